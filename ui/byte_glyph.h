@@ -1,0 +1,20 @@
+#pragma once
+// How a byte is drawn as a character under a Windows code page.
+
+#include <QString>
+#include <cstdint>
+
+namespace vantrel {
+
+enum class code_page { cp1250, cp1252 };
+
+struct byte_glyph {
+    QString text;       // what to draw
+    bool placeholder;   // true for control codes and bytes the code page leaves undefined
+};
+
+// The glyph of `byte` under `page`, from a table decoded once by Qt's code-page
+// decoder. Control codes and undefined bytes get a dimmed visible placeholder.
+[[nodiscard]] const byte_glyph& glyph_for(code_page page, std::uint8_t byte);
+
+}  // namespace vantrel

@@ -1,0 +1,30 @@
+#pragma once
+// The one place where the program's errors reach the user: every entry from Qt
+// (a slot or an event override) runs its body through guarded().
+
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace vantrel {
+
+// Shows an error to the user. The default is a modal critical message box;
+// tests replace it to collect the texts without a modal window.
+using error_box_fn = std::function<void(const QString& title, const QString& text)>;
+
+// Replaces the error box; returns the one it replaces. An empty function
+// restores the default.
+error_box_fn set_error_box(error_box_fn box);
+
+// The application's title: the program file's name without folder and without
+// everything from its first ".", every character after the first in small letters.
+[[nodiscard]] QString application_title();
+
+// The error box's text for an error's text: a "." is added when the text is not
+// empty and its last character's code is above that of ".".
+[[nodiscard]] QString error_box_text(const std::string& what);
+
+// Runs `body`; an error it throws is shown in the error box and goes no further.
+void guarded(const std::function<void()>& body) noexcept;
+
+}  // namespace vantrel
