@@ -52,12 +52,12 @@ QString error_box_text(const std::string& what)
     return text;
 }
 
-void guarded(const std::function<void()>& body) noexcept
+bool guarded(const std::function<void()>& body) noexcept
 {
     QString text;
     try {
         body();
-        return;
+        return true;
     } catch (const std::exception& error) {
         text = error_box_text(error.what());
     } catch (...) {
@@ -68,6 +68,7 @@ void guarded(const std::function<void()>& body) noexcept
     } catch (...) {
         // Nothing is left to report an error of the error box to.
     }
+    return false;
 }
 
 }  // namespace vantrel

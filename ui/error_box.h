@@ -25,6 +25,7 @@ error_box_fn set_error_box(error_box_fn box);
 [[nodiscard]] QString error_box_text(const std::string& what);
 
 // Runs `body`; an error it throws is shown in the error box and goes no further.
-void guarded(const std::function<void()>& body) noexcept;
+// Returns false when the body ended in an error.
+bool guarded(const std::function<void()>& body) noexcept;
 
 }  // namespace vantrel
