@@ -36,9 +36,11 @@ void open_file(const std::string& name);
 void close_file();
 
 // Number of pages of `f`: file_size / 256 rounded up; 0 for an empty file.
+// file_size is at most what open_file accepts (2,147,483,647 pages).
 [[nodiscard]] std::int32_t page_count(TfilePodaci f);
 
-// Bytes in the last page of `f` (1 to 256) when it has at least one byte.
+// Bytes in the last page of `f`: 1 to 256 when it has at least one byte (256 when
+// the size is a whole number of pages); 0 for an empty file, which has no pages.
 [[nodiscard]] std::int32_t last_page_length(TfilePodaci f);
 
 // All 256 bytes 0 and length 0.
