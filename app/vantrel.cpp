@@ -1,7 +1,21 @@
+// Vantrel: a read-only byte viewer, one 256-byte page at a time.
+
 #include <QApplication>
+
+#include "core/file_pages.h"
+#include "ui/un_editor.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantrel"));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setDesktopFileName(QStringLiteral("io.github.vantrel.Vantrel"));
+
+    vantrel::Teditor window;
+    window.setWindowTitle(QString::fromLatin1(vantrel::editor_caption));
+    window.show();
+    const int status = QApplication::exec();
+    vantrel::close_file();
+    return status;
 }

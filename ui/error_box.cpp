@@ -33,9 +33,15 @@ error_box_fn set_error_box(error_box_fn box)
 
 QString application_title()
 {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (name.isEmpty() && !QCoreApplication::arguments().isEmpty())
-        name = QFileInfo(QCoreApplication::arguments().constFirst()).fileName();
+    QString path = QCoreApplication::applicationFilePath();
+    if (path.isEmpty() && !QCoreApplication::arguments().isEmpty())
+        path = QCoreApplication::arguments().constFirst();
+    return title_from_program_path(path);
+}
+
+QString title_from_program_path(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.indexOf(u'.');
     if (dot >= 0)
         name.truncate(dot);

@@ -19,6 +19,8 @@ error_box_fn set_error_box(error_box_fn box);
 // The application's title: the program file's name without folder and without
 // everything from its first ".", every character after the first in small letters.
 [[nodiscard]] QString application_title();
+// The same rule for any program path.
+[[nodiscard]] QString title_from_program_path(const QString& path);
 
 // The error box's text for an error's text: a "." is added when the text is not
 // empty and its last character's code is above that of ".".

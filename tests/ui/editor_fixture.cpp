@@ -1,0 +1,95 @@
+#include "editor_fixture.h"
+
+#include <QFile>
+#include <QTest>
+#include <vector>
+
+#include "core/file_pages.h"
+#include "ui/error_box.h"
+
+namespace vantrel::testing {
+
+std::uint8_t fixture_byte(std::int64_t k)
+{
+    return static_cast<std::uint8_t>((k * 7 + k / 256 + 1) & 0xFF);
+}
+
+QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot create %s", qPrintable(path));
+    constexpr std::int64_t dense = 4 << 20;
+    constexpr std::int64_t tail = 64 << 10;
+    auto write_range = [&](std::int64_t from, std::int64_t to) {
+        std::vector<char> bytes(static_cast<std::size_t>(to - from));
+        for (std::int64_t k = from; k < to; ++k)
+            bytes[static_cast<std::size_t>(k - from)] = static_cast<char>(fixture_byte(k));
+        file.seek(from);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    };
+    if (size <= dense + tail) {
+        write_range(0, size);
+    } else {
+        write_range(0, dense);
+        write_range(size - tail, size);
+    }
+    file.resize(size);
+    return path;
+}
+
+editor_fixture::editor_fixture()
+{
+    set_error_box([this](const QString& title, const QString& text) { errors_.push_back({title, text}); });
+    set_open_dialog([this](QString& file_name) {
+        if (!confirm_)
+            return false;
+        file_name = next_file_;
+        return true;
+    });
+    podaci = TfilePodaci{};
+    window_ = std::make_unique<Teditor>();
+    window_->setWindowTitle(QString::fromLatin1(editor_caption));
+    window_->show();
+    if (!QTest::qWaitForWindowExposed(window_.get()))
+        qWarning("window not exposed");
+}
+
+editor_fixture::~editor_fixture()
+{
+    window_.reset();
+    close_file();
+    podaci = TfilePodaci{};
+    set_open_dialog({});
+    set_error_box({});
+}
+
+void editor_fixture::open(const QString& path)
+{
+    next_file_ = path;
+    confirm_ = true;
+    window_->Otvori1->trigger();
+}
+
+void editor_fixture::cancel_open()
+{
+    confirm_ = false;
+    window_->Otvori1->trigger();
+    confirm_ = true;
+}
+
+QStringList editor_fixture::error_texts() const
+{
+    QStringList texts;
+    for (const error_shown& e : errors_)
+        texts << e.text;
+    return texts;
+}
+
+QString editor_fixture::panel(int index) const
+{
+    return window_->StatusBar->panel_text(index);
+}
+
+}  // namespace vantrel::testing

@@ -1,0 +1,53 @@
+#pragma once
+// A window on the offscreen platform with its two seams replaced: the open
+// dialog answers with the file the test names, and error boxes are collected.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/un_editor.h"
+
+namespace vantrel::testing {
+
+// The byte the fixture files hold at offset k: differs between neighbouring
+// bytes and between pages.
+[[nodiscard]] std::uint8_t fixture_byte(std::int64_t k);
+
+// Writes a fixture file of `size` bytes (sparse past the first 4 MiB, with the
+// last 64 KiB written) and returns its path.
+QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size);
+
+struct error_shown {
+    QString title;
+    QString text;
+};
+
+class editor_fixture {
+public:
+    editor_fixture();
+    ~editor_fixture();
+
+    // Opens `path` through "Otvori" as the user confirming it in the dialog.
+    void open(const QString& path);
+    // Runs "Otvori" and cancels the dialog.
+    void cancel_open();
+
+    Teditor& window() { return *window_; }
+    QStringList error_texts() const;
+    const std::vector<error_shown>& errors() const { return errors_; }
+
+    // The status panel's text.
+    QString panel(int index) const;
+
+private:
+    std::unique_ptr<Teditor> window_;
+    std::vector<error_shown> errors_;
+    QString next_file_;
+    bool confirm_ = true;
+};
+
+}  // namespace vantrel::testing

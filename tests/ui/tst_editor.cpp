@@ -1,0 +1,664 @@
+// The window through real Qt events on the offscreen platform: page display,
+// cursor information, navigation, the page controls and the commands.
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "core/file_pages.h"
+#include "editor_fixture.h"
+#include "ui/error_box.h"
+#include "ui/page_combo.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+
+namespace {
+
+// The grid's client area starts 2 pixels in, inside its frame; its outermost
+// pixel lines are where the zero-size ring cells are hit.
+constexpr int frame = 2;
+constexpr int client_right = frame + 497;
+constexpr int client_bottom = frame + 305;
+
+void send_wheel(QWidget* widget, int delta_y)
+{
+    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// Plays a space-separated list of events on the table: key names (with an
+// optional "Ctrl+" or "Shift+"), "WheelToward", "WheelAway", and "Click<Edge>"
+// on the middle of one of the four ring pixel lines.
+void play(TstringGrid* grid, const QString& events)
+{
+    for (const QString& event : events.split(u' ', Qt::SkipEmptyParts)) {
+        if (event == u"WheelToward") {
+            send_wheel(grid, -120);
+            continue;
+        }
+        if (event == u"WheelAway") {
+            send_wheel(grid, 120);
+            continue;
+        }
+        if (event.startsWith(u"Click")) {
+            const QRect cell = grid->cell_rect({5, 5});
+            QPoint at;
+            if (event == u"ClickTop") at = {cell.center().x(), frame};
+            else if (event == u"ClickBottom") at = {cell.center().x(), client_bottom};
+            else if (event == u"ClickLeft") at = {frame, cell.center().y()};
+            else if (event == u"ClickRight") at = {client_right, cell.center().y()};
+            else QFAIL(qPrintable(u"unknown click " + event));
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+            continue;
+        }
+        Qt::KeyboardModifiers modifiers;
+        QString name = event;
+        if (name.startsWith(u"Ctrl+")) {
+            modifiers |= Qt::ControlModifier;
+            name = name.mid(5);
+        }
+        if (name.startsWith(u"Shift+")) {
+            modifiers |= Qt::ShiftModifier;
+            name = name.mid(6);
+        }
+        static const QHash<QString, Qt::Key> keys{
+            {u"Left"_qs, Qt::Key_Left},   {u"Right"_qs, Qt::Key_Right}, {u"Up"_qs, Qt::Key_Up},
+            {u"Down"_qs, Qt::Key_Down},   {u"Home"_qs, Qt::Key_Home},   {u"End"_qs, Qt::Key_End},
+            {u"Tab"_qs, Qt::Key_Tab},     {u"Backtab"_qs, Qt::Key_Backtab},
+            {u"PgUp"_qs, Qt::Key_PageUp}, {u"PgDn"_qs, Qt::Key_PageDown},
+        };
+        QVERIFY2(keys.contains(name), qPrintable(u"unknown key " + event));
+        QTest::keyClick(grid, keys.value(name), modifiers);
+    }
+}
+
+// Puts the cursor at (col, row) of page `page` as set-up, without a key.
+void go_to(Teditor& w, int page, int col, int row)
+{
+    set_page(page);
+    w.tabela->set_col(col);
+    w.tabela->set_row(row);
+}
+
+// The cells hold the fixture file's bytes of `page`, and "kraj" from byte `length` on.
+void verify_cells(Teditor& w, std::int64_t size, int page)
+{
+    const std::int64_t first = std::int64_t{page - 1} * 256;
+    for (int k = 0; k < 256; ++k) {
+        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
+        if (page >= 1 && first + k < size)
+            QCOMPARE(text, std::string(1, static_cast<char>(fixture_byte(first + k))));
+        else
+            QCOMPARE(text, std::string("kraj"));
+    }
+}
+
+}  // namespace
+
+class tst_editor : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString file(std::int64_t size) { return make_fixture_file(dir, QString::number(size), size); }
+
+private slots:
+    void start_up();
+    void road_of_one_event();
+    void roads_data();
+    void roads();
+    void page_display_data();
+    void page_display();
+    void cursor_information_data();
+    void cursor_information();
+    void page_change_keeps_cursor_texts_data();
+    void page_change_keeps_cursor_texts();
+    void slider();
+    void selector_keys_and_popup();
+    void opening();
+    void failed_open_keeps_view();
+    void empty_file_and_cancel_before_first_open();
+    void closing_data();
+    void closing();
+    void error_box_rules();
+    void three_gib_sparse_file();
+    void drop_opens_one_local_file();
+};
+
+void tst_editor::start_up()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel 1.1"));
+    QCOMPARE(w.Editor1->title(), QStringLiteral("Editor"));
+    QVERIFY(!w.grupa_editor->isVisible());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(f.panel(i).isEmpty());
+    QCOMPARE(w.client->size(), QSize(657, 377));
+    QCOMPARE(w.tabela->size(), QSize(502, 310));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    // The creation labels in row 0 and column 0.
+    QCOMPARE(w.tabela->cell(0, 7), std::string("7"));
+    QCOMPARE(w.tabela->cell(16, 0), std::string("16"));
+    QCOMPARE(w.tabela->cell(0, 0), std::string());
+    const QList<QAction*> items = w.Editor1->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0]->text(), QStringLiteral("Otvori"));
+    QVERIFY(items[1]->isSeparator());
+    QCOMPARE(items[2]->text(), QStringLiteral("Izlaz"));
+    QVERIFY(!items[0]->icon().isNull());
+    QVERIFY(!items[2]->icon().isNull());
+    QCOMPARE(w.dialog_otvori->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
+}
+
+void tst_editor::road_of_one_event()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(1000));
+    go_to(w, 2, 6, 16);
+    QTest::keyClick(w.tabela, Qt::Key_Down);
+
+    QCOMPARE(podaci.current_page, 3);
+    QCOMPARE(w.tabela->col(), 6);
+    QCOMPARE(w.tabela->row(), 1);
+    QCOMPARE(w.TrackBar->value(), 77);
+    QCOMPARE(w.combo_poz->currentText(), QStringLiteral("3"));
+    QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x6 (6/256)"));
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
+    QCOMPARE(f.panel(2), QStringLiteral("518/1000 Bytes"));
+    QCOMPARE(f.panel(3), QStringLiteral("1/1 Kbytes"));
+    QCOMPARE(w.edit_ord->text(), QString::number(fixture_byte(517)));
+    verify_cells(w, 1000, 3);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_editor::roads_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("to_page");
+    QTest::addColumn<int>("to_col");
+    QTest::addColumn<int>("to_row");
+
+    // 1000 bytes: 4 pages, the last one 232 bytes long.
+    QTest::newRow("right at column 16 wraps to the next row") << 1000 << 1 << 16 << 3 << "Right" << 1 << 1 << 4;
+    QTest::newRow("right at the page's last cell goes to the next page") << 1000 << 1 << 16 << 16 << "Right" << 2 << 1 << 1;
+    QTest::newRow("right at the last page's last cell") << 1000 << 4 << 16 << 16 << "Right" << 4 << 1 << 16;
+    QTest::newRow("right onto a kraj cell") << 1000 << 4 << 8 << 15 << "Right" << 4 << 9 << 15;
+    QTest::newRow("left at column 1 wraps to the row above") << 1000 << 1 << 1 << 1 << "Left" << 1 << 16 << 1;
+    QTest::newRow("left at the first cell of page 2") << 1000 << 2 << 1 << 1 << "Left" << 1 << 16 << 16;
+    QTest::newRow("up at row 1 of page 1 stays") << 1000 << 1 << 1 << 1 << "Up" << 1 << 1 << 1;
+    QTest::newRow("up at row 1 goes to the previous page") << 1000 << 2 << 7 << 1 << "Up" << 1 << 7 << 16;
+    QTest::newRow("down at row 16 goes to the next page") << 1000 << 1 << 7 << 16 << "Down" << 2 << 7 << 1;
+    QTest::newRow("down at row 16 of the last page stays") << 1000 << 4 << 5 << 16 << "Down" << 4 << 5 << 16;
+    QTest::newRow("shift+tab at column 1") << 1000 << 2 << 1 << 3 << "Backtab" << 2 << 16 << 2;
+    QTest::newRow("tab at column 16") << 1000 << 2 << 16 << 3 << "Tab" << 2 << 1 << 4;
+    QTest::newRow("home") << 1000 << 2 << 9 << 5 << "Home" << 2 << 16 << 4;
+    QTest::newRow("home at row 1 of page 1") << 1000 << 1 << 9 << 1 << "Home" << 1 << 16 << 1;
+    QTest::newRow("home at row 1 of page 3") << 1000 << 3 << 9 << 1 << "Home" << 2 << 16 << 16;
+    QTest::newRow("end") << 1000 << 2 << 9 << 5 << "End" << 2 << 1 << 6;
+    QTest::newRow("end at row 16") << 1000 << 2 << 9 << 16 << "End" << 3 << 1 << 1;
+    QTest::newRow("end at row 16 of the last page") << 1000 << 4 << 9 << 16 << "End" << 4 << 1 << 16;
+    QTest::newRow("ctrl+left acts like home") << 1000 << 2 << 9 << 5 << "Ctrl+Left" << 2 << 16 << 4;
+    QTest::newRow("ctrl+right acts like end") << 1000 << 2 << 9 << 5 << "Ctrl+Right" << 2 << 1 << 6;
+    QTest::newRow("page down") << 1000 << 1 << 3 << 5 << "PgDn" << 2 << 3 << 1;
+    QTest::newRow("page down on the last page") << 1000 << 4 << 3 << 5 << "PgDn" << 4 << 3 << 16;
+    QTest::newRow("ctrl+page down") << 1000 << 2 << 3 << 5 << "Ctrl+PgDn" << 3 << 3 << 1;
+    QTest::newRow("page up") << 1000 << 2 << 3 << 5 << "PgUp" << 1 << 3 << 16;
+    QTest::newRow("page up on page 1") << 1000 << 1 << 3 << 5 << "PgUp" << 1 << 3 << 1;
+    QTest::newRow("ctrl+page up, view not scrolled") << 1000 << 2 << 3 << 5 << "Ctrl+PgUp" << 1 << 3 << 16;
+    QTest::newRow("ctrl+page up after a page down scrolled the view")
+        << 1000 << 1 << 3 << 5 << "PgDn Down Down Down Down Ctrl+PgUp" << 2 << 3 << 1;
+    QTest::newRow("page up by 16 after a page down") << 1000 << 1 << 3 << 5 << "PgDn Down PgUp" << 1 << 3 << 16;
+    QTest::newRow("ctrl+home on page 1") << 1000 << 1 << 9 << 5 << "Ctrl+Home" << 1 << 16 << 1;
+    QTest::newRow("ctrl+home on a middle page") << 1000 << 3 << 9 << 5 << "Ctrl+Home" << 2 << 16 << 15;
+    QTest::newRow("ctrl+home on the last page") << 1000 << 4 << 9 << 5 << "Ctrl+Home" << 3 << 16 << 15;
+    QTest::newRow("ctrl+end on the last page") << 1000 << 4 << 9 << 5 << "Ctrl+End" << 4 << 1 << 16;
+    QTest::newRow("ctrl+end on a middle page") << 1000 << 2 << 9 << 5 << "Ctrl+End" << 3 << 1 << 2;
+    QTest::newRow("ctrl+end on page 1") << 1000 << 1 << 9 << 5 << "Ctrl+End" << 2 << 1 << 2;
+    QTest::newRow("wheel towards the user at row 16") << 1000 << 1 << 4 << 16 << "WheelToward" << 2 << 4 << 1;
+    QTest::newRow("wheel away at row 1") << 1000 << 2 << 4 << 1 << "WheelAway" << 1 << 4 << 16;
+    QTest::newRow("click on the top line") << 1000 << 2 << 4 << 3 << "ClickTop" << 1 << 5 << 16;
+    QTest::newRow("click on the bottom line") << 1000 << 2 << 4 << 3 << "ClickBottom" << 3 << 5 << 1;
+    QTest::newRow("click on the left line") << 1000 << 2 << 4 << 3 << "ClickLeft" << 2 << 16 << 4;
+    QTest::newRow("click on the right line") << 1000 << 2 << 4 << 3 << "ClickRight" << 2 << 1 << 6;
+    // One page only: both ends are the same page.
+    QTest::newRow("one page, down at row 16") << 100 << 1 << 2 << 16 << "Down" << 1 << 2 << 16;
+    QTest::newRow("one page, ctrl+end") << 100 << 1 << 2 << 3 << "Ctrl+End" << 1 << 1 << 16;
+}
+
+void tst_editor::roads()
+{
+    QFETCH(int, size);
+    QFETCH(int, page);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, events);
+    QFETCH(int, to_page);
+    QFETCH(int, to_col);
+    QFETCH(int, to_row);
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(size));
+    go_to(w, page, col, row);
+    play(w.tabela, events);
+
+    QCOMPARE(podaci.current_page, to_page);
+    QCOMPARE(w.tabela->col(), to_col);
+    QCOMPARE(w.tabela->row(), to_row);
+    verify_cells(w, size, to_page);
+    const int pages = (size + 255) / 256;
+    QCOMPARE(f.panel(0), QStringLiteral("Pozicija= %1x%2 (%3/256)").arg(to_row).arg(to_col).arg((to_row - 1) * 16 + to_col));
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/%2").arg(to_page).arg(pages));
+    QCOMPARE(f.panel(2), QStringLiteral("%1/%2 Bytes").arg((to_page - 1) * 256 + (to_row - 1) * 16 + to_col).arg(size));
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+}
+
+void tst_editor::page_display_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<QString>("panel3");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("1000 bytes, page 1") << 1000 << 1 << 26 << "0/1 Kbytes" << 0;
+    QTest::newRow("1000 bytes, last page held at 100") << 1000 << 4 << 100 << "1/1 Kbytes" << 3;
+    QTest::newRow("1000 bytes, page 0") << 1000 << 0 << 1 << "0/1 Kbytes" << -1;
+    QTest::newRow("extended precision: 57.5 goes to 58") << 10240 << 23 << 58 << "6/10 Kbytes" << 22;
+    QTest::newRow("halves to even: page 2") << 10240 << 2 << 5 << "0/10 Kbytes" << 1;
+    QTest::newRow("halves to even: page 6") << 10240 << 6 << 15 << "2/10 Kbytes" << 5;
+    QTest::newRow("halves to even: page 10") << 10240 << 10 << 25 << "2/10 Kbytes" << 9;
+    QTest::newRow("halves to even: page 14") << 10240 << 14 << 35 << "4/10 Kbytes" << 13;
+    QTest::newRow("1 MiB, page 1 held at 1") << 1048576 << 1 << 1 << "0/1024 Kbytes" << 0;
+    QTest::newRow("10000 bytes, last page") << 10000 << 40 << 100 << "10/10 Kbytes" << 39;
+}
+
+void tst_editor::page_display()
+{
+    QFETCH(int, size);
+    QFETCH(int, page);
+    QFETCH(int, slider);
+    QFETCH(QString, panel3);
+    QFETCH(int, selected);
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(size));
+    set_page(page);
+    QCOMPARE(w.TrackBar->value(), slider);
+    QCOMPARE(f.panel(3), panel3);
+    QCOMPARE(w.combo_poz->currentIndex(), selected);
+    verify_cells(w, size, page);
+    QCOMPARE(f.panel(4), QString());
+}
+
+void tst_editor::cursor_information_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("panels");
+    QTest::addColumn<QStringList>("fields");
+
+    // The file: 1000 bytes, with "A" at offset 292 (page 2, row 3, column 5),
+    // 0xC8 at offset 0 and 0 at offset 1.
+    QTest::newRow("a letter") << 2 << 5 << 3
+                              << QStringList{"Pozicija= 3x5 (37/256)", "Slog=2/4", "293/1000 Bytes"}
+                              << QStringList{"A", "A", "65", "41", "01000001"};
+    QTest::newRow("two code pages differ") << 1 << 1 << 1
+                                           << QStringList{"Pozicija= 1x1 (1/256)", "Slog=1/4", "1/1000 Bytes"}
+                                           << QStringList{QString(QChar(0xC8)), QString(QChar(0x010C)), "200", "C8",
+                                                          "11001000"};
+    QTest::newRow("byte 0") << 1 << 2 << 1 << QStringList{"Pozicija= 1x2 (2/256)", "Slog=1/4", "2/1000 Bytes"}
+                            << QStringList{"", "", "0", "00", "00000000"};
+    QTest::newRow("kraj") << 4 << 9 << 15 << QStringList{"Pozicija= 15x9 (233/256)", "Slog=4/4", "1001/1000 Bytes"}
+                          << QStringList{"", "", "0", "00", "00000000"};
+    QTest::newRow("last cell of page 1") << 1 << 16 << 16
+                                         << QStringList{"Pozicija= 16x16 (256/256)", "Slog=1/4", "256/1000 Bytes"}
+                                         << QStringList{QString(QChar(0xFA)), QString(QChar(0xFA)), "250", "FA",
+                                                        "11111010"};
+}
+
+void tst_editor::cursor_information()
+{
+    QFETCH(int, page);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QStringList, panels);
+    QFETCH(QStringList, fields);
+
+    const QString path = file(1000);
+    {
+        QFile patch(path);
+        QVERIFY(patch.open(QIODevice::ReadWrite));
+        patch.seek(0);
+        patch.write("\xC8\x00", 2);
+        patch.seek(292);
+        patch.write("A", 1);
+    }
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(path);
+    go_to(w, page, 16, 8);
+    w.tabela->set_col(col);
+    w.tabela->set_row(row);
+
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.panel(i), panels[i]);
+    QCOMPARE(fixture_byte(255), 250);
+    const QLineEdit* edits[] = {w.edit_chr, w.edit_chr2, w.edit_ord, w.edit_hex, w.edit_bin};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(edits[i]->text(), fields[i]);
+}
+
+void tst_editor::page_change_keeps_cursor_texts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Sledeci") << "sledeci";
+    QTest::newRow("Prethodni") << "prethodni";
+    QTest::newRow("selector") << "combo_poz";
+    QTest::newRow("slider") << "TrackBar";
+}
+
+void tst_editor::page_change_keeps_cursor_texts()
+{
+    QFETCH(QString, control);
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(10240));
+    go_to(w, 20, 5, 7);
+    const QStringList before{f.panel(0), f.panel(1), f.panel(2), w.edit_ord->text()};
+
+    if (control == u"sledeci")
+        QTest::mouseClick(w.sledeci, Qt::LeftButton);
+    else if (control == u"prethodni")
+        QTest::mouseClick(w.prethodni, Qt::LeftButton);
+    else if (control == u"combo_poz")
+        QTest::keyClick(w.combo_poz, Qt::Key_Down);
+    else
+        QTest::keyClick(w.TrackBar, Qt::Key_Right);
+
+    QVERIFY(podaci.current_page != 20);
+    const QStringList after{f.panel(0), f.panel(1), f.panel(2), w.edit_ord->text()};
+    QCOMPARE(after, before);
+    QCOMPARE(w.tabela->col(), 5);
+    QCOMPARE(w.tabela->row(), 7);
+    verify_cells(w, 10240, podaci.current_page);
+}
+
+void tst_editor::slider()
+{
+    {
+        // A small file: the slider gives page 1, never the empty page 0.
+        editor_fixture small;
+        small.open(file(100));
+        small.window().TrackBar->setSliderPosition(70);
+        QCOMPARE(podaci.current_page, 1);
+        verify_cells(small.window(), 100, 1);
+        QVERIFY(small.errors().empty());
+    }
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(4800));
+
+    // A drag to 56: (0.56 * 4800) / 256 is exactly 10.5 in extended precision, to even 10.
+    w.TrackBar->setSliderPosition(56);
+    QCOMPARE(podaci.current_page, 10);
+    QCOMPARE(w.TrackBar->value(), 53);  // the position that belongs to page 10
+    QCOMPARE(w.combo_poz->currentIndex(), 9);
+
+    // The arrow keys move by the line size, to the ends.
+    QTest::keyClick(w.TrackBar, Qt::Key_Right);
+    QCOMPARE(podaci.current_page, 19);
+    QTest::keyClick(w.TrackBar, Qt::Key_Left);
+    QCOMPARE(podaci.current_page, 1);  // Round(0.01 * 4800 / 256) = 0: at least page 1
+    // Every user action runs the handler, also when the position stays.
+    set_page(5);
+    QTest::keyClick(w.TrackBar, Qt::Key_Left);
+    QCOMPARE(podaci.current_page, 1);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_editor::selector_keys_and_popup()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(10000));  // 40 pages
+    auto* combo = w.combo_poz;
+    QCOMPARE(combo->count(), 40);
+    QCOMPARE(combo->itemText(39), QStringLiteral("40"));
+
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(podaci.current_page, 2);
+    QTest::keyClicks(combo, "3");
+    QCOMPARE(podaci.current_page, 3);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(combo, "3");  // a new search looks after the current item
+    QCOMPARE(podaci.current_page, 30);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(combo, "40");
+    QCOMPARE(podaci.current_page, 40);
+    QCOMPARE(combo->currentIndex(), 39);
+    verify_cells(w, 10000, 40);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(combo, "9");  // nothing matches past the count
+    QCOMPARE(podaci.current_page, 9);
+
+    // The popup shows ten rows and picks with the keys.
+    combo->showPopup();
+    QVERIFY(combo->popup_visible());
+    Tpage_popup* popup = combo->popup();
+    QCOMPARE(popup->highlighted_row(), 8);
+    QTest::keyClick(popup, Qt::Key_End);
+    QCOMPARE(popup->first_row(), 30);
+    QTest::keyClick(popup, Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QVERIFY(!combo->popup_visible());
+    QCOMPARE(podaci.current_page, 39);
+
+    // A click on a row picks it.
+    combo->showPopup();
+    QTest::keyClick(popup, Qt::Key_Home);
+    const QPoint third(popup->contentsRect().left() + 5, popup->contentsRect().top() + popup->row_height() * 2 + 2);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, third);
+    QCOMPARE(podaci.current_page, 3);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_editor::opening()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(1000));
+    QVERIFY(w.grupa_editor->isVisible());
+    QVERIFY(w.tabela->hasFocus());
+    QCOMPARE(podaci.current_page, 1);
+    QCOMPARE(w.tabela->col(), 1);
+    QCOMPARE(w.tabela->row(), 1);
+    QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=1/4"));
+    QCOMPARE(w.tabela->col_width(0), 0);
+    QCOMPARE(w.tabela->row_height(17), 0);
+    verify_cells(w, 1000, 1);
+
+    // A second open: page 1 of the new file; the cursor already stood at (1, 1),
+    // so the cursor texts stay those of the earlier file until the cursor moves.
+    go_to(w, 3, 2, 1);
+    QTest::keyClick(w.tabela, Qt::Key_Left);
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
+    f.open(file(10240));
+    QCOMPARE(podaci.current_page, 1);
+    QCOMPARE(w.combo_poz->count(), 40);
+    verify_cells(w, 10240, 1);
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
+    QTest::keyClick(w.tabela, Qt::Key_Right);
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=1/40"));
+
+    // A cancel with a file open goes back to page 1 of that file.
+    go_to(w, 7, 4, 4);
+    f.cancel_open();
+    QCOMPARE(podaci.current_page, 1);
+    QCOMPARE(w.tabela->col(), 1);
+    QCOMPARE(w.tabela->row(), 1);
+    verify_cells(w, 10240, 1);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_editor::failed_open_keeps_view()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString good = file(1000);
+    f.open(good);
+    go_to(w, 3, 4, 5);
+    const QStringList panels{f.panel(0), f.panel(1), f.panel(2), f.panel(3)};
+
+    f.open(dir.filePath(QStringLiteral("missing")));
+    QCOMPARE(f.error_texts(), QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(f.errors().front().title, application_title());
+    QCOMPARE(QString::fromStdString(podaci.file_name), good);
+    QCOMPARE(podaci.current_page, 3);
+    QCOMPARE((QStringList{f.panel(0), f.panel(1), f.panel(2), f.panel(3)}), panels);
+    verify_cells(w, 1000, 3);
+    // The earlier file goes on working.
+    QTest::keyClick(w.tabela, Qt::Key_PageDown);
+    QCOMPARE(podaci.current_page, 4);
+    verify_cells(w, 1000, 4);
+    QCOMPARE(f.errors().size(), std::size_t{1});
+}
+
+void tst_editor::empty_file_and_cancel_before_first_open()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.cancel_open();
+    QVERIFY(f.errors().empty());
+    QVERIFY(!w.grupa_editor->isVisible());
+    QCOMPARE(podaci.current_page, 0);
+
+    f.open(file(0));
+    QCOMPARE(f.error_texts(), QStringList{QStringLiteral("File is empty.")});
+    QVERIFY(!w.grupa_editor->isVisible());
+    QVERIFY(podaci.file_name.empty());
+
+    // The window still closes at the first try.
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.errors().size(), std::size_t{1});
+}
+
+void tst_editor::closing_data()
+{
+    QTest::addColumn<bool>("with_file");
+    QTest::addColumn<bool>("by_menu");
+    QTest::newRow("Izlaz with a file open") << true << true;
+    QTest::newRow("Izlaz with no file") << false << true;
+    QTest::newRow("title bar with a file open") << true << false;
+    QTest::newRow("title bar with no file") << false << false;
+}
+
+void tst_editor::closing()
+{
+    QFETCH(bool, with_file);
+    QFETCH(bool, by_menu);
+    editor_fixture f;
+    Teditor& w = f.window();
+    if (with_file)
+        f.open(file(1000));
+    else
+        f.open(dir.filePath(QStringLiteral("missing")));  // a failed first open
+    if (by_menu)
+        w.Izlaz1->trigger();
+    else
+        w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY(podaci.file_name.empty());
+    QVERIFY(!page_file_is_open());
+    QCOMPARE(f.errors().size(), std::size_t{with_file ? 0u : 1u});
+}
+
+void tst_editor::error_box_rules()
+{
+    QCOMPARE(error_box_text("File not found"), QStringLiteral("File not found."));
+    QCOMPARE(error_box_text("I/O error 103"), QStringLiteral("I/O error 103."));
+    QCOMPARE(error_box_text("Done."), QStringLiteral("Done."));
+    QCOMPARE(error_box_text("Why!"), QStringLiteral("Why!"));  // "!" comes before "."
+    QCOMPARE(error_box_text(""), QString());
+    QCOMPARE(title_from_program_path(QStringLiteral("/usr/bin/vantrel")), QStringLiteral("vantrel"));
+    QCOMPARE(title_from_program_path(QStringLiteral("/opt/VANTREL.bin.x")), QStringLiteral("Vantrel"));
+    QCOMPARE(title_from_program_path(QStringLiteral("Viewer2")), QStringLiteral("Viewer2"));
+}
+
+void tst_editor::three_gib_sparse_file()
+{
+    constexpr std::int64_t size = std::int64_t{3} << 30;
+    constexpr int pages = static_cast<int>(size / 256);
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(make_fixture_file(dir, QStringLiteral("three-gib"), size));
+    QCOMPARE(w.combo_poz->count(), pages);
+
+    QTest::keyClick(w.combo_poz, Qt::Key_End);
+    QCOMPARE(podaci.current_page, pages);
+    verify_cells(w, size, pages);
+
+    set_page(1);
+    QTest::keyClick(w.TrackBar, Qt::Key_Right);
+    QCOMPARE(podaci.current_page, pages);
+    QCOMPARE(f.panel(3), QStringLiteral("3145728/3145728 Kbytes"));
+
+    w.tabela->set_col(1);
+    w.tabela->set_row(1);
+    QTest::keyClick(w.tabela, Qt::Key_Left);
+    QCOMPARE(podaci.current_page, pages - 1);
+    QCOMPARE(w.tabela->col(), 16);
+    QCOMPARE(w.tabela->row(), 16);
+    verify_cells(w, size, pages - 1);
+    QCOMPARE(f.panel(2), QStringLiteral("%1/%2 Bytes").arg(size - 256).arg(size));
+    QTest::keyClick(w.tabela, Qt::Key_Right);
+    QCOMPARE(podaci.current_page, pages);
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/%1").arg(pages));
+    QVERIFY(f.errors().empty());
+}
+
+void tst_editor::drop_opens_one_local_file()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    auto drop = [&w](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &dropped);
+        return true;
+    };
+    const QString path = file(1000);
+    QVERIFY(!drop({QUrl(QStringLiteral("https://example.invalid/x"))}));
+    QVERIFY(!drop({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
+    QVERIFY(podaci.file_name.empty());
+    QVERIFY(f.errors().empty());
+
+    QVERIFY(drop({QUrl::fromLocalFile(path)}));
+    QVERIFY(w.grupa_editor->isVisible());
+    verify_cells(w, 1000, 1);
+    QVERIFY(drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing")))}));
+    QCOMPARE(f.error_texts(), QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(QString::fromStdString(podaci.file_name), path);
+}
+
+QTEST_MAIN(tst_editor)
+#include "tst_editor.moc"

@@ -1,0 +1,293 @@
+#include "ui/page_combo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <utility>
+
+#include "ui/page_search.h"
+
+namespace vantrel {
+
+void Tpage_list_model::set_count(int count)
+{
+    beginResetModel();
+    count_ = std::max(0, count);
+    endResetModel();
+}
+
+int Tpage_list_model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count_;
+}
+
+QVariant Tpage_list_model::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count_ || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return QString::number(index.row() + 1);
+}
+
+Tpage_combo::Tpage_combo(QWidget* parent) : QComboBox(parent)
+{
+    // Any size policy that measures the items would walk all of them.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(10);
+    setMaxVisibleItems(visible_items);
+    setModel(&model_);
+}
+
+Tpage_combo::~Tpage_combo() = default;
+
+void Tpage_combo::set_page_count(int count)
+{
+    hidePopup();
+    model_.set_count(count);
+    setCurrentIndex(-1);
+    typed_.clear();
+}
+
+void Tpage_combo::showPopup()
+{
+    if (model_.count() == 0)
+        return;
+    if (popup_ == nullptr)
+        popup_ = new Tpage_popup(this);
+    popup_->open_at(currentIndex());
+}
+
+void Tpage_combo::hidePopup()
+{
+    if (popup_ != nullptr && popup_->isVisible())
+        popup_->hide();
+}
+
+bool Tpage_combo::popup_visible() const
+{
+    return popup_ != nullptr && popup_->isVisible();
+}
+
+int Tpage_combo::type_text(const QString& text, int current_row)
+{
+    // Like a list's own keyboard search: keys typed in quick succession extend the
+    // search text, which is matched from the current item; a new search, or the
+    // same key again, looks from the item after it.
+    const bool continued = typed_timer_.isValid() && !typed_.isEmpty() &&
+                           typed_timer_.elapsed() < QApplication::keyboardInputInterval();
+    typed_ = continued ? typed_ + text : text;
+    typed_timer_.start();
+
+    QString search = typed_;
+    const bool same_key = search.size() > 1 && search.count(search.back()) == search.size();
+    if (same_key)
+        search = search.right(1);
+    const int current_page = current_row + 1;
+    const int from = (search.size() == 1 || same_key) ? current_page + 1 : std::max(current_page, 1);
+    return find_page_with_prefix(search.toStdString(), model_.count(), from);
+}
+
+void Tpage_combo::pick(int row)
+{
+    hidePopup();
+    if (row < 0 || row >= model_.count())
+        return;
+    setCurrentIndex(row);
+    emit activated(row);
+    emit textActivated(currentText());
+}
+
+void Tpage_combo::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !text.isEmpty() && text.front().isPrint() && event->key() != Qt::Key_Space) {
+        const int page = type_text(text, currentIndex());
+        if (page > 0 && page - 1 != currentIndex())
+            pick(page - 1);
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+Tpage_popup::Tpage_popup(Tpage_combo* combo)
+    : QFrame(combo, Qt::Popup), combo_(combo), scroll_bar_(new QScrollBar(Qt::Vertical, this))
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    scroll_bar_->setFocusPolicy(Qt::NoFocus);
+    connect(scroll_bar_, &QScrollBar::valueChanged, this, [this](int value) {
+        first_ = value;
+        update();
+    });
+}
+
+int Tpage_popup::row_height() const
+{
+    return std::max(13, fontMetrics().height());
+}
+
+int Tpage_popup::shown_rows() const
+{
+    return std::min(Tpage_combo::visible_items, combo_->page_count());
+}
+
+QRect Tpage_popup::rows_rect() const
+{
+    const QRect inner = contentsRect();
+    const int bar = scroll_bar_->isVisible() ? scroll_bar_->width() : 0;
+    return QRect(inner.left(), inner.top(), inner.width() - bar, shown_rows() * row_height());
+}
+
+void Tpage_popup::open_at(int row)
+{
+    const int count = combo_->page_count();
+    const int shown = shown_rows();
+    const int frame = 2 * frameWidth();
+    scroll_bar_->setRange(0, std::max(0, count - shown));
+    scroll_bar_->setPageStep(shown);
+    scroll_bar_->setSingleStep(1);
+    scroll_bar_->setVisible(count > shown);
+
+    const int width = combo_->width();
+    const int height = shown * row_height() + frame;
+    QPoint below = combo_->mapToGlobal(QPoint(0, combo_->height()));
+    if (const QScreen* screen = combo_->screen()) {
+        const QRect avail = screen->availableGeometry();
+        if (below.y() + height > avail.bottom())
+            below.setY(combo_->mapToGlobal(QPoint(0, 0)).y() - height);
+    }
+    setGeometry(QRect(below, QSize(width, height)));
+    const QRect inner = contentsRect();
+    const int bar = scroll_bar_->sizeHint().width();
+    scroll_bar_->setGeometry(inner.right() - bar + 1, inner.top(), bar, inner.height());
+
+    highlighted_ = -1;
+    highlight(std::max(0, row));
+    ignore_release_ = QApplication::mouseButtons() != Qt::NoButton;
+    show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void Tpage_popup::scroll_to(int first)
+{
+    scroll_bar_->setValue(std::clamp(first, 0, scroll_bar_->maximum()));
+    first_ = scroll_bar_->value();
+    update();
+}
+
+void Tpage_popup::highlight(int row)
+{
+    const int count = combo_->page_count();
+    if (count == 0)
+        return;
+    highlighted_ = std::clamp(row, 0, count - 1);
+    if (highlighted_ < first_)
+        scroll_to(highlighted_);
+    else if (highlighted_ >= first_ + shown_rows())
+        scroll_to(highlighted_ - shown_rows() + 1);
+    update();
+}
+
+int Tpage_popup::row_at(QPoint pos) const
+{
+    const QRect rows = rows_rect();
+    if (!rows.contains(pos))
+        return -1;
+    const int row = first_ + (pos.y() - rows.top()) / row_height();
+    return row < combo_->page_count() ? row : -1;
+}
+
+void Tpage_popup::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect rows = rows_rect();
+    const int h = row_height();
+    for (int i = 0; i < shown_rows(); ++i) {
+        const int row = first_ + i;
+        if (row >= combo_->page_count())
+            break;
+        const QRect r(rows.left(), rows.top() + i * h, rows.width(), h);
+        const bool lit = row == highlighted_;
+        painter.fillRect(r, palette().color(lit ? QPalette::Highlight : QPalette::Base));
+        painter.setPen(palette().color(lit ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::number(row + 1));
+    }
+}
+
+void Tpage_popup::keyPressEvent(QKeyEvent* event)
+{
+    const int count = combo_->page_count();
+    const int page = shown_rows();
+    switch (event->key()) {
+    case Qt::Key_Up: highlight(highlighted_ - 1); return;
+    case Qt::Key_Down: highlight(highlighted_ + 1); return;
+    case Qt::Key_PageUp: highlight(highlighted_ - page); return;
+    case Qt::Key_PageDown: highlight(highlighted_ + page); return;
+    case Qt::Key_Home: highlight(0); return;
+    case Qt::Key_End: highlight(count - 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        combo_->pick(highlighted_);
+        return;
+    case Qt::Key_Escape:
+    case Qt::Key_F4:
+        hide();
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.front().isPrint()) {
+        const int found = combo_->type_text(text, highlighted_);
+        if (found > 0)
+            highlight(found - 1);
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void Tpage_popup::mouseMoveEvent(QMouseEvent* event)
+{
+    const int row = row_at(event->position().toPoint());
+    if (row >= 0 && row != highlighted_) {
+        highlighted_ = row;
+        update();
+    }
+}
+
+void Tpage_popup::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool opening_release = std::exchange(ignore_release_, false);
+    if (opening_release && row_at(pos) < 0)
+        return;
+    if (!rect().contains(pos)) {
+        hide();
+        return;
+    }
+    const int row = row_at(pos);
+    if (row >= 0)
+        combo_->pick(row);
+}
+
+void Tpage_popup::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 40;  // three rows a notch
+    scroll_to(first_ - steps);
+}
+
+void Tpage_popup::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    combo_->update();
+}
+
+}  // namespace vantrel

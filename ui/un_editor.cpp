@@ -1,0 +1,351 @@
+#include "ui/un_editor.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+
+#include "core/byte_text.h"
+#include "core/errors.h"
+#include "core/file_pages.h"
+#include "core/record_file.h"
+#include "core/round.h"
+#include "ui/byte_glyph.h"
+#include "ui/error_box.h"
+
+namespace vantrel {
+
+Teditor* editor = nullptr;
+
+namespace {
+
+constexpr int ring_first = 0;
+constexpr int ring_last = grid_last;
+constexpr int page_rows = 16;
+constexpr int page_cols = 16;
+constexpr std::string_view end_text = "kraj";
+
+bool run_dialog_otvori(QString& file_name)
+{
+    QFileDialog* dialog = editor != nullptr ? editor->dialog_otvori : nullptr;
+    if (dialog == nullptr)
+        return false;
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return false;
+    file_name = dialog->selectedFiles().constFirst();
+    return true;
+}
+
+open_dialog_fn& current_dialog()
+{
+    static open_dialog_fn dialog = run_dialog_otvori;
+    return dialog;
+}
+
+// The name as bytes for open(2). Qt decodes file names that are not valid UTF-8
+// with U+FFFD in place of the bad bytes; such a name could only reach a
+// different file, so it is refused.
+std::string file_name_bytes(const QString& name)
+{
+    if (name.contains(QChar::ReplacementCharacter))
+        throw io_error(3, io_error_text(3));
+    const QByteArray bytes = QFile::encodeName(name);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString decimal(std::int64_t n)
+{
+    return QString::number(n);
+}
+
+// Rounds a / b, with b a nonzero extended value or a failure of the division.
+std::int64_t round_quotient(extended a, extended b)
+{
+    return round_even(checked_divide(a, b));
+}
+
+void show_glyph(QLineEdit* field, code_page page, int v)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, field->parentWidget()->palette().color(QPalette::Text));
+    if (v == 0) {
+        field->setPalette(palette);
+        field->setText(QString());  // the character of code 0 shows as an empty field
+        return;
+    }
+    const byte_glyph& glyph = glyph_for(page, static_cast<std::uint8_t>(v));
+    if (glyph.placeholder)
+        palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
+    field->setPalette(palette);
+    field->setText(glyph.text);
+}
+
+// Steps 2 to 4 of an open: the view, the viewer made visible, the table's focus.
+void show_opened_view()
+{
+    reset_view();
+    editor->grupa_editor->setVisible(true);
+    editor->tabela->setFocus();
+}
+
+}  // namespace
+
+open_dialog_fn set_open_dialog(open_dialog_fn dialog)
+{
+    open_dialog_fn previous = std::move(current_dialog());
+    current_dialog() = dialog ? std::move(dialog) : open_dialog_fn(run_dialog_otvori);
+    return previous;
+}
+
+Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
+{
+    editor = this;
+    setupUi(this);
+
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(8);
+    setFont(font);
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel-32.png")));
+    Otvori1->setIcon(QIcon::fromTheme(QStringLiteral("document-open"), QIcon(QStringLiteral(":/icons/otvori.png"))));
+    Izlaz1->setIcon(QIcon::fromTheme(QStringLiteral("application-exit"), QIcon(QStringLiteral(":/icons/izlaz.png"))));
+    client->setFixedSize(657, 377);
+    StatusBar->raise();
+    grupa_editor->setVisible(false);
+    setAcceptDrops(true);
+
+    dialog_otvori = new QFileDialog(this);
+    dialog_otvori->setObjectName(QStringLiteral("dialog_otvori"));
+    dialog_otvori->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog_otvori->setFileMode(QFileDialog::AnyFile);
+    dialog_otvori->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
+    dialog_otvori->setOption(QFileDialog::ReadOnly, true);
+    dialog_otvori->setSizeGripEnabled(true);
+
+    // Handlers connect only to what the user causes; the program's own writes of
+    // the slider's position and the selector's index raise nothing.
+    tabela->set_on_click([this] { tabelaClick(); });
+    connect(sledeci, &QPushButton::clicked, this, [this] { guarded([this] { sledeciClick(); }); });
+    connect(prethodni, &QPushButton::clicked, this, [this] { guarded([this] { prethodniClick(); }); });
+    connect(combo_poz, &QComboBox::activated, this, [this] { guarded([this] { combo_pozClick(); }); });
+    connect(TrackBar, &QSlider::actionTriggered, this, [this] { guarded([this] { TrackBarChange(); }); });
+    connect(Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
+    connect(Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
+
+    guarded([this] { FormCreate(); });
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Teditor::~Teditor()
+{
+    if (editor == this)
+        editor = nullptr;
+}
+
+void Teditor::FormCreate()
+{
+    for (int n = 1; n <= page_rows; ++n) {
+        const std::string label = std::to_string(n);
+        tabela->set_cell(ring_first, n, label);
+        tabela->set_cell(n, ring_first, label);
+    }
+}
+
+void Teditor::FormClose()
+{
+    close_file();
+}
+
+void Teditor::closeEvent(QCloseEvent* event)
+{
+    if (guarded([this] { FormClose(); }))
+        event->accept();
+    else
+        event->ignore();  // an error while closing keeps the window open
+}
+
+void Teditor::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (const QScreen* desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Teditor::tabelaClick()
+{
+    // Each rule reads the cursor and the page afresh: the writes before it run this
+    // handler again, nested, and may have moved both.
+    if (tabela->col() == ring_first) {
+        tabela->set_col(page_cols);
+        tabela->set_row(tabela->row() - 1);
+    }
+    if (tabela->col() == ring_last) {
+        tabela->set_col(1);
+        tabela->set_row(tabela->row() + 1);
+    }
+    if (tabela->row() == ring_first && podaci.current_page == 1)
+        tabela->set_row(1);
+    if (tabela->row() == ring_first && podaci.current_page > 1) {
+        set_page(podaci.current_page - 1);
+        tabela->set_row(page_rows);
+    }
+    if (tabela->row() == ring_last && podaci.current_page == page_count(podaci))
+        tabela->set_row(page_rows);
+    if (tabela->row() == ring_last && podaci.current_page < page_count(podaci)) {
+        set_page(podaci.current_page + 1);
+        tabela->set_row(1);
+    }
+    show_position();
+}
+
+void Teditor::sledeciClick()
+{
+    if (podaci.current_page < page_count(podaci))
+        set_page(podaci.current_page + 1);
+}
+
+void Teditor::prethodniClick()
+{
+    if (podaci.current_page > 1)
+        set_page(podaci.current_page - 1);
+}
+
+void Teditor::combo_pozClick()
+{
+    set_page(combo_poz->currentIndex() + 1);
+}
+
+void Teditor::TrackBarChange()
+{
+    const extended position = TrackBar->sliderPosition();
+    const std::int64_t page = round_quotient((position / 100) * static_cast<extended>(podaci.file_size), 256);
+    // A file that has pages never gets the empty page 0 from the slider.
+    const std::int64_t lowest = page_count(podaci) > 0 ? 1 : 0;
+    set_page(static_cast<std::int32_t>(std::clamp<std::int64_t>(page, lowest, page_count(podaci))));
+}
+
+void Teditor::Otvori1Click()
+{
+    QString file_name;
+    if (current_dialog()(file_name)) {
+        open_confirmed(file_name);
+        return;
+    }
+    if (podaci.file_name.empty())
+        return;  // a cancel before any file was opened changes nothing
+    show_opened_view();
+}
+
+void Teditor::open_confirmed(const QString& file_name)
+{
+    open_file(file_name_bytes(file_name));
+    show_opened_view();
+}
+
+void Teditor::Izlaz1Click()
+{
+    close_file();
+    close();
+}
+
+void Teditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.constFirst().isLocalFile())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Teditor::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QString file_name = urls.constFirst().toLocalFile();
+    guarded([this, &file_name] { open_confirmed(file_name); });
+}
+
+void set_page(std::int32_t n)
+{
+    podaci.current_page = n;
+    const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
+    const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
+    editor->TrackBar->setValue(static_cast<int>(std::clamp<std::int64_t>(
+        position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
+    editor->combo_poz->setCurrentIndex(podaci.current_page - 1);
+    show_page();
+}
+
+void show_page()
+{
+    const Tslog page = load_page(podaci.current_page);
+    editor->StatusBar->set_panel_text(
+        3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
+               decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) + QStringLiteral(" Kbytes"));
+    for (int r = 1; r <= page_rows; ++r) {
+        for (int c = 1; c <= page_cols; ++c) {
+            const int k = (r - 1) * page_cols + (c - 1);
+            if (k < page.length)
+                editor->tabela->set_cell(c, r, std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
+            else
+                editor->tabela->set_cell(c, r, end_text);
+        }
+    }
+}
+
+void show_position()
+{
+    TstringGrid* tabela = editor->tabela;
+    const std::int64_t C = tabela->col();
+    const std::int64_t R = tabela->row();
+    const std::int64_t page = podaci.current_page;
+    editor->StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' +
+                                             u'(' + decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
+    editor->StatusBar->set_panel_text(1, QStringLiteral("Slog=") + decimal(page) + u'/' +
+                                             decimal(page_count(podaci)));
+    editor->StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
+                                             decimal(podaci.file_size) + QStringLiteral(" Bytes"));
+
+    const std::string& text = tabela->cell(static_cast<int>(C), static_cast<int>(R));
+    // A cell never written has no first character: it counts as 0, like "kraj".
+    const int v = (text == end_text || text.empty()) ? 0 : static_cast<unsigned char>(text.front());
+    show_glyph(editor->edit_chr, code_page::cp1252, v);
+    show_glyph(editor->edit_chr2, code_page::cp1250, v);
+    editor->edit_ord->setText(decimal(v));
+    editor->edit_bin->setText(QString::fromStdString(to_binary(v)));
+    editor->edit_hex->setText(QString::fromStdString(to_hex(v)));
+}
+
+void reset_view()
+{
+    TstringGrid* tabela = editor->tabela;
+    tabela->set_col_width(ring_first, 0);
+    tabela->set_col_width(ring_last, 0);
+    tabela->set_row_height(ring_first, 0);
+    tabela->set_row_height(ring_last, 0);
+    editor->combo_poz->set_page_count(page_count(podaci));
+    set_page(1);
+    tabela->set_row(1);
+    tabela->set_col(1);
+    show_page();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,75 @@
+#pragma once
+// The viewer window and the routines that tie its controls to the open file.
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "ui_un_editor.h"
+
+class QFileDialog;
+
+namespace vantrel {
+
+// The open dialog: asks the user for a file; true with its name when confirmed.
+// The default runs `dialog_otvori`; tests replace it to open files without a
+// modal window. An empty function restores the default.
+using open_dialog_fn = std::function<bool(QString& file_name)>;
+open_dialog_fn set_open_dialog(open_dialog_fn dialog);
+
+// The window's caption after start-up.
+inline constexpr const char* editor_caption = "Vantrel 1.1";
+
+class Teditor : public QMainWindow, public Ui::Teditor {
+    Q_OBJECT
+public:
+    explicit Teditor(QWidget* parent = nullptr);
+    ~Teditor() override;
+
+    // The event handlers, named after their control and event. Each is reached
+    // from Qt through guarded(), so their errors end in the error box.
+    void FormCreate();
+    void FormClose();
+    void tabelaClick();
+    void sledeciClick();
+    void prethodniClick();
+    void combo_pozClick();
+    void TrackBarChange();
+    void Otvori1Click();
+    void Izlaz1Click();
+
+    // Opens `file_name` as a confirmed "Otvori" would (the same open, the same
+    // view preparation, the same errors). Used by drag and drop.
+    void open_confirmed(const QString& file_name);
+
+    QFileDialog* dialog_otvori = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool centred_ = false;
+};
+
+// The one window of the program (null while none exists).
+extern Teditor* editor;
+
+// Makes page n current and shows it: the slider, the selector, the table and
+// the kilobyte panel. Page 0 and pages past the end show an empty page.
+void set_page(std::int32_t n);
+
+// Shows the current page in the table and status panel 3.
+void show_page();
+
+// Fills status panels 0 to 2 and the "Ekran" fields for the cursor's cell.
+void show_position();
+
+// Prepares the view after an open: ring hidden, selector filled, page 1, cursor
+// at column 1, row 1.
+void reset_view();
+
+}  // namespace vantrel
