@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>

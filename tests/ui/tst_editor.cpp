@@ -1,6 +1,7 @@
 // The window through real Qt events on the offscreen platform: page display,
 // cursor information, navigation, the page controls and the commands.
 
+#include <QFileDialog>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,7 +52,7 @@ void play(TstringGrid* grid, const QString& events)
             else if (event == u"ClickBottom") at = {cell.center().x(), client_bottom};
             else if (event == u"ClickLeft") at = {frame, cell.center().y()};
             else if (event == u"ClickRight") at = {client_right, cell.center().y()};
-            else QFAIL(qPrintable(u"unknown click " + event));
+            else QFAIL(qPrintable(QStringLiteral("unknown click ") + event));
             QTest::mouseClick(grid, Qt::LeftButton, {}, at);
             continue;
         }
@@ -71,7 +72,7 @@ void play(TstringGrid* grid, const QString& events)
             {u"Tab"_qs, Qt::Key_Tab},     {u"Backtab"_qs, Qt::Key_Backtab},
             {u"PgUp"_qs, Qt::Key_PageUp}, {u"PgDn"_qs, Qt::Key_PageDown},
         };
-        QVERIFY2(keys.contains(name), qPrintable(u"unknown key " + event));
+        QVERIFY2(keys.contains(name), qPrintable(QStringLiteral("unknown key ") + event));
         QTest::keyClick(grid, keys.value(name), modifiers);
     }
 }
