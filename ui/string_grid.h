@@ -12,8 +12,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/grid_nav.h"
+
+class QPainter;
 
 namespace vantrel {
 
@@ -82,6 +85,65 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // One prepared piece of a cell's text: a run of bytes that are all shown, or
+    // all placeholders (drawn dimmed), placed `x` pixels into the text.
+    struct text_run {
+        QStaticText text;
+        int x = 0;
+        bool placeholder = false;
+    };
+    // A cell text prepared for drawing; `width` is the whole text's.
+    struct prepared_text {
+        std::vector<text_run> runs;
+        int width = 0;
+    };
+
+    // Where the cells lie along one axis, from the sizes and the first cell shown.
+    struct grid_axis {
+        std::array<int, grid_size> start{};  // client position of each shown cell's face
+        std::array<int, grid_size> size{};   // face sizes; each face is followed by a 1-px line
+        int first = 0;                        // first cell shown; those before it are not
+        // The cell whose face or following grid line holds `pos`, or -1.
+        [[nodiscard]] int at(int pos) const;
+        // Just past the last cell's grid line.
+        [[nodiscard]] int end() const;
+    };
+    [[nodiscard]] grid_axis col_axis() const;
+    [[nodiscard]] grid_axis row_axis() const;
+    [[nodiscard]] QRect client_rect() const;
+
+    // Moves the cursor and the view, repainting what changed; runs nothing.
+    void move_cursor(grid_cell to, grid_view view);
+    void run_on_click();
+    void run_on_click_guarded();
+
+    void prepare_glyphs();
+    [[nodiscard]] prepared_text prepare(std::string_view text) const;
+    void cache_text(std::string_view text);
+    [[nodiscard]] const prepared_text* prepared(std::string_view text) const;
+    void draw_cell(QPainter& painter, grid_cell cell, const QRect& face) const;
+
+    // Moves the dragged cursor one cell towards the pointer outside the client area.
+    void drag_step();
+
+    Tgrid_cells cells_;
+    grid_cell cursor_;
+    grid_view view_;
+    std::function<void()> on_click_;
+
+    int wheel_rest_ = 0;        // wheel movement not yet used up by full notches
+    bool dragging_ = false;     // a left press began on a cell and is held
+    bool swallow_release_ = false;  // the release that ends a double click
+    QPoint drag_pos_;           // last pointer position while dragging
+    QTimer* drag_timer_;        // steps the cursor while the pointer is outside
+
+    // Prepared for drawing: the 256 one-byte texts, and longer texts by their bytes.
+    std::array<prepared_text, 256> byte_texts_;
+    std::map<std::string, prepared_text, std::less<>> long_texts_;
+    int line_height_ = 0;       // of the font, to centre a text in its cell
 };
 
 }  // namespace vantrel

@@ -1,0 +1,52 @@
+#include "ui/byte_glyph.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace vantrel {
+namespace {
+
+// The placeholder for bytes that have no character to show: U+00B7 MIDDLE DOT.
+// It lies in Latin-1, so every font carries it, and it is small enough not to be
+// read as a letter. Drawn dimmed, it stays apart from byte 0xB7, which both code
+// pages decode to the same dot, drawn at full strength.
+constexpr char16_t placeholder_char = u'\u00B7';
+
+using glyph_table = std::array<byte_glyph, 256>;
+
+bool is_control(char32_t code)
+{
+    return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
+glyph_table decode_table(const char* encoding)
+{
+    glyph_table table;
+    for (int byte = 0; byte < 256; ++byte) {
+        // A fresh decoder per byte: one byte's error state never leaks into the next.
+        QStringDecoder decoder(encoding);
+        const char in = static_cast<char>(byte);
+        QString text = decoder.decode(QByteArrayView(&in, 1));
+        // Undefined bytes come back as U+FFFD, as a C1 control or as an error,
+        // depending on the converter's mapping table.
+        const bool defined = decoder.isValid() && !decoder.hasError() && text.size() == 1
+                             && text.front() != QChar::ReplacementCharacter
+                             && !is_control(text.front().unicode());
+        if (defined)
+            table[byte] = {std::move(text), false};
+        else
+            table[byte] = {QString(QChar(placeholder_char)), true};
+    }
+    return table;
+}
+
+}  // namespace
+
+const byte_glyph& glyph_for(code_page page, std::uint8_t byte)
+{
+    static const glyph_table cp1250 = decode_table("windows-1250");
+    static const glyph_table cp1252 = decode_table("windows-1252");
+    return (page == code_page::cp1250 ? cp1250 : cp1252)[byte];
+}
+
+}  // namespace vantrel
