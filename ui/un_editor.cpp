@@ -87,6 +87,18 @@ void show_glyph(QLineEdit* field, code_page page, int v)
     field->setText(glyph.text);
 }
 
+// The labels of the "Ekran" box are laid out for a narrow 8-point face; with a
+// wider system font they would run under their fields. Such a label gets a
+// smaller size of the same font, just enough to show its whole text.
+void fit_label(QLabel* label, int room)
+{
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->resize(room, label->height());
+}
+
 // Steps 2 to 4 of an open: the view, the viewer made visible, the table's focus.
 void show_opened_view()
 {
@@ -119,6 +131,11 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     Otvori1->setIcon(QIcon::fromTheme(QStringLiteral("document-open"), QIcon(QStringLiteral(":/icons/otvori.png"))));
     Izlaz1->setIcon(QIcon::fromTheme(QStringLiteral("application-exit"), QIcon(QStringLiteral(":/icons/izlaz.png"))));
     client->setFixedSize(657, 377);
+    // The boxes inside the viewer cover its own caption, as children drawn over it.
+    for (QGroupBox* box : {grupa_tabela, grupa_slog, grupa_ekran})
+        box->setAutoFillBackground(true);
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
+        fit_label(label, edit_chr->x() - label->x() - 1);
     StatusBar->raise();
     grupa_editor->setVisible(false);
     setAcceptDrops(true);
