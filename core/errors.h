@@ -14,7 +14,8 @@ public:
 };
 
 // A failed file operation. code() is the file layer's code: 2, 3, 4, 5, 100, 101,
-// 103, 106 with their fixed texts, or a system errno shown as "I/O error N".
+// 103, 106 with their fixed texts, our own codes from 1001 for files we refuse
+// (see record_file.h), or a system errno shown as "I/O error N".
 class io_error : public program_error {
 public:
     io_error(int code, const std::string& text) : program_error(text), code_(code) {}

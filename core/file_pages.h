@@ -49,7 +49,8 @@ void clear_page(Tslog& buffer);
 // Page n of the open file. A page before the last is one 256-byte read on the
 // page file that stays open; the last page is read byte by byte through a
 // freshly opened byte file. n <= 0 or n > page_count: an empty buffer, no file
-// access. After a failure the page file is still usable for the next load.
+// access. A last page whose name now leads to another file fails with "File was
+// replaced". After a failure the page file is still usable for the next load.
 [[nodiscard]] Tslog load_page(std::int32_t n);
 
 // True while the page file is open (for tests and the benchmarks).

@@ -1,6 +1,6 @@
 #pragma once
 // Record files: a file read in fixed-size records through one POSIX descriptor.
-// Every failure throws io_error with the code and text of io_error_for_code().
+// Every failure throws io_error with a code and the text io_error_text() gives it.
 
 #include <cstdint>
 #include <string>
@@ -67,8 +67,9 @@ public:
     void seek(std::int64_t record);
 
     // Reads exactly one record at the position into `buffer` (record_size bytes)
-    // with one pread, and advances the position by one record. Fewer bytes left
-    // than a record: io_read_beyond_end. Throws io_not_open.
+    // with one pread (more only after a short one), and advances the position by
+    // one record. Fewer bytes left than a record: io_read_beyond_end. Throws
+    // io_not_open.
     void read(void* buffer);
 
     // Closes the descriptor. Throws io_not_open when not open.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/file_pages.h"
+#include "core/record_file.h"
 #include "test_files.h"
 
 namespace vantrel {
@@ -207,13 +209,17 @@ TEST(FileAccess, RunningOutOfDescriptorsIsTooManyOpenFiles) {
     test::write_pattern_file(name, 1000);
 
     const int result = run_in_child([&] {
+        // A sanitizer checks an object's type with a pipe the first time it meets
+        // that type; meet io_error now, while descriptors are still free.
+        (void)io_error_from_errno(EMFILE);
         const rlimit limit{32, 32};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return child_no_drop;
         const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (spare < 0) return child_no_drop;
-        while (::dup(spare) >= 0) {
-        }
+        std::vector<int> taken;
+        for (int fd = ::dup(spare); fd >= 0; fd = ::dup(spare)) taken.push_back(fd);
         const auto e = io_error_of([&] { open_file(name); });
+        for (const int fd : taken) ::close(fd);
         if (!e) return child_no_error;
         if (e->code() != 4 || std::string(e->what()) != "Too many open files") return child_wrong_error;
         if (!podaci.file_name.empty() || page_file_is_open()) return child_state_changed;

@@ -163,9 +163,11 @@ TEST_F(FilePages, AShrunkFileReportsReadBeyondEndAndPageOneStillLoads) {
     test::write_pattern_file(name, 1000);
     open_file(name);
     ASSERT_EQ(::truncate(name.c_str(), 900), 0);
+    const int fds = test::open_fd_count();
 
     expect_error(io_error_of([] { (void)load_page(4); }), 100, "Read beyond end of file");
     EXPECT_TRUE(page_file_is_open());
+    EXPECT_EQ(test::open_fd_count(), fds);  // the byte file was closed on the way out
     expect_pattern_page(load_page(1), 1, 256);
     // Still the same error, not a page file left closed.
     expect_error(io_error_of([] { (void)load_page(4); }), 100, "Read beyond end of file");
@@ -180,9 +182,11 @@ TEST_F(FilePages, AFileReplacedUnderItsNameIsNotShownAsTheLastPage) {
     open_file(name);
     test::write_file(other, std::vector<std::uint8_t>(1000, 0xEE));
     ASSERT_EQ(std::rename(other.c_str(), name.c_str()), 0);
+    const int fds = test::open_fd_count();
 
     expect_error(io_error_of([] { (void)load_page(4); }), 1005, "File was replaced");
     EXPECT_TRUE(page_file_is_open());
+    EXPECT_EQ(test::open_fd_count(), fds);
     // The pages before the last still come from the file that was opened.
     expect_pattern_page(load_page(1), 1, 256);
     expect_pattern_page(load_page(3), 3, 256);
