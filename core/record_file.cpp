@@ -97,6 +97,8 @@ record_file& record_file::operator=(record_file&& other) noexcept {
 
 void record_file::open(const std::string& name, std::int64_t record_size) {
     if (record_size <= 0) throw io_error_from_errno(EINVAL);
+    // open(2) would stop at an embedded NUL and open a shorter name: another file.
+    if (name.find('\0') != std::string::npos) throw io_error(3, io_error_text(3));
 
     // O_NONBLOCK so that a FIFO without a writer cannot hold us in open(); the
     // type check below refuses it before anything is read.

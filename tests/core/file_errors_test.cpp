@@ -61,6 +61,13 @@ const std::vector<open_error_row> open_error_rows = {
          return d.path("loop");
      },
      2, "File not found"},
+    // Everything before the NUL names a real file, which must not be opened instead.
+    {"embedded_nul",
+     [](test::temp_dir& d) {
+         test::write_pattern_file(d.path("plain"), 10);
+         return d.path("plain") + std::string(1, '\0') + "rest";
+     },
+     3, "Invalid filename"},
     {"name_too_long", [](test::temp_dir& d) { return d.path(std::string(300, 'n')); }, 3, "Invalid filename"},
     {"folder",
      [](test::temp_dir& d) {
