@@ -20,6 +20,13 @@
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
 
+// The pictures live in the static ui library, whose resource registration the
+// linker would drop: nothing else refers to it.
+static void init_pictures()
+{
+    Q_INIT_RESOURCE(vantrel);
+}
+
 namespace vantrel {
 
 Teditor* editor = nullptr;
@@ -119,6 +126,7 @@ open_dialog_fn set_open_dialog(open_dialog_fn dialog)
 Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
 {
     editor = this;
+    init_pictures();
     setupUi(this);
 
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -151,8 +151,8 @@ void tst_editor::start_up()
     QCOMPARE(items[0]->text(), QStringLiteral("Otvori"));
     QVERIFY(items[1]->isSeparator());
     QCOMPARE(items[2]->text(), QStringLiteral("Izlaz"));
-    QVERIFY(!items[0]->icon().isNull());
-    QVERIFY(!items[2]->icon().isNull());
+    for (const QIcon& icon : {items[0]->icon(), items[2]->icon(), w.windowIcon()})
+        QVERIFY(!icon.pixmap(16, 16).isNull());
     QCOMPARE(w.dialog_otvori->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
 }
 
