@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
@@ -85,26 +86,37 @@ void bm_open(benchmark::State& state, const std::string& path)
 }
 
 // set_page and the repaint it causes. Before the last page: pages 2 and 3 in
-// turn (one 256-byte read each); the last page: read again each time.
+// turn (one 256-byte read each); the last page: from the page before it.
 void bm_page_change(benchmark::State& state, const std::string& path, bool last)
 {
     if (!open_or_skip(state, path))
         return;
     const std::int32_t count = page_count(podaci);
     std::int32_t k = 0;
-    const std::uint64_t reads_before = record_file::read_calls();
-    const heap_counts heap_before = read_heap_counts();
+    std::uint64_t reads = 0;
+    std::uint64_t blocks = 0;
     try {
         for (auto _ : state) {
+            if (last) {
+                // Away from the last page first, so that each round is a change.
+                state.PauseTiming();
+                set_page(count - 1);
+                settle();
+                state.ResumeTiming();
+            }
+            const std::uint64_t reads_before = record_file::read_calls();
+            const std::uint64_t blocks_before = read_heap_counts().blocks;
             set_page(last ? count : 2 + (k++ & 1));
             settle();
+            reads += record_file::read_calls() - reads_before;
+            blocks += read_heap_counts().blocks - blocks_before;
         }
     } catch (const std::exception& e) {
         skip_on_error(state, e);
         return;
     }
-    state.counters["reads"] = per_iteration(record_file::read_calls() - reads_before, state);
-    state.counters["heap_blocks"] = per_iteration(read_heap_counts().blocks - heap_before.blocks, state);
+    state.counters["reads"] = per_iteration(reads, state);
+    state.counters["heap_blocks"] = per_iteration(blocks, state);
 }
 
 // The baseline of a page change: what it physically needs.
@@ -222,6 +234,16 @@ void bm_selector_search(benchmark::State& state, const std::string& path)
     QApplication::setKeyboardInputInterval(interval);
 }
 
+// The Right arrow as the window system delivers it: a press and a release,
+// sent straight to the widget.
+void press_right(QWidget* widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
 // Running figures of one kind of walk event.
 struct event_stats {
     std::uint64_t events = 0;
@@ -253,13 +275,22 @@ void bm_walk(benchmark::State& state, const std::string& path)
     const std::int64_t events = podaci.file_size - 1;
 
     // The cells alone: a whole page of cell writes, as show_page makes them.
-    const heap_counts cells_before = read_heap_counts();
-    for (int r = 1; r <= 16; ++r)
-        for (int c = 1; c <= 16; ++c) {
-            const char byte = static_cast<char>(r * 16 + c);
-            tabela->set_cell(c, r, (r + c) % 2 == 0 ? std::string_view(&byte, 1) : std::string_view("kraj"));
-        }
+    // Updates are held meanwhile, so that only the texts' storage is counted,
+    // not the repaint bookkeeping that each write also asks for.
+    // The first round prepares "kraj" for drawing, once; the second is counted.
+    tabela->setUpdatesEnabled(false);
+    heap_counts cells_before{};
+    for (int round = 0; round < 2; ++round) {
+        cells_before = read_heap_counts();
+        for (int r = 1; r <= 16; ++r)
+            for (int c = 1; c <= 16; ++c) {
+                const char byte = static_cast<char>(r * 16 + c + round);
+                tabela->set_cell(c, r, (r + c + round) % 2 == 0 ? std::string_view(&byte, 1) : std::string_view("kraj"));
+            }
+    }
     const std::uint64_t cell_write_blocks = read_heap_counts().blocks - cells_before.blocks;
+    tabela->setUpdatesEnabled(true);
+    settle();
     const heap_counts show_before = read_heap_counts();
     show_page();
     const std::uint64_t show_page_blocks = read_heap_counts().blocks - show_before.blocks;
@@ -281,7 +312,7 @@ void bm_walk(benchmark::State& state, const std::string& path)
             const std::int32_t page = podaci.current_page;
             const std::uint64_t reads = record_file::read_calls();
             const std::uint64_t blocks = read_heap_counts().blocks;
-            QTest::keyClick(tabela, Qt::Key_Right);
+            press_right(tabela);
             settle();
             const std::uint64_t b = read_heap_counts().blocks - blocks;
             const std::uint64_t r = record_file::read_calls() - reads;

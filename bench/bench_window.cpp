@@ -12,10 +12,26 @@
 
 namespace vantrel::bench {
 
+namespace {
+
+QtMessageHandler qt_handler = nullptr;
+
+// The offscreen platform says, at every popup, that it cannot grab the keyboard
+// or raise a window; those lines would bury the figures.
+void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    qt_handler(type, context, text);
+}
+
+}  // namespace
+
 void use_offscreen_platform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qt_handler = qInstallMessageHandler(quiet_offscreen);
 }
 
 bench_window::bench_window()

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "bench/bench_window.h"
