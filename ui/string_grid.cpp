@@ -334,7 +334,6 @@ void TstringGrid::mousePressEvent(QMouseEvent* event)
     if (!cell_at(pos, cell))
         return;
     dragging_ = true;
-    swallow_release_ = false;
     drag_pos_ = pos;
     move_cursor(cell, view_after_move(cell, view_));
 }
@@ -357,13 +356,7 @@ void TstringGrid::mouseMoveEvent(QMouseEvent* event)
 
 void TstringGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (swallow_release_) {
-        swallow_release_ = false;
-        return;
-    }
-    if (!dragging_)
+    if (event->button() != Qt::LeftButton || !dragging_)
         return;
     dragging_ = false;
     drag_timer_->stop();
@@ -377,10 +370,10 @@ void TstringGrid::mouseDoubleClickEvent(QMouseEvent* event)
     grid_cell cell;
     if (!cell_at(event->position().toPoint(), cell))
         return;
-    // The double click itself is the click; the release that follows runs nothing.
+    // The double click itself is the click: it ends the drag its press began, so
+    // the release that follows runs nothing.
     dragging_ = false;
     drag_timer_->stop();
-    swallow_release_ = true;
     move_cursor(cell, view_after_move(cell, view_));
     run_on_click_guarded();
 }
@@ -489,23 +482,22 @@ const TstringGrid::prepared_text* TstringGrid::prepared(std::string_view text) c
     return found == long_texts_.end() ? nullptr : &found->second;
 }
 
-void TstringGrid::draw_cell(QPainter& painter, grid_cell cell, const QRect& face) const
+void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face) const
 {
     const bool current = cell == cursor_;
-    const QPalette& colours = palette();
-    painter.fillRect(face, colours.color(current ? QPalette::Highlight : QPalette::Base));
+    painter.fillRect(face, current ? inks.highlight : inks.base);
     const prepared_text* text = prepared(cells_.text(cell.col, cell.row));
     if (!text)
         return;
-    const QColor ink = colours.color(current ? QPalette::HighlightedText : QPalette::Text);
-    QColor dimmed = ink;
-    dimmed.setAlphaF(placeholder_alpha);
     const bool clip = text->width > face.width() - text_margin || line_height_ > face.height();
     if (clip)
         painter.setClipRect(face);
     const QPoint origin(face.left() + text_margin, face.top() + (face.height() - line_height_) / 2);
     for (const text_run& run : text->runs) {
-        painter.setPen(run.placeholder ? dimmed : ink);
+        if (run.placeholder)
+            painter.setPen(current ? inks.highlighted_dimmed : inks.text_dimmed);
+        else
+            painter.setPen(current ? inks.highlighted_text : inks.text);
         painter.drawStaticText(origin + QPoint(run.x, 0), run.text);
     }
     if (clip)
@@ -521,10 +513,19 @@ void TstringGrid::paintEvent(QPaintEvent* event)
     const grid_axis rows = row_axis();
 
     if (!area.isEmpty()) {
-        painter.fillRect(area, palette().color(QPalette::Base));
+        // Pens made once a frame: a pen made from a colour allocates.
+        const QPalette& colours = palette();
+        QColor text_dimmed = colours.color(QPalette::Text);
+        text_dimmed.setAlphaF(placeholder_alpha);
+        QColor highlighted_dimmed = colours.color(QPalette::HighlightedText);
+        highlighted_dimmed.setAlphaF(placeholder_alpha);
+        const cell_inks inks{colours.color(QPalette::Base), colours.color(QPalette::Highlight),
+                             QPen(colours.color(QPalette::Text)), QPen(text_dimmed),
+                             QPen(colours.color(QPalette::HighlightedText)), QPen(highlighted_dimmed)};
+        painter.fillRect(area, inks.base);
         // The grid lines are what the cell faces leave uncovered.
         const QRect lines = QRect(client.left(), client.top(), cols.end(), rows.end()) & area;
-        painter.fillRect(lines, palette().color(QPalette::Mid));
+        painter.fillRect(lines, colours.color(QPalette::Mid));
         for (int c = cols.first; c < grid_size; ++c) {
             const int x = client.left() + cols.start[c];
             if (x > area.right())
@@ -537,7 +538,7 @@ void TstringGrid::paintEvent(QPaintEvent* event)
                     break;
                 if (rows.size[r] == 0 || y + rows.size[r] <= area.top())
                     continue;
-                draw_cell(painter, {c, r}, QRect(x, y, cols.size[c], rows.size[r]));
+                draw_cell(painter, inks, {c, r}, QRect(x, y, cols.size[c], rows.size[r]));
             }
         }
     }

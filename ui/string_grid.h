@@ -5,6 +5,7 @@
 // inside the write, so that runs nest.
 
 #include <QWidget>
+#include <QPen>
 #include <QStaticText>
 #include <QTimer>
 #include <array>
@@ -124,7 +125,12 @@ private:
     [[nodiscard]] prepared_text prepare(std::string_view text) const;
     void cache_text(std::string_view text);
     [[nodiscard]] const prepared_text* prepared(std::string_view text) const;
-    void draw_cell(QPainter& painter, grid_cell cell, const QRect& face) const;
+    // The colours and pens of one frame, from the palette.
+    struct cell_inks {
+        QColor base, highlight;
+        QPen text, text_dimmed, highlighted_text, highlighted_dimmed;
+    };
+    void draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face) const;
 
     // Moves the dragged cursor one cell towards the pointer outside the client area.
     void drag_step();
@@ -136,7 +142,6 @@ private:
 
     int wheel_rest_ = 0;        // wheel movement not yet used up by full notches
     bool dragging_ = false;     // a left press began on a cell and is held
-    bool swallow_release_ = false;  // the release that ends a double click
     QPoint drag_pos_;           // last pointer position while dragging
     QTimer* drag_timer_;        // steps the cursor while the pointer is outside
 

@@ -149,6 +149,7 @@ private slots:
 
     // Drawing.
     void grab_shows_glyphs();
+    void many_distinct_texts_still_drawn();
 };
 
 // ---- glyphs ---------------------------------------------------------------------
@@ -842,6 +843,22 @@ void tst_string_grid::grab_shows_glyphs()
     QVERIFY(ink_in(image, current, qRgb(0, 0, 128)).pixels > 0);
     // A grid line between two cells.
     QCOMPARE(image.pixel(current.right() + 1, current.top()), colours.color(QPalette::Mid).rgb());
+}
+
+void tst_string_grid::many_distinct_texts_still_drawn()
+{
+    // Far more distinct texts than the grid keeps prepared pass through one cell;
+    // the texts the cells hold at the end are all still drawn.
+    shown_grid fixture;
+    TstringGrid& grid = *fixture.grid;
+    grid.set_cell(2, 1, "kraj");
+    for (int n = 0; n < 2000; ++n)
+        grid.set_cell(1, 1, std::to_string(n * 7 + 10));
+    const QRgb base = grid.palette().color(QPalette::Base).rgb();
+    const QImage image = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(ink_in(image, grid.cell_rect({1, 1}), base).pixels > 0);
+    QVERIFY(ink_in(image, grid.cell_rect({2, 1}), base).pixels > 0);
+    QCOMPARE(grid.cell(1, 1), std::string("14003"));
 }
 
 QTEST_MAIN(tst_string_grid)
