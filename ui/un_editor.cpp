@@ -311,13 +311,26 @@ void Teditor::dropEvent(QDropEvent* event)
 
 void set_page(std::int32_t n)
 {
+    // A page that fails to load (the file shrank or was replaced) leaves the table
+    // showing the earlier page: the number, the slider and the selector go back to
+    // it, so that nothing names bytes the table does not show.
+    const std::int32_t shown_page = podaci.current_page;
+    const int shown_position = editor->TrackBar->value();
     podaci.current_page = n;
-    const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
-    const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
-    editor->TrackBar->setValue(static_cast<int>(std::clamp<std::int64_t>(
-        position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
-    editor->combo_poz->setCurrentIndex(podaci.current_page - 1);
-    show_page();
+    try {
+        const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
+        const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
+        editor->TrackBar->setValue(static_cast<int>(std::clamp<std::int64_t>(
+            position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
+        editor->combo_poz->setCurrentIndex(podaci.current_page - 1);
+        show_page();
+    } catch (...) {
+        podaci.current_page = shown_page;
+        editor->TrackBar->setValue(shown_position);
+        // Not the selector's own index: a pick by the user has already moved it.
+        editor->combo_poz->setCurrentIndex(shown_page - 1);
+        throw;
+    }
 }
 
 void show_page()

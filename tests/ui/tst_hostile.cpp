@@ -1,0 +1,561 @@
+// Hostile files through the window's "Otvori": special paths that must be refused
+// at once with a clear error, and viewed files that change underneath the window.
+// After each, the window goes on working with the earlier file (or with none).
+
+#include <QFile>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/file_pages.h"
+#include "core/record_file.h"
+#include "editor_fixture.h"
+#include "ui/error_box.h"
+#include "ui/page_combo.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+
+namespace {
+
+QByteArray bytes_of(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The cells show `content` from page `page` on, and "kraj" past its end.
+void verify_cells(Teditor& w, const QByteArray& content, int page)
+{
+    const std::int64_t first = std::int64_t{page - 1} * 256;
+    for (int k = 0; k < 256; ++k) {
+        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
+        if (page >= 1 && first + k < content.size())
+            QCOMPARE(text, std::string(1, content.at(static_cast<qsizetype>(first + k))));
+        else
+            QCOMPARE(text, std::string("kraj"));
+    }
+}
+
+QByteArray fixture_bytes(std::int64_t from, std::int64_t size, std::uint8_t salt = 0)
+{
+    QByteArray bytes;
+    for (std::int64_t k = from; k < from + size; ++k)
+        bytes += static_cast<char>(fixture_byte(k) ^ salt);
+    return bytes;
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A listening UNIX socket at `path`; the descriptor stays open while the test runs.
+int listen_at(const QByteArray& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Runs `body` in a forked child that has given up root for uid and gid 65534,
+// and returns what it wrote to its pipe, or a text starting with "!" when it could
+// not run. The child uses core only: Qt must not run after fork().
+template <class Body>
+std::string run_as_nobody(Body body)
+{
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0)
+        return "!pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        std::string said;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            said = "!no drop";
+        } else {
+            try {
+                said = body();
+            } catch (const std::exception& e) {
+                said = std::string("!unexpected ") + e.what();
+            }
+        }
+        (void)!::write(pipe_fds[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return "!child died";
+    return said;
+}
+
+// The text of the error `action` throws, or "" when it throws none.
+template <class Action>
+std::string error_of(Action action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+class tst_hostile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    int socket_fd = -1;
+
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString hostile(const QString& kind);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void special_paths_data();
+    void special_paths();
+    void name_that_is_not_utf8();
+    void name_in_utf8_opens();
+    void file_without_read_permission();
+    void file_changes_while_open_data();
+    void file_changes_while_open();
+    void grown_file_keeps_its_measured_size();
+    void made_unreadable_while_open();
+};
+
+void tst_hostile::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    // The unprivileged child must reach the files in here.
+    QVERIFY(::chmod(bytes_of(dir.path()).constData(), 0755) == 0);
+}
+
+void tst_hostile::cleanupTestCase()
+{
+    if (socket_fd >= 0)
+        ::close(socket_fd);
+}
+
+// Makes the special path a row names and returns it.
+QString tst_hostile::hostile(const QString& kind)
+{
+    if (kind == u"fifo") {
+        const QString p = path("fifo");
+        if (::mkfifo(bytes_of(p).constData(), 0644) != 0 && errno != EEXIST)
+            qFatal("mkfifo");
+        return p;
+    }
+    if (kind == u"socket") {
+        const QString p = path("socket");
+        if (socket_fd < 0)
+            socket_fd = listen_at(bytes_of(p));
+        if (socket_fd < 0)
+            qFatal("socket");
+        return p;
+    }
+    if (kind == u"folder") {
+        QDir(dir.path()).mkpath(QStringLiteral("folder"));
+        return path("folder");
+    }
+    if (kind == u"dangling") {
+        const QString p = path("dangling");
+        (void)::symlink(bytes_of(path("nowhere")).constData(), bytes_of(p).constData());
+        return p;
+    }
+    if (kind == u"loop") {
+        const QString p = path("loop-a");
+        (void)::symlink(bytes_of(path("loop-b")).constData(), bytes_of(p).constData());
+        (void)::symlink(bytes_of(p).constData(), bytes_of(path("loop-b")).constData());
+        return p;
+    }
+    if (kind == u"sparse600g") {
+        const QString p = path("sparse600g");
+        if (!QFile::exists(p)) {
+            QFile file(p);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(std::int64_t{600} << 30))
+                qFatal("sparse file");
+        }
+        return p;
+    }
+    if (kind == u"missing")
+        return path("missing");
+    return kind;  // a fixed path of the system
+}
+
+void tst_hostile::special_paths_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("earlier_file");
+    QTest::addColumn<QString>("error");
+
+    const struct {
+        const char* kind;
+        const char* error;
+    } rows[] = {
+        // No writer ever comes: an open that waited for one would hang the test.
+        {"fifo", "Not a regular file."},
+        {"socket", "Not a regular file."},
+        {"/dev/zero", "Not a regular file."},
+        {"/dev/null", "Not a regular file."},
+        {"folder", "Is a folder."},
+        {"dangling", "File not found."},
+        {"loop", "File not found."},
+        {"missing", "File not found."},
+        // Size 0 in its status, yet content when read: refused by its size.
+        {"/proc/self/status", "File is empty."},
+        {"sparse600g", "File too large."},
+    };
+    for (const auto& row : rows) {
+        QTest::addRow("%s, first open", row.kind) << QString::fromLatin1(row.kind) << false << row.error;
+        QTest::addRow("%s, after a file", row.kind) << QString::fromLatin1(row.kind) << true << row.error;
+    }
+}
+
+void tst_hostile::special_paths()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, earlier_file);
+    QFETCH(QString, error);
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString good = make_fixture_file(dir, QStringLiteral("good"), 1000);
+    const QByteArray good_bytes = fixture_bytes(0, 1000);
+    if (earlier_file) {
+        f.open(good);
+        QTest::keyClick(w.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.tabela, Qt::Key_Right);
+        QCOMPARE(podaci.current_page, 3);
+    }
+    const QStringList panels{f.panel(0), f.panel(1), f.panel(2), f.panel(3)};
+
+    f.open(hostile(kind));
+
+    QCOMPARE(f.error_texts(), QStringList{error});
+    QCOMPARE((QStringList{f.panel(0), f.panel(1), f.panel(2), f.panel(3)}), panels);
+    if (earlier_file) {
+        QCOMPARE(QString::fromStdString(podaci.file_name), good);
+        QCOMPARE(podaci.file_size, 1000);
+        QCOMPARE(podaci.current_page, 3);
+        verify_cells(w, good_bytes, 3);
+        // The earlier file goes on working, its last page included.
+        QTest::keyClick(w.tabela, Qt::Key_PageDown);
+        QCOMPARE(podaci.current_page, 4);
+        verify_cells(w, good_bytes, 4);
+        QTest::keyClick(w.combo_poz, Qt::Key_Home);
+        verify_cells(w, good_bytes, 1);
+    } else {
+        QVERIFY(podaci.file_name.empty());
+        QVERIFY(!page_file_is_open());
+        QVERIFY(!w.grupa_editor->isVisible());
+        f.open(good);
+        QVERIFY(w.grupa_editor->isVisible());
+        verify_cells(w, good_bytes, 1);
+    }
+    QCOMPARE(f.errors().size(), std::size_t{1});
+    // And the window closes at the first try.
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.errors().size(), std::size_t{1});
+}
+
+void tst_hostile::name_that_is_not_utf8()
+{
+    // Names are bytes on Linux. Qt decodes a name that is not UTF-8 with U+FFFD for
+    // each bad byte, and encoding that text back gives another name: the decoy's.
+    const QByteArray raw = bytes_of(dir.path()) + "/bad-\xff\xfe.bin";
+    const QByteArray real = fixture_bytes(0, 300);
+    const QByteArray decoy_bytes = fixture_bytes(0, 300, 0x5A);
+    {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, real.constData(), static_cast<std::size_t>(real.size())), ssize_t{real.size()});
+        ::close(fd);
+    }
+    const QString decoded = QFile::decodeName(raw);
+    QVERIFY(decoded.contains(QChar::ReplacementCharacter));
+    const QByteArray decoy = QFile::encodeName(decoded);
+    QVERIFY(decoy != raw);
+    {
+        const int fd = ::open(decoy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, decoy_bytes.constData(), static_cast<std::size_t>(decoy_bytes.size())),
+                 ssize_t{decoy_bytes.size()});
+        ::close(fd);
+    }
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString good = make_fixture_file(dir, QStringLiteral("good"), 1000);
+    for (const bool earlier_file : {false, true}) {
+        if (earlier_file)
+            f.open(good);
+        const std::size_t errors_before = f.errors().size();
+        f.open(decoded);
+        QCOMPARE(f.errors().size(), errors_before + 1);
+        QCOMPARE(f.errors().back().text, QStringLiteral("Invalid filename."));
+        // Neither the decoy nor anything else was opened in its place.
+        if (earlier_file) {
+            QCOMPARE(QString::fromStdString(podaci.file_name), good);
+            verify_cells(w, fixture_bytes(0, 1000), 1);
+            QTest::keyClick(w.combo_poz, Qt::Key_End);
+            verify_cells(w, fixture_bytes(0, 1000), 4);
+        } else {
+            QVERIFY(podaci.file_name.empty());
+            QVERIFY(!page_file_is_open());
+            QVERIFY(!w.grupa_editor->isVisible());
+        }
+    }
+    QCOMPARE(f.errors().size(), std::size_t{2});
+    // QTemporaryDir cannot name it to remove it.
+    QVERIFY(::unlink(raw.constData()) == 0);
+}
+
+void tst_hostile::name_in_utf8_opens()
+{
+    // The refusal above is for undecodable names only: a name in UTF-8 beyond
+    // ASCII reaches open(2) as its own bytes.
+    const QString name = dir.filePath(QStringLiteral("šđčćž ЖЯ €.bin"));
+    const QByteArray content = fixture_bytes(0, 300);
+    write_bytes(name, content);
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(name);
+    QVERIFY(f.errors().empty());
+    QCOMPARE(podaci.file_name, std::string(bytes_of(name).constData()));
+    verify_cells(w, content, 1);
+    QTest::keyClick(w.combo_poz, Qt::Key_End);
+    verify_cells(w, content, 2);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_hostile::file_without_read_permission()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to make a file another user may not read");
+    const QString secret = path("secret");
+    write_bytes(secret, fixture_bytes(0, 1000));
+    QVERIFY(::chmod(bytes_of(secret).constData(), 0600) == 0);
+    const std::string name = bytes_of(secret).toStdString();
+
+    const std::string said = run_as_nobody([&] {
+        podaci = TfilePodaci{};
+        const std::string text = error_of([&] { open_file(name); });
+        if (!podaci.file_name.empty() || page_file_is_open())
+            return std::string("!state changed");
+        return text;
+    });
+    QVERIFY2(!said.empty() && said.front() != '!', said.c_str());
+    // What the user reads in the error box for that error.
+    QCOMPARE(error_box_text(said), QStringLiteral("File access denied."));
+}
+
+void tst_hostile::file_changes_while_open_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("start_page");
+    QTest::addColumn<QString>("steps");
+
+    // A 1000-byte file of 4 pages, page 4 holding 232 bytes. Steps, separated by
+    // ";": "next"/"prev" (the buttons), "first"/"last"/"down" (selector keys),
+    // "slider end" (slider key), "pgdn" (grid key); then "=N" for page N shown with the bytes the viewed file
+    // holds there, or "!" and the error box's text for a page change that failed.
+    QTest::newRow("truncated below the current page")
+        << "truncate 300" << 3
+        << "prev;!Read beyond end of file.;first;=1;last;!Read beyond end of file.;"
+           "next;!Read beyond end of file.;=1";
+    QTest::newRow("truncated below the last page")
+        << "truncate 900" << 1 << "next;=2;next;=3;last;!Read beyond end of file.;prev;=2;first;=1";
+    QTest::newRow("truncated to nothing")
+        << "truncate 0" << 2
+        << "next;!Read beyond end of file.;first;!Read beyond end of file.;last;!Read beyond end of file.";
+    QTest::newRow("deleted")
+        << "delete" << 1 << "next;=2;next;=3;last;!File not found.;prev;=2;first;=1;slider end;!File not found.;=1";
+    QTest::newRow("replaced by another file under its name")
+        << "replace" << 1 << "next;=2;last;!File was replaced.;first;=1;down;=2;pgdn;=3";
+}
+
+void tst_hostile::file_changes_while_open()
+{
+    QFETCH(QString, change);
+    QFETCH(int, start_page);
+    QFETCH(QString, steps);
+
+    const QString name = dir.filePath(QStringLiteral("changing-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    const QByteArray viewed = fixture_bytes(0, 1000);
+    write_bytes(name, viewed);
+    const QByteArray encoded = bytes_of(name);
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(name);
+    for (int page = 1; page < start_page; ++page)
+        QTest::mouseClick(w.sledeci, Qt::LeftButton);
+    QCOMPARE(podaci.current_page, start_page);
+
+    // Bytes still on disk in the viewed file at the place of each page.
+    QByteArray on_disk = viewed;
+    if (change.startsWith(u"truncate")) {
+        const int size = change.section(u' ', 1).toInt();
+        QVERIFY(::truncate(encoded.constData(), size) == 0);
+        on_disk.truncate(size);
+    } else if (change == u"delete") {
+        QVERIFY(::unlink(encoded.constData()) == 0);
+    } else if (change == u"replace") {
+        const QString other = name + QStringLiteral(".new");
+        write_bytes(other, fixture_bytes(0, 1000, 0xA5));
+        QVERIFY(::rename(bytes_of(other).constData(), encoded.constData()) == 0);
+    }
+
+    // What a failed page change must leave as it was: the page, its table and
+    // everything that names it.
+    auto view_state = [&w, &f] {
+        QStringList state{QString::number(podaci.current_page), QString::number(w.combo_poz->currentIndex()),
+                          QString::number(w.TrackBar->value()), f.panel(0), f.panel(1), f.panel(2), f.panel(3),
+                          QString::number(w.tabela->col()), QString::number(w.tabela->row())};
+        for (int k = 0; k < 256; ++k)
+            state << QString::fromLatin1(QByteArray::fromStdString(w.tabela->cell(k % 16 + 1, k / 16 + 1)).toHex());
+        return state;
+    };
+    QStringList before = view_state();
+    std::size_t errors_seen = 0;
+    for (const QString& step : steps.split(u';', Qt::SkipEmptyParts)) {
+        if (step.startsWith(u'=')) {
+            const int page = step.mid(1).toInt();
+            QVERIFY2(f.errors().size() == errors_seen, qPrintable(f.error_texts().join(u'|')));
+            QCOMPARE(podaci.current_page, page);
+            // A deleted or replaced file still shows its own bytes, read through
+            // the descriptor that stays open on it.
+            verify_cells(w, on_disk, page);
+            QCOMPARE(w.combo_poz->currentIndex(), page - 1);
+            continue;
+        }
+        if (step.startsWith(u'!')) {
+            QCOMPARE(f.errors().size(), errors_seen + 1);
+            QCOMPARE(f.errors().back().text, step.mid(1));
+            ++errors_seen;
+            QCOMPARE(view_state(), before);
+            continue;
+        }
+        before = view_state();
+        if (step == u"next")
+            QTest::mouseClick(w.sledeci, Qt::LeftButton);
+        else if (step == u"prev")
+            QTest::mouseClick(w.prethodni, Qt::LeftButton);
+        else if (step == u"first")
+            QTest::keyClick(w.combo_poz, Qt::Key_Home);
+        else if (step == u"last")
+            QTest::keyClick(w.combo_poz, Qt::Key_End);
+        else if (step == u"down")
+            QTest::keyClick(w.combo_poz, Qt::Key_Down);
+        else if (step == u"slider end")
+            QTest::keyClick(w.TrackBar, Qt::Key_End);
+        else if (step == u"pgdn")
+            QTest::keyClick(w.tabela, Qt::Key_PageDown);
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+    // The page file is still open and closes at the first try.
+    QVERIFY(page_file_is_open());
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.errors().size(), errors_seen);
+}
+
+void tst_hostile::grown_file_keeps_its_measured_size()
+{
+    const QString name = path("growing");
+    write_bytes(name, fixture_bytes(0, 1000));
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(name);
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(fixture_bytes(1000, 1000));
+    }
+    // The size was measured at the open: page 4 still ends at byte 1000.
+    QTest::keyClick(w.combo_poz, Qt::Key_End);
+    QCOMPARE(podaci.current_page, 4);
+    verify_cells(w, fixture_bytes(0, 1000), 4);
+    QCOMPARE(w.combo_poz->count(), 4);
+    QTest::mouseClick(w.sledeci, Qt::LeftButton);
+    QCOMPARE(podaci.current_page, 4);
+    // Opened again, the new bytes are there.
+    f.open(name);
+    QCOMPARE(w.combo_poz->count(), 8);
+    QTest::keyClick(w.combo_poz, Qt::Key_End);
+    verify_cells(w, fixture_bytes(0, 2000), 8);
+    QTest::keyClick(w.combo_poz, Qt::Key_Up);
+    verify_cells(w, fixture_bytes(0, 2000), 7);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_hostile::made_unreadable_while_open()
+{
+    // Root reads any file whatever its mode, so the user who loses the right to
+    // read is an unprivileged child, with core only.
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    const QString name = path("unreadable");
+    write_bytes(name, fixture_bytes(0, 1000));
+    const std::string bytes = bytes_of(name).toStdString();
+    QVERIFY(::chown(bytes.c_str(), 65534, 65534) == 0);
+
+    const std::string said = run_as_nobody([&] {
+        podaci = TfilePodaci{};
+        open_file(bytes);
+        if (::chmod(bytes.c_str(), 0) != 0)
+            return std::string("!chmod");
+        // Pages before the last are read through the descriptor opened earlier.
+        const Tslog second = load_page(2);
+        if (second.length != 256 || second.data[0] != fixture_byte(256))
+            return std::string("!page 2 wrong");
+        // The last page opens the file afresh: refused, and the page file stays usable.
+        std::string texts = error_of([] { (void)load_page(4); });
+        const Tslog first = load_page(1);
+        if (first.length != 256 || first.data[255] != fixture_byte(255))
+            return std::string("!page 1 wrong after the error");
+        texts += '|' + error_of([] { (void)load_page(4); });
+        texts += '|' + error_of([] { close_file(); });
+        return texts;
+    });
+    QCOMPARE(QString::fromStdString(said), QStringLiteral("File access denied|File access denied|"));
+}
+
+QTEST_MAIN(tst_hostile)
+#include "tst_hostile.moc"
