@@ -303,12 +303,14 @@ void bm_walk(benchmark::State& state, const std::string& path)
     std::int64_t crossings = 0;
     const std::int64_t quarter = events / 4;
     std::chrono::steady_clock::duration elapsed{};
-    heap_counts walk_start{}, walk_end{};
+    heap_counts walk_start{}, walk_end{}, last_quarter_start{};
 
     for (auto _ : state) {
         walk_start = read_heap_counts();
         const auto started = std::chrono::steady_clock::now();
         for (std::int64_t i = 0; i < events; ++i) {
+            if (i == events - quarter)
+                last_quarter_start = read_heap_counts();
             const std::int32_t page = podaci.current_page;
             const std::uint64_t reads = record_file::read_calls();
             const std::uint64_t blocks = read_heap_counts().blocks;
@@ -366,6 +368,8 @@ void bm_walk(benchmark::State& state, const std::string& path)
     c["crossing_blocks_mean_q4"] = crossing[1].mean();
     c["news_per_event"] = static_cast<double>(walk_end.news - walk_start.news) / static_cast<double>(events);
     c["live_blocks_growth"] = static_cast<double>(walk_end.live_since(walk_start));
+    c["live_blocks_growth_q4"] = static_cast<double>(walk_end.live_since(last_quarter_start));
+    c["events_q4"] = static_cast<double>(quarter);
     c["cell_write_blocks"] = static_cast<double>(cell_write_blocks);
     c["show_page_blocks"] = static_cast<double>(show_page_blocks);
 }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (preset "bench"), makes the files they read
+# (1 KB, 2,816 bytes = 11 pages, 100 MiB, 2 GiB - 1 and 100 GiB, the large ones
+# sparse, plus a 1 MiB file for the key walk) in a temporary folder, runs
+# everything, prints one table and a PASS/FAIL line per target, and removes the
+# files. Exits non-zero when a target fails or a step cannot run.
+#   scripts/bench.sh            the whole run (about 10 minutes on 2 cores)
+#   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/install-deps.sh
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel 2 --target vantrel_bench vantrel_drive
+bench=build-bench/bench/vantrel_bench
+drive=build-bench/bench/vantrel_drive
+export QT_QPA_PLATFORM=offscreen
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# Sparse files take almost no room; the written parts take about 5 MiB.
+avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+if [ "$avail_kib" -lt 65536 ]; then
+    echo "bench.sh: only ${avail_kib} KiB free in $work; 64 MiB are needed" >&2
+    exit 1
+fi
+
+# make_file NAME SIZE: random bytes throughout when small; when large, a hole
+# with its first 1 MiB and its last 64 KiB written, so that the pages read
+# (2, 3 and the last) hold real bytes on every size.
+make_file() {
+    local path="$work/$1" size=$2
+    if [ "$size" -le $((2 << 20)) ]; then
+        head -c "$size" /dev/urandom >"$path"
+    else
+        truncate -s "$size" "$path"
+        dd if=/dev/urandom of="$path" bs=64K count=16 conv=notrunc status=none
+        dd if=/dev/urandom of="$path" bs=64K count=1 seek=$((size - 65536)) oflag=seek_bytes \
+            conv=notrunc status=none
+        [ "$(stat -c %s "$path")" -eq "$size" ] || { echo "bench.sh: $path has the wrong size" >&2; exit 1; }
+    fi
+}
+labels=(1KB 11pages 100MiB 2GiB-1 100GiB)
+sizes=(1024 2816 104857600 2147483647 107374182400)
+for i in "${!labels[@]}"; do make_file "${labels[$i]}" "${sizes[$i]}"; done
+make_file walk-1MiB 1048576
+used_kib=$(du -sk "$work" | cut -f1)
+if [ "$used_kib" -gt 65536 ]; then
+    echo "bench.sh: the files take ${used_kib} KiB: this file system does not keep them sparse" >&2
+    exit 1
+fi
+
+repetitions=3
+walk_file="$work/walk-1MiB"
+if [ -n "${BENCH_QUICK:-}" ]; then
+    repetitions=1
+    make_file walk-64KiB 65536
+    walk_file="$work/walk-64KiB"
+fi
+
+file_flags=()
+for l in "${labels[@]}"; do file_flags+=("--file=$l:$work/$l"); done
+echo "running the benchmarks (log: the Google Benchmark console below)" >&2
+"$bench" "${file_flags[@]}" --walk_file="$walk_file" \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.1 \
+    --benchmark_out="$work/bench.json" --benchmark_out_format=json >&2
+
+echo "measuring resident memory, system calls and the whole process" >&2
+# strace: the trace with each descriptor's file (-y) and the summary (-C), of a
+# run with no page change and of runs with $changes changes.
+changes=200
+echo "$changes" >"$work/strace-changes.txt"
+for l in "${labels[@]}"; do
+    "$drive" "$work/$l" --memory >"$work/memory-$l.txt"
+    strace -f -C -y -o "$work/strace-$l-none.txt" "$drive" "$work/$l"
+    strace -f -C -y -o "$work/strace-$l-before-last.txt" "$drive" "$work/$l" --set before-last "$changes"
+    strace -f -C -y -o "$work/strace-$l-last.txt" "$drive" "$work/$l" --set last "$changes"
+done
+/usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
+
+echo >&2
+IFS=,
+python3 bench/report.py "$work" "${labels[*]}" 1KB 100GiB
