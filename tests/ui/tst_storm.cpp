@@ -1,0 +1,736 @@
+// The storm: a seeded random driver sends a long run of mixed user events through
+// real Qt events to the window and checks after every one of them that the view
+// still tells the truth about the file. A failure is shrunk (replayed from a fresh
+// window with parts of the run left out) to the shortest run that still shows it.
+//
+// VANTREL_STORM_SEED picks the run (a fixed default keeps CI reproducible);
+// VANTREL_STORM_EVENTS sets its length (default 100000).
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "core/file_pages.h"
+#include "editor_fixture.h"
+#include "ui/page_combo.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+
+namespace {
+
+constexpr std::uint64_t default_seed = 20260614;
+constexpr std::size_t default_events = 100000;
+// How often the viewed files are checked for any change (and once at the end).
+constexpr std::size_t watch_interval = 1000;
+// Replays the shrinking may spend before it reports the shortest run found.
+constexpr std::size_t shrink_replay_budget = 600;
+
+constexpr std::array<std::int64_t, 8> file_sizes{1, 255, 256, 257, 1000, 4800, 10240, 1 << 20};
+
+struct key_press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+
+// Every key of the grid's rules, and a few it leaves to others.
+const std::array<key_press, 24> grid_keys{{
+    {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},
+    {Qt::Key_Up, Qt::NoModifier, "Up"},
+    {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+    {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
+    {Qt::Key_Right, Qt::ControlModifier, "Ctrl+Right"},
+    {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+    {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+    {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+    {Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab"},
+    {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Backtab"},
+    {Qt::Key_Backtab, Qt::NoModifier, "Backtab"},
+    {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
+    {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
+    {Qt::Key_PageUp, Qt::ControlModifier, "Ctrl+PgUp"},
+    {Qt::Key_PageDown, Qt::ControlModifier, "Ctrl+PgDn"},
+    {Qt::Key_Up, Qt::ControlModifier, "Ctrl+Up"},
+    {Qt::Key_Down, Qt::ControlModifier, "Ctrl+Down"},
+    {Qt::Key_A, Qt::NoModifier, "A"},
+    {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+    {Qt::Key_Left, Qt::AltModifier, "Alt+Left"},
+    {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab"},
+}};
+
+const std::array<key_press, 6> combo_keys{{
+    {Qt::Key_Up, Qt::NoModifier, "Up"},
+    {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+    {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
+    {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
+}};
+
+const std::array<key_press, 6> popup_keys{{
+    {Qt::Key_Up, Qt::NoModifier, "Up"},
+    {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
+    {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+}};
+
+const std::array<key_press, 8> slider_keys{{
+    {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},
+    {Qt::Key_Up, Qt::NoModifier, "Up"},
+    {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
+    {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+}};
+
+const std::array<const char*, 4> edges{"top", "bottom", "left", "right"};
+
+enum class kind {
+    grid_key,      // p0: index into grid_keys
+    wheel,         // p0: angle delta
+    cell_click,    // p0, p1: column and row 1 to 16
+    ring_click,    // p0: edge, p1: pixel along it
+    drag,          // p0, p1 -> p2, p3 cells; p4: 0 ends on the cell, 1 to 4 on that edge's line
+    double_click,  // p0, p1: cell
+    button,        // p0: 0 "Sledeci", 1 "Prethodni"
+    combo_key,     // p0: index into combo_keys
+    combo_type,    // p0: the number typed
+    popup,         // p0: 0 F4, 1 Alt+Down; p1..p3: popup keys (-1 none); p4: 0 Return, 1 Escape, 2 click row p5
+    slider_key,    // p0: index into slider_keys
+    slider_set,    // p0: position set by the user's drag
+    slider_click,  // p0: x
+    slider_drag,   // p0 -> p1: x
+    open,          // p0: index into file_sizes
+    cancel,
+    open_missing,
+    open_folder,
+    idle,          // lets Qt paint and run what it has queued
+};
+
+struct storm_event {
+    kind what = kind::idle;
+    std::array<int, 6> p{};
+};
+
+QString describe(const storm_event& e)
+{
+    const auto& p = e.p;
+    switch (e.what) {
+    case kind::grid_key: return QStringLiteral("grid key %1").arg(QLatin1String(grid_keys[p[0]].name));
+    case kind::wheel: return QStringLiteral("wheel %1").arg(p[0]);
+    case kind::cell_click: return QStringLiteral("click cell %1x%2").arg(p[1]).arg(p[0]);
+    case kind::ring_click: return QStringLiteral("click %1 ring line at %2").arg(QLatin1String(edges[p[0]])).arg(p[1]);
+    case kind::drag:
+        return QStringLiteral("drag %1x%2 -> %3x%4%5")
+            .arg(p[1]).arg(p[0]).arg(p[3]).arg(p[2])
+            .arg(p[4] == 0 ? QString() : QStringLiteral(", released on the %1 ring line").arg(QLatin1String(edges[p[4] - 1])));
+    case kind::double_click: return QStringLiteral("double click cell %1x%2").arg(p[1]).arg(p[0]);
+    case kind::button: return p[0] == 0 ? QStringLiteral("button Sledeci") : QStringLiteral("button Prethodni");
+    case kind::combo_key: return QStringLiteral("selector key %1").arg(QLatin1String(combo_keys[p[0]].name));
+    case kind::combo_type: return QStringLiteral("selector typed \"%1\"").arg(p[0]);
+    case kind::popup: {
+        QString text = QStringLiteral("selector popup by %1,").arg(p[0] == 0 ? "F4" : "Alt+Down");
+        for (int i = 1; i <= 3; ++i)
+            if (p[i] >= 0)
+                text += u' ' + QLatin1String(popup_keys[p[i]].name);
+        if (p[4] == 0) text += QStringLiteral(" Return");
+        else if (p[4] == 1) text += QStringLiteral(" Escape");
+        else text += QStringLiteral(" click on shown row %1").arg(p[5]);
+        return text;
+    }
+    case kind::slider_key: return QStringLiteral("slider key %1").arg(QLatin1String(slider_keys[p[0]].name));
+    case kind::slider_set: return QStringLiteral("slider moved to %1").arg(p[0]);
+    case kind::slider_click: return QStringLiteral("slider click at x=%1").arg(p[0]);
+    case kind::slider_drag: return QStringLiteral("slider drag x=%1 -> x=%2").arg(p[0]).arg(p[1]);
+    case kind::open: return QStringLiteral("open the %1-byte file").arg(file_sizes[p[0]]);
+    case kind::cancel: return QStringLiteral("open, cancelled");
+    case kind::open_missing: return QStringLiteral("open a missing file");
+    case kind::open_folder: return QStringLiteral("open a folder");
+    case kind::idle: return QStringLiteral("idle");
+    }
+    return {};
+}
+
+std::vector<storm_event> make_events(std::uint64_t seed, std::size_t count)
+{
+    std::mt19937_64 random(seed);
+    auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // Weights per kind, in the order of `kind`.
+    std::discrete_distribution<int> kinds{400, 60, 60, 60, 40, 15, 60, 50, 20, 20, 50, 40, 20, 10, 8, 4, 3, 2, 10};
+    const std::array<int, 7> wheel_deltas{-240, -120, -60, 60, 120, 240, -360};
+
+    std::vector<storm_event> events;
+    events.reserve(count);
+    // The run starts by opening a file; later opens switch between them.
+    events.push_back({kind::open, {pick(0, int{file_sizes.size()} - 1)}});
+    while (events.size() < count) {
+        storm_event e;
+        e.what = static_cast<kind>(kinds(random));
+        auto& p = e.p;
+        switch (e.what) {
+        case kind::grid_key: p[0] = pick(0, int{grid_keys.size()} - 1); break;
+        case kind::wheel: p[0] = wheel_deltas[pick(0, int{wheel_deltas.size()} - 1)]; break;
+        case kind::cell_click:
+        case kind::double_click: p = {pick(1, 16), pick(1, 16)}; break;
+        case kind::ring_click: p = {pick(0, 3), pick(0, 600)}; break;
+        case kind::drag: p = {pick(1, 16), pick(1, 16), pick(1, 16), pick(1, 16), pick(0, 4)}; break;
+        case kind::button: p[0] = pick(0, 1); break;
+        case kind::combo_key: p[0] = pick(0, int{combo_keys.size()} - 1); break;
+        case kind::combo_type: p[0] = pick(0, 4200); break;
+        case kind::popup:
+            p = {pick(0, 1), -1, -1, -1, pick(0, 2), pick(0, 9)};
+            for (int i = 1, n = pick(0, 3); i <= n; ++i)
+                p[i] = pick(0, int{popup_keys.size()} - 1);
+            break;
+        case kind::slider_key: p[0] = pick(0, int{slider_keys.size()} - 1); break;
+        case kind::slider_set: p[0] = pick(1, 100); break;
+        case kind::slider_click: p[0] = pick(0, 502); break;
+        case kind::slider_drag: p = {pick(0, 502), pick(0, 502)}; break;
+        case kind::open: p[0] = pick(0, int{file_sizes.size()} - 1); break;
+        default: break;
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+struct viewed_file {
+    QString path;
+    QByteArray bytes;
+    struct stat status {};
+    QByteArray hash;
+};
+
+QByteArray hash_of(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+struct failure {
+    std::size_t index = 0;  // of the event after which the check failed
+    QString invariant;      // which check
+    QString detail;
+};
+
+// The texts a cursor change writes for the cursor's byte: panels 0 to 2, then
+// the "Ekran" fields.
+struct cursor_texts {
+    std::array<QString, 3> panels;
+    std::array<QString, 5> fields;
+    friend bool operator==(const cursor_texts&, const cursor_texts&) = default;
+};
+
+// One run of events against a fresh window.
+class storm_run {
+public:
+    storm_run(const std::vector<viewed_file>& files, const QString& missing, const QString& folder)
+        : files_(files), missing_(missing), folder_(folder)
+    {
+    }
+
+    // Plays `events` and checks after each; the first failure ends the run.
+    std::optional<failure> play(const std::vector<storm_event>& events, bool watch_files);
+
+    // What the last run did, to show that it reached the places it was meant to.
+    struct tally {
+        std::size_t page_changes = 0;
+        std::size_t cursor_moves = 0;
+        std::size_t opens = 0;
+        std::size_t errors = 0;
+        std::size_t last_pages = 0;  // events that ended on a file's last page
+    };
+    [[nodiscard]] const tally& counts() const { return tally_; }
+
+private:
+    void send(const storm_event& e);
+    std::optional<failure> check(const storm_event& e, std::size_t index);
+    std::optional<failure> check_files(std::size_t index) const;
+    cursor_texts shown_texts() const;
+    cursor_texts expected_texts() const;
+
+    const std::vector<viewed_file>& files_;
+    QString missing_;
+    QString folder_;
+    std::unique_ptr<editor_fixture> fixture_;
+    int open_ = -1;  // index of the file the window should show, -1 for none
+
+    // Before the event.
+    cursor_texts texts_before_;
+    int page_before_ = 0;
+    int col_before_ = 0;
+    int row_before_ = 0;
+    std::size_t errors_before_ = 0;
+    tally tally_;
+};
+
+cursor_texts storm_run::shown_texts() const
+{
+    Teditor& w = fixture_->window();
+    return {{w.StatusBar->panel_text(0), w.StatusBar->panel_text(1), w.StatusBar->panel_text(2)},
+            {w.edit_chr->text(), w.edit_chr2->text(), w.edit_ord->text(), w.edit_hex->text(), w.edit_bin->text()}};
+}
+
+// Worked out here from the file's bytes, not by the window's routines.
+cursor_texts storm_run::expected_texts() const
+{
+    Teditor& w = fixture_->window();
+    const viewed_file& file = files_[static_cast<std::size_t>(open_)];
+    const std::int64_t size = file.bytes.size();
+    const std::int64_t page = podaci.current_page;
+    const std::int64_t col = w.tabela->col();
+    const std::int64_t row = w.tabela->row();
+    const std::int64_t pages = (size + 255) / 256;
+    const std::int64_t offset = (page - 1) * 256 + (row - 1) * 16 + (col - 1);
+    const int v = offset < size ? static_cast<std::uint8_t>(file.bytes.at(static_cast<qsizetype>(offset))) : 0;
+    cursor_texts t;
+    t.panels = {QStringLiteral("Pozicija= %1x%2 (%3/256)").arg(row).arg(col).arg((row - 1) * 16 + col),
+                QStringLiteral("Slog=%1/%2").arg(page).arg(pages),
+                QStringLiteral("%1/%2 Bytes").arg(offset + 1).arg(size)};
+    // The character fields: empty for 0, the letter itself for printable ASCII;
+    // other bytes are checked only for showing something.
+    const QString chr = v == 0 ? QString() : (v >= 0x20 && v < 0x7F) ? QString(QChar(v)) : QStringLiteral("?");
+    t.fields = {chr, chr, QString::number(v), QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(),
+                QStringLiteral("%1").arg(v, 8, 2, QLatin1Char('0'))};
+    return t;
+}
+
+bool texts_match(const cursor_texts& shown, const cursor_texts& expected)
+{
+    if (shown.panels != expected.panels)
+        return false;
+    for (int i = 2; i < 5; ++i)
+        if (shown.fields[i] != expected.fields[i])
+            return false;
+    for (int i = 0; i < 2; ++i) {
+        if (expected.fields[i] == u"?" ? shown.fields[i].isEmpty() : shown.fields[i] != expected.fields[i])
+            return false;
+    }
+    return true;
+}
+
+QString texts_of(const cursor_texts& t)
+{
+    QStringList all(t.panels.begin(), t.panels.end());
+    for (const QString& field : t.fields)
+        all << field;
+    return u'[' + all.join(QStringLiteral("] [")) + u']';
+}
+
+void send_wheel(QWidget* widget, int delta_y)
+{
+    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+void send_move(QWidget* widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// The grid's client area: inside its 2-pixel frame. With the ring at size 0 its
+// outermost pixel lines are where the ring's cells are hit.
+QRect client_of(const TstringGrid* grid)
+{
+    return grid->rect().adjusted(2, 2, -2, -2);
+}
+
+QPoint on_edge(const TstringGrid* grid, int edge, int along)
+{
+    const QRect client = client_of(grid);
+    switch (edge) {
+    case 0: return {client.left() + along % client.width(), client.top()};
+    case 1: return {client.left() + along % client.width(), client.bottom()};
+    case 2: return {client.left(), client.top() + along % client.height()};
+    default: return {client.right(), client.top() + along % client.height()};
+    }
+}
+
+QPoint centre_of(const TstringGrid* grid, int col, int row)
+{
+    return grid->cell_rect({col, row}).center();
+}
+
+void storm_run::send(const storm_event& e)
+{
+    Teditor& w = fixture_->window();
+    const auto& p = e.p;
+    // Until a file is open the viewer is hidden: only the menu can be used.
+    const bool viewer = w.grupa_editor->isVisible();
+    switch (e.what) {
+    case kind::open: fixture_->open(files_[static_cast<std::size_t>(p[0])].path); return;
+    case kind::cancel: fixture_->cancel_open(); return;
+    case kind::open_missing: fixture_->open(missing_); return;
+    case kind::open_folder: fixture_->open(folder_); return;
+    case kind::idle: QCoreApplication::processEvents(); return;
+    default: break;
+    }
+    if (!viewer)
+        return;
+    TstringGrid* grid = w.tabela;
+    switch (e.what) {
+    case kind::grid_key: QTest::keyClick(grid, grid_keys[p[0]].key, grid_keys[p[0]].modifiers); break;
+    case kind::wheel: send_wheel(grid, p[0]); break;
+    case kind::cell_click: QTest::mouseClick(grid, Qt::LeftButton, {}, centre_of(grid, p[0], p[1])); break;
+    case kind::ring_click: QTest::mouseClick(grid, Qt::LeftButton, {}, on_edge(grid, p[0], p[1])); break;
+    case kind::drag: {
+        const QPoint from = centre_of(grid, p[0], p[1]);
+        const QPoint to = centre_of(grid, p[2], p[3]);
+        QTest::mousePress(grid, Qt::LeftButton, {}, from);
+        send_move(grid, (from + to) / 2);
+        send_move(grid, to);
+        QPoint release = to;
+        if (p[4] > 0) {
+            const int edge = p[4] - 1;
+            release = on_edge(grid, edge, edge < 2 ? to.x() - client_of(grid).left() : to.y() - client_of(grid).top());
+            send_move(grid, release);
+        }
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, release);
+        break;
+    }
+    case kind::double_click: QTest::mouseDClick(grid, Qt::LeftButton, {}, centre_of(grid, p[0], p[1])); break;
+    case kind::button: QTest::mouseClick(p[0] == 0 ? w.sledeci : w.prethodni, Qt::LeftButton); break;
+    case kind::combo_key: QTest::keyClick(w.combo_poz, combo_keys[p[0]].key, combo_keys[p[0]].modifiers); break;
+    case kind::combo_type: QTest::keyClicks(w.combo_poz, QString::number(p[0])); break;
+    case kind::popup: {
+        if (p[0] == 0)
+            QTest::keyClick(w.combo_poz, Qt::Key_F4);
+        else
+            QTest::keyClick(w.combo_poz, Qt::Key_Down, Qt::AltModifier);
+        Tpage_popup* popup = w.combo_poz->popup();
+        if (popup == nullptr || !popup->isVisible())
+            break;
+        for (int i = 1; i <= 3; ++i)
+            if (p[i] >= 0)
+                QTest::keyClick(popup, popup_keys[p[i]].key);
+        if (p[4] == 0) {
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else if (p[4] == 1) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+        } else {
+            const QRect inside = popup->contentsRect();
+            const int h = popup->row_height();
+            QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(inside.left() + 4, inside.top() + p[5] * h + h / 2));
+        }
+        if (popup->isVisible())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        break;
+    }
+    case kind::slider_key: QTest::keyClick(w.TrackBar, slider_keys[p[0]].key, slider_keys[p[0]].modifiers); break;
+    case kind::slider_set: w.TrackBar->setSliderPosition(p[0]); break;
+    case kind::slider_click:
+        QTest::mouseClick(w.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.TrackBar->width(), w.TrackBar->height() / 2));
+        break;
+    case kind::slider_drag: {
+        const int y = w.TrackBar->height() / 2;
+        QTest::mousePress(w.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.TrackBar->width(), y));
+        send_move(w.TrackBar, QPoint(p[1] % w.TrackBar->width(), y));
+        QTest::mouseRelease(w.TrackBar, Qt::LeftButton, {}, QPoint(p[1] % w.TrackBar->width(), y));
+        break;
+    }
+    default: break;
+    }
+}
+
+std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
+{
+    Teditor& w = fixture_->window();
+    auto fail = [index](const char* invariant, const QString& detail) {
+        return failure{index, QString::fromLatin1(invariant), detail};
+    };
+
+    // Errors: only a failed open may raise one, with its own text.
+    const auto& errors = fixture_->errors();
+    QString expected_error;
+    if (e.what == kind::open_missing)
+        expected_error = QStringLiteral("File not found.");
+    else if (e.what == kind::open_folder)
+        expected_error = QStringLiteral("Is a folder.");
+    QStringList raised;
+    for (std::size_t i = errors_before_; i < errors.size(); ++i)
+        raised << errors[i].text;
+    if (raised != (expected_error.isEmpty() ? QStringList{} : QStringList{expected_error}))
+        return fail("errors", QStringLiteral("raised [%1], expected [%2]").arg(raised.join(u'|'), expected_error));
+
+    tally_.errors += raised.size();
+    if (e.what == kind::open) {
+        open_ = e.p[0];
+        ++tally_.opens;
+    }
+    if (open_ < 0) {
+        if (w.grupa_editor->isVisible() || !podaci.file_name.empty())
+            return fail("no file", QStringLiteral("the viewer shows with no file open"));
+        return std::nullopt;
+    }
+    const viewed_file& file = files_[static_cast<std::size_t>(open_)];
+    const std::int64_t size = file.bytes.size();
+    const int pages = static_cast<int>((size + 255) / 256);
+    if (!w.grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
+        podaci.file_size != size || !page_file_is_open())
+        return fail("open file", QStringLiteral("not the %1-byte file").arg(size));
+
+    const int page = podaci.current_page;
+    const int col = w.tabela->col();
+    const int row = w.tabela->row();
+    if (page < 1 || page > pages)
+        return fail("page", QStringLiteral("page %1 of %2").arg(page).arg(pages));
+    if (col < 1 || col > 16 || row < 1 || row > 16)
+        return fail("cursor", QStringLiteral("on the hidden cell %1x%2").arg(row).arg(col));
+
+    for (int k = 0; k < 256; ++k) {
+        const std::int64_t offset = std::int64_t{page - 1} * 256 + k;
+        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
+        const bool right = offset < size ? text == std::string(1, file.bytes.at(static_cast<qsizetype>(offset))) : text == "kraj";
+        if (!right)
+            return fail("cells", QStringLiteral("page %1, byte %2 reads \"%3\"")
+                                     .arg(page).arg(k).arg(QString::fromLatin1(QByteArray::fromStdString(text).toHex())));
+    }
+
+    // Page display, worked out in extended precision with halves to even.
+    const long double pos = std::rintl(((static_cast<long double>(page) / 4) / (static_cast<long double>(size) / 1024)) * 100);
+    const int slider = static_cast<int>(std::clamp(pos, 1.0L, 100.0L));
+    if (w.TrackBar->value() != slider || w.TrackBar->sliderPosition() != slider)
+        return fail("slider", QStringLiteral("value %1, position %2 for page %3; expected %4")
+                                  .arg(w.TrackBar->value()).arg(w.TrackBar->sliderPosition()).arg(page).arg(slider));
+    const QString panel3 = QStringLiteral("%1/%2 Kbytes")
+                               .arg(static_cast<qint64>(std::rintl(static_cast<long double>(page) / 4)))
+                               .arg(static_cast<qint64>(std::rintl(static_cast<long double>(size) / 1024)));
+    if (w.StatusBar->panel_text(3) != panel3)
+        return fail("panel 3", QStringLiteral("\"%1\", expected \"%2\"").arg(w.StatusBar->panel_text(3), panel3));
+    if (w.combo_poz->currentIndex() != page - 1 || w.combo_poz->count() != pages)
+        return fail("selector", QStringLiteral("index %1 of %2 for page %3")
+                                    .arg(w.combo_poz->currentIndex()).arg(w.combo_poz->count()).arg(page));
+
+    // Panels 0 to 2 and the "Ekran" fields: a cursor change describes the
+    // cursor's byte; page changes by the buttons, selector and slider keep them.
+    const cursor_texts shown = shown_texts();
+    const cursor_texts expected = expected_texts();
+    const bool moved = page != page_before_ || col != col_before_ || row != row_before_;
+    bool must_describe = false;
+    bool may_describe = false;
+    switch (e.what) {
+    case kind::grid_key:
+    case kind::wheel:
+    case kind::ring_click:
+    case kind::drag:
+        must_describe = moved;
+        may_describe = true;
+        break;
+    case kind::cell_click:
+    case kind::double_click:
+        must_describe = true;  // the release runs the click, moved or not
+        break;
+    case kind::open:
+    case kind::cancel:
+        // The view goes to cell 1x1; from another cell that is a cursor change.
+        must_describe = col_before_ != 1 || row_before_ != 1;
+        may_describe = true;
+        break;
+    default: break;
+    }
+    tally_.page_changes += page != page_before_;
+    tally_.cursor_moves += col != col_before_ || row != row_before_;
+    tally_.last_pages += page == pages;
+    const bool describes = texts_match(shown, expected);
+    if (must_describe && !describes)
+        return fail("cursor texts", QStringLiteral("show %1, expected %2").arg(texts_of(shown), texts_of(expected)));
+    if (!must_describe && !(shown == texts_before_ || (may_describe && describes)))
+        return fail("cursor texts kept", QStringLiteral("show %1, had %2").arg(texts_of(shown), texts_of(texts_before_)));
+    return std::nullopt;
+}
+
+std::optional<failure> storm_run::check_files(std::size_t index) const
+{
+    for (const viewed_file& file : files_) {
+        struct stat now {};
+        const QByteArray name = QFile::encodeName(file.path);
+        if (::stat(name.constData(), &now) != 0)
+            return failure{index, QStringLiteral("file kept"), file.path + QStringLiteral(" is gone")};
+        const struct stat& was = file.status;
+        const bool same = now.st_size == was.st_size && now.st_mtim.tv_sec == was.st_mtim.tv_sec &&
+                          now.st_mtim.tv_nsec == was.st_mtim.tv_nsec && now.st_ctim.tv_sec == was.st_ctim.tv_sec &&
+                          now.st_ctim.tv_nsec == was.st_ctim.tv_nsec && now.st_ino == was.st_ino;
+        if (!same || hash_of(file.path) != file.hash)
+            return failure{index, QStringLiteral("file kept"), file.path + QStringLiteral(" changed")};
+    }
+    return std::nullopt;
+}
+
+std::optional<failure> storm_run::play(const std::vector<storm_event>& events, bool watch_files)
+{
+    fixture_ = std::make_unique<editor_fixture>();
+    Teditor& w = fixture_->window();
+    open_ = -1;
+    tally_ = {};
+    std::optional<failure> found;
+    for (std::size_t i = 0; i < events.size() && !found; ++i) {
+        texts_before_ = shown_texts();
+        page_before_ = podaci.current_page;
+        col_before_ = w.tabela->col();
+        row_before_ = w.tabela->row();
+        errors_before_ = fixture_->errors().size();
+        send(events[i]);
+        found = check(events[i], i);
+        if (!found && watch_files && (i + 1) % watch_interval == 0)
+            found = check_files(i);
+    }
+    if (!found && watch_files)
+        found = check_files(events.empty() ? 0 : events.size() - 1);
+    fixture_.reset();
+    return found;
+}
+
+QtMessageHandler qt_handler = nullptr;
+
+// The offscreen platform says for every popup that it cannot raise it or grab
+// the keyboard; a hundred thousand events would drown the report in that.
+void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"This plugin does not support"))
+        return;
+    if (qt_handler != nullptr)
+        qt_handler(type, context, message);
+}
+
+std::uint64_t env_number(const char* name, std::uint64_t fallback)
+{
+    const QByteArray text = qgetenv(name);
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok, 0);
+    return ok ? value : fallback;
+}
+
+}  // namespace
+
+class tst_storm : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::vector<viewed_file> files;
+
+    // Shrinks a failing run: keeps leaving out chunks (halves, then smaller) while
+    // the same check still fails, within a budget of replays.
+    std::vector<storm_event> shrink(std::vector<storm_event> events, const failure& first, failure& last);
+
+private slots:
+    void initTestCase();
+    void storm();
+};
+
+void tst_storm::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    qt_handler = qInstallMessageHandler(quiet_platform);
+    // Each typed key is a search of its own, however fast the storm types, so a
+    // replay does what the first run did.
+    QApplication::setKeyboardInputInterval(0);
+    std::mt19937_64 random(env_number("VANTREL_STORM_SEED", default_seed) ^ 0x5eed);
+    for (const std::int64_t size : file_sizes) {
+        viewed_file file;
+        file.path = dir.filePath(QStringLiteral("storm-%1.bin").arg(size));
+        file.bytes.resize(size);
+        for (char& byte : file.bytes)
+            byte = static_cast<char>(random() & 0xFF);
+        QFile out(file.path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(file.bytes), size);
+        out.close();
+        QVERIFY(::stat(QFile::encodeName(file.path).constData(), &file.status) == 0);
+        file.hash = hash_of(file.path);
+        files.push_back(file);
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+}
+
+std::vector<storm_event> tst_storm::shrink(std::vector<storm_event> events, const failure& first, failure& last)
+{
+    last = first;
+    events.resize(first.index + 1);
+    storm_run run(files, dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("folder")));
+    std::size_t chunks = 2;
+    std::size_t replays = 0;
+    while (events.size() > 1 && replays < shrink_replay_budget) {
+        const std::size_t chunk = (events.size() + chunks - 1) / chunks;
+        bool smaller = false;
+        for (std::size_t from = 0; from < events.size() && replays < shrink_replay_budget; from += chunk) {
+            std::vector<storm_event> candidate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(from));
+            candidate.insert(candidate.end(), events.begin() + static_cast<std::ptrdiff_t>(std::min(from + chunk, events.size())),
+                             events.end());
+            ++replays;
+            const std::optional<failure> again = run.play(candidate, false);
+            if (again && again->invariant == first.invariant) {
+                candidate.resize(again->index + 1);
+                events = std::move(candidate);
+                last = *again;
+                chunks = std::max<std::size_t>(chunks - 1, 2);
+                smaller = true;
+                break;
+            }
+        }
+        if (!smaller) {
+            if (chunks >= events.size())
+                break;
+            chunks = std::min(chunks * 2, events.size());
+        }
+    }
+    std::fprintf(stderr, "storm: shrinking took %zu replays%s\n", replays,
+                 replays >= shrink_replay_budget ? " (budget spent; the run below may not be the shortest)" : "");
+    return events;
+}
+
+void tst_storm::storm()
+{
+    const std::uint64_t seed = env_number("VANTREL_STORM_SEED", default_seed);
+    const auto count = static_cast<std::size_t>(env_number("VANTREL_STORM_EVENTS", default_events));
+    std::fprintf(stderr, "storm: seed %llu, %zu events (VANTREL_STORM_SEED, VANTREL_STORM_EVENTS)\n",
+                 static_cast<unsigned long long>(seed), count);
+    const std::vector<storm_event> events = make_events(seed, count);
+
+    storm_run run(files, dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("folder")));
+    const std::optional<failure> found = run.play(events, true);
+    const storm_run::tally& t = run.counts();
+    std::fprintf(stderr, "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors of failed opens\n",
+                 t.page_changes, t.cursor_moves, t.last_pages, t.opens, t.errors);
+    if (!found)
+        return;
+
+    std::fprintf(stderr, "storm: seed %llu failed after event %zu (%s): %s: %s\n",
+                 static_cast<unsigned long long>(seed), found->index + 1, qPrintable(describe(events[found->index])),
+                 qPrintable(found->invariant), qPrintable(found->detail));
+    if (found->invariant == u"file kept")
+        QFAIL("a viewed file changed");
+    failure last;
+    const std::vector<storm_event> shortest = shrink(events, *found, last);
+    std::fprintf(stderr, "storm: the shortest run found, %zu events, from a fresh window:\n", shortest.size());
+    for (std::size_t i = 0; i < shortest.size(); ++i)
+        std::fprintf(stderr, "  %4zu  %s\n", i + 1, qPrintable(describe(shortest[i])));
+    std::fprintf(stderr, "storm: after the last: %s: %s\n", qPrintable(last.invariant), qPrintable(last.detail));
+    QFAIL(qPrintable(QStringLiteral("%1: %2").arg(found->invariant, found->detail)));
+}
+
+QTEST_MAIN(tst_storm)
+#include "tst_storm.moc"
