@@ -282,6 +282,8 @@ private:
     int page_before_ = 0;
     int col_before_ = 0;
     int row_before_ = 0;
+    int top_row_before_ = 0;
+    int slider_before_ = 0;
     std::size_t errors_before_ = 0;
     tally tally_;
 };
@@ -337,6 +339,93 @@ QString texts_of(const cursor_texts& t)
     for (const QString& field : t.fields)
         all << field;
     return u'[' + all.join(QStringLiteral("] [")) + u']';
+}
+
+// Where the cursor stands: page, column and row.
+struct place {
+    int page = 0;
+    int col = 0;
+    int row = 0;
+    friend bool operator==(const place&, const place&) = default;
+};
+
+// Where an event takes the cursor, as the window's rules state it with the ring
+// at size 0 (cell by cell through the file, rows and pages wrapping), worked out
+// from `from` alone; nothing for events whose end depends on pixels or timing.
+std::optional<place> place_after(const storm_event& e, place from, int pages, int top_row, int slider_at,
+                                 std::int64_t size)
+{
+    const place first_of_next{from.page + 1, 1, 1};
+    auto right = [&](place at) -> place {
+        if (at.col < 16) return {at.page, at.col + 1, at.row};
+        if (at.row < 16) return {at.page, 1, at.row + 1};
+        return at.page < pages ? first_of_next : place{at.page, 1, 16};
+    };
+    auto left = [&](place at) -> place {
+        if (at.col > 1) return {at.page, at.col - 1, at.row};
+        if (at.row > 1) return {at.page, 16, at.row - 1};
+        return at.page > 1 ? place{at.page - 1, 16, 16} : place{at.page, 16, 1};
+    };
+    auto down = [&](place at) -> place {
+        if (at.row < 16) return {at.page, at.col, at.row + 1};
+        return at.page < pages ? place{at.page + 1, at.col, 1} : at;
+    };
+    auto up = [&](place at) -> place {
+        if (at.row > 1) return {at.page, at.col, at.row - 1};
+        return at.page > 1 ? place{at.page - 1, at.col, 16} : at;
+    };
+    auto next_page = [&](place at) -> place {
+        return at.page < pages ? place{at.page + 1, at.col, 1} : place{at.page, at.col, 16};
+    };
+    auto previous_page = [&](place at) -> place {
+        return at.page > 1 ? place{at.page - 1, at.col, 16} : place{at.page, at.col, 1};
+    };
+    auto home = [&](place at) { return at.row > 1 ? place{at.page, 16, at.row - 1} : left({at.page, 1, 1}); };
+    auto end = [&](place at) { return at.row < 16 ? place{at.page, 1, at.row + 1} : right({at.page, 16, 16}); };
+
+    switch (e.what) {
+    case kind::grid_key: {
+        const std::string_view name = grid_keys[e.p[0]].name;
+        if (name == "Right" || name == "Tab") return right(from);
+        if (name == "Left" || name == "Shift+Tab" || name == "Shift+Backtab" || name == "Backtab") return left(from);
+        if (name == "Down") return down(from);
+        if (name == "Up") return up(from);
+        if (name == "Home" || name == "Ctrl+Left") return home(from);
+        if (name == "End" || name == "Ctrl+Right") return end(from);
+        if (name == "PgDn" || name == "Ctrl+PgDn") return next_page(from);
+        if (name == "PgUp") return previous_page(from);
+        if (name == "Ctrl+PgUp") return top_row == 0 ? previous_page(from) : place{from.page, from.col, 1};
+        if (name == "Ctrl+Home") return from.page > 1 ? place{from.page - 1, 16, 15} : place{1, 16, 1};
+        if (name == "Ctrl+End") return from.page < pages ? place{from.page + 1, 1, 2} : place{from.page, 1, 16};
+        return from;  // keys that scroll only, or that the grid leaves alone
+    }
+    case kind::cell_click: return place{from.page, e.p[0], e.p[1]};
+    case kind::button:
+        if (e.p[0] == 0) return place{from.page < pages ? from.page + 1 : from.page, from.col, from.row};
+        return place{from.page > 1 ? from.page - 1 : from.page, from.col, from.row};
+    case kind::slider_set: {
+        // A thumb left where it was moves nothing, so Qt reports no action.
+        if (e.p[0] == slider_at)
+            return from;
+        // Round(((position / 100) * file_size) / 256), never below page 1.
+        const long double page = std::rintl(((static_cast<long double>(e.p[0]) / 100) * size) / 256);
+        return place{static_cast<int>(std::clamp(page, 1.0L, static_cast<long double>(pages))), from.col, from.row};
+    }
+    case kind::combo_key: {
+        const std::string_view name = combo_keys[e.p[0]].name;
+        if (name == "Up") return place{std::max(from.page - 1, 1), from.col, from.row};
+        if (name == "Down") return place{std::min(from.page + 1, pages), from.col, from.row};
+        if (name == "Home") return place{1, from.col, from.row};
+        if (name == "End") return place{pages, from.col, from.row};
+        return std::nullopt;
+    }
+    case kind::open:
+    case kind::cancel: return place{1, 1, 1};
+    case kind::open_missing:
+    case kind::open_folder:
+    case kind::idle: return from;
+    default: return std::nullopt;
+    }
 }
 
 void send_wheel(QWidget* widget, int delta_y)
@@ -501,6 +590,16 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         return fail("page", QStringLiteral("page %1 of %2").arg(page).arg(pages));
     if (col < 1 || col > 16 || row < 1 || row > 16)
         return fail("cursor", QStringLiteral("on the hidden cell %1x%2").arg(row).arg(col));
+    // Where the event should have taken the cursor; before the first file or
+    // right after switching files the earlier place says nothing.
+    const bool same_file = e.what == kind::open || e.what == kind::cancel || page_before_ >= 1;
+    if (const std::optional<place> want =
+            same_file ? place_after(e, {page_before_, col_before_, row_before_}, pages, top_row_before_, slider_before_, size)
+                      : std::nullopt;
+        want && *want != place{page, col, row})
+        return fail("navigation", QStringLiteral("from page %1 cell %2x%3 to page %4 cell %5x%6, expected page %7 cell %8x%9")
+                                      .arg(page_before_).arg(row_before_).arg(col_before_).arg(page).arg(row).arg(col)
+                                      .arg(want->page).arg(want->row).arg(want->col));
 
     for (int k = 0; k < 256; ++k) {
         const std::int64_t offset = std::int64_t{page - 1} * 256 + k;
@@ -593,6 +692,8 @@ std::optional<failure> storm_run::play(const std::vector<storm_event>& events, b
         page_before_ = podaci.current_page;
         col_before_ = w.tabela->col();
         row_before_ = w.tabela->row();
+        top_row_before_ = w.tabela->view().top_row;
+        slider_before_ = w.TrackBar->sliderPosition();
         errors_before_ = fixture_->errors().size();
         send(events[i]);
         found = check(events[i], i);
