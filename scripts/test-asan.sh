@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the asan preset (AddressSanitizer with UndefinedBehaviorSanitizer) in
+# build-asan and runs every test under it.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/install-deps.sh
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j2
+ctest --preset asan -j2
