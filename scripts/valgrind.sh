@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a scripted open, walk and close of the window under valgrind's memcheck:
+# the storm test with a short run (VANTREL_STORM_EVENTS, default 2000), which
+# opens files, walks their pages with every kind of event and closes the window
+# each run. Fails on any invalid access and on memory of ours definitely lost;
+# tests/valgrind.supp holds only what the platform's own libraries keep.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/install-deps.sh
+build=build-valgrind
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON >/dev/null
+cmake --build "$build" -j2 --target tst_storm
+
+QT_QPA_PLATFORM=offscreen VANTREL_STORM_EVENTS="${VANTREL_STORM_EVENTS:-2000}" \
+    valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+    --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+    --track-origins=yes --num-callers=30 \
+    --suppressions=tests/valgrind.supp --gen-suppressions=all \
+    "$build/tests/ui/tst_storm"
