@@ -96,10 +96,15 @@ def file_calls_text(change):
 
 
 def all_calls_text(change):
-    if change is None:
-        return "-"
-    total = sum(change[0].values())
-    return f"{total:.1f}: " + calls_text(change[0])
+    return "-" if change is None else calls_text(change[0])
+
+
+def file_total(change):
+    return None if change is None else sum(change[1].values())
+
+
+def all_total(change):
+    return None if change is None else sum(change[0].values())
 
 
 def file_reads(change):
@@ -139,13 +144,13 @@ row("grid repaint: CPU us", each(lambda l: fmt(bench("grid_repaint", l))))
 row("baseline (read + repaint) us", each(lambda l: fmt(baseline(l))))
 row("page change before last: CPU us", each(lambda l: fmt(bench("page_change_before_last", l))))
 row("  page reads (counter)", each(lambda l: fmt(bench("page_change_before_last", l, "reads"), 2)))
-row("  system calls on the file", each(lambda l: file_calls_text(per_change(l, "before-last"))))
-row("  all system calls", each(lambda l: all_calls_text(per_change(l, "before-last"))))
+row("  system calls on the file", each(lambda l: fmt(file_total(per_change(l, "before-last")), 2)))
+row("  system calls in all", each(lambda l: fmt(all_total(per_change(l, "before-last")), 2)))
 row("  ratio to baseline", each(lambda l: fmt(ratio(bench("page_change_before_last", l), baseline(l)), 2)))
 row("page change to last: CPU us", each(lambda l: fmt(bench("page_change_last", l))))
 row("  page reads (counter)", each(lambda l: fmt(bench("page_change_last", l, "reads"), 0)))
-row("  system calls on the file", each(lambda l: file_calls_text(per_change(l, "last"))))
-row("  all system calls", each(lambda l: all_calls_text(per_change(l, "last"))))
+row("  system calls on the file", each(lambda l: fmt(file_total(per_change(l, "last")), 2)))
+row("  system calls in all", each(lambda l: fmt(all_total(per_change(l, "last")), 2)))
 row("  ratio to baseline", each(lambda l: fmt(ratio(bench("page_change_last", l), baseline(l)), 2)))
 row("selector items", each(lambda l: fmt(bench("selector_fill", l, "items"), 0)))
 for op, title in (("fill", "fill"), ("popup", "open popup"), ("jump_last", "jump to last"), ("search", "typed search")):
@@ -159,6 +164,17 @@ print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for r in rows:
     print(line(r))
 
+# The system calls by name, sizes with the same calls on one line.
+print()
+print("system calls per page change (strace -f -C -y: a run with N changes less a run with none, over N):")
+for kind, title in (("before-last", "before the last page"), ("last", "to the last page")):
+    for what, text in (("on the file", file_calls_text), ("in all", all_calls_text)):
+        groups = {}
+        for l in labels:
+            groups.setdefault(text(per_change(l, kind)), []).append(l)
+        for calls, ls in groups.items():
+            print(f"  {title}, {what} ({', '.join(ls)}): {calls}")
+
 # The walk.
 walk = runs.get("walk_right_arrow/1MiB/iterations:1/repeats:1") or next(
     (v for k, v in runs.items() if k.startswith("walk_right_arrow")), None)
@@ -167,7 +183,8 @@ if walk is None or "error" in walk:
     print("walk: did not run" + (f" ({walk['error']})" if walk else ""))
 else:
     w = walk
-    print(f"walk (Right arrow, 1 MiB file, first byte to last): {w['events']:,.0f} key events, "
+    print(f"walk (Right arrow from the first byte to the last of a {w['events'] + 1:,.0f}-byte file): "
+          f"{w['events']:,.0f} key events, "
           f"{w['crossings']:,.0f} page crossings, {w['real_time'] / 1000:.1f} s, {w['events_per_s']:,.0f} events/s")
     print(f"  page reads: {w['plain_event_reads']:.0f} in events that stay on the page; "
           f"{w['crossing_reads_min']:.0f} to {w['crossing_reads_max']:.0f} per crossing into a page before the last; "
