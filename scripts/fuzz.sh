@@ -9,7 +9,7 @@ build=build-fuzz
 
 cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 \
     -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF -DVANTREL_UI=OFF >/dev/null
 cmake --build "$build" -j2 --target fuzz_grid_nav fuzz_file_pages
 
