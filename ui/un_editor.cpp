@@ -106,6 +106,20 @@ void fit_label(QLabel* label, int room)
     label->resize(room, label->height());
 }
 
+// Turns to page n for a cursor that crossed into the hidden ring. When the page
+// cannot be shown (the file changed on disk) the error goes on to the user, and
+// the cursor steps back to `row` of the page still on show instead of staying
+// in a row the user cannot see.
+void turn_page_or_step_back(std::int32_t n, int row)
+{
+    try {
+        set_page(n);
+    } catch (...) {
+        editor->tabela->set_row(row);
+        throw;
+    }
+}
+
 // Steps 2 to 4 of an open: the view, the viewer made visible, the table's focus.
 void show_opened_view()
 {
@@ -163,6 +177,8 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     connect(prethodni, &QPushButton::clicked, this, [this] { guarded([this] { prethodniClick(); }); });
     connect(combo_poz, &QComboBox::activated, this, [this] { guarded([this] { combo_pozClick(); }); });
     connect(TrackBar, &QSlider::actionTriggered, this, [this] { guarded([this] { TrackBarChange(); }); });
+    // Letting go of the thumb is a move of the user's too, also where it started.
+    connect(TrackBar, &QSlider::sliderReleased, this, [this] { guarded([this] { TrackBarChange(); }); });
     connect(Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
     connect(Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
 
@@ -226,13 +242,13 @@ void Teditor::tabelaClick()
     if (tabela->row() == ring_first && podaci.current_page == 1)
         tabela->set_row(1);
     if (tabela->row() == ring_first && podaci.current_page > 1) {
-        set_page(podaci.current_page - 1);
+        turn_page_or_step_back(podaci.current_page - 1, 1);
         tabela->set_row(page_rows);
     }
     if (tabela->row() == ring_last && podaci.current_page == page_count(podaci))
         tabela->set_row(page_rows);
     if (tabela->row() == ring_last && podaci.current_page < page_count(podaci)) {
-        set_page(podaci.current_page + 1);
+        turn_page_or_step_back(podaci.current_page + 1, page_rows);
         tabela->set_row(1);
     }
     show_position();

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -118,6 +120,9 @@ private slots:
     void page_change_keeps_cursor_texts_data();
     void page_change_keeps_cursor_texts();
     void slider();
+    void slider_thumb_let_go_where_it_was();
+    void failed_page_crossing_keeps_cursor_visible_data();
+    void failed_page_crossing_keeps_cursor_visible();
     void selector_keys_and_popup();
     void opening();
     void failed_open_keeps_view();
@@ -428,6 +433,69 @@ void tst_editor::slider()
     QTest::keyClick(w.TrackBar, Qt::Key_Left);
     QCOMPARE(podaci.current_page, 1);
     QVERIFY(f.errors().empty());
+}
+
+void tst_editor::slider_thumb_let_go_where_it_was()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(file(1048576));
+    QCOMPARE(w.TrackBar->value(), 1);
+
+    QStyleOptionSlider option;
+    option.initFrom(w.TrackBar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = w.TrackBar->orientation();
+    option.minimum = w.TrackBar->minimum();
+    option.maximum = w.TrackBar->maximum();
+    option.sliderPosition = option.sliderValue = w.TrackBar->value();
+    option.singleStep = w.TrackBar->singleStep();
+    option.pageStep = w.TrackBar->pageStep();
+    option.tickPosition = w.TrackBar->tickPosition();
+    option.tickInterval = w.TrackBar->tickInterval();
+    const QRect thumb =
+        w.TrackBar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, w.TrackBar);
+
+    // Pressed and let go without moving: position 1 still names page
+    // Round(0.01 * 1048576 / 256) = 41, and the slider goes where page 41 belongs.
+    QTest::mouseClick(w.TrackBar, Qt::LeftButton, {}, thumb.center());
+    QCOMPARE(podaci.current_page, 41);
+    QCOMPARE(w.TrackBar->value(), 1);
+    verify_cells(w, 1048576, 41);
+    QVERIFY(f.errors().empty());
+}
+
+void tst_editor::failed_page_crossing_keeps_cursor_visible_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("cut_to");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to_row");
+    // 1000 bytes on page 3; the next page (the last) or the previous one is cut off.
+    QTest::newRow("down into a last page that shrank") << 16 << 600 << int(Qt::Key_Down) << 16;
+    QTest::newRow("up into a page that shrank") << 1 << 300 << int(Qt::Key_Up) << 1;
+}
+
+void tst_editor::failed_page_crossing_keeps_cursor_visible()
+{
+    QFETCH(int, row);
+    QFETCH(int, cut_to);
+    QFETCH(int, key);
+    QFETCH(int, to_row);
+    const QString path = file(1000);
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(path);
+    go_to(w, 3, 5, row);
+    QVERIFY(QFile::resize(path, cut_to));
+
+    QTest::keyClick(w.tabela, Qt::Key(key));
+    QCOMPARE(f.error_texts(), QStringList{QStringLiteral("Read beyond end of file.")});
+    QCOMPARE(podaci.current_page, 3);
+    QCOMPARE(w.tabela->col(), 5);
+    QCOMPARE(w.tabela->row(), to_row);
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
+    QCOMPARE(w.combo_poz->currentIndex(), 2);
 }
 
 void tst_editor::selector_keys_and_popup()
