@@ -26,16 +26,22 @@ struct byte_file_guard {
     byte_file_guard() = default;
     byte_file_guard(const byte_file_guard&) = delete;
     byte_file_guard& operator=(const byte_file_guard&) = delete;
-    ~byte_file_guard() {
-        if (byte_file.is_open()) byte_file = record_file{};
+    ~byte_file_guard()
+    {
+        if (byte_file.is_open())
+            byte_file = record_file{};
     }
 };
 
-std::int64_t pages_of(std::int64_t size) { return size / page_size + (size % page_size != 0 ? 1 : 0); }
+std::int64_t pages_of(std::int64_t size)
+{
+    return size / page_size + (size % page_size != 0 ? 1 : 0);
+}
 
 }  // namespace
 
-void open_file(const std::string& name) {
+void open_file(const std::string& name)
+{
     std::int64_t size = 0;
     {
         byte_file_guard guard;
@@ -43,8 +49,10 @@ void open_file(const std::string& name) {
         size = byte_file.size_in_records();
         byte_file.close();
     }
-    if (size == 0) throw io_error(io_empty, io_error_text(io_empty));
-    if (pages_of(size) > max_pages) throw io_error(io_too_large, io_error_text(io_too_large));
+    if (size == 0)
+        throw io_error(io_empty, io_error_text(io_empty));
+    if (pages_of(size) > max_pages)
+        throw io_error(io_too_large, io_error_text(io_too_large));
 
     record_file opened;
     opened.open(name, page_size);
@@ -56,26 +64,36 @@ void open_file(const std::string& name) {
     podaci.file_size = size;
 }
 
-void close_file() {
-    if (podaci.file_name.empty()) return;
+void close_file()
+{
+    if (podaci.file_name.empty())
+        return;
     podaci.file_name.clear();
-    if (page_file.is_open()) page_file.close();
+    if (page_file.is_open())
+        page_file.close();
 }
 
-std::int32_t page_count(TfilePodaci f) { return static_cast<std::int32_t>(pages_of(f.file_size)); }
+std::int32_t page_count(TfilePodaci f)
+{
+    return static_cast<std::int32_t>(pages_of(f.file_size));
+}
 
-std::int32_t last_page_length(TfilePodaci f) {
-    if (f.file_size <= 0) return 0;
+std::int32_t last_page_length(TfilePodaci f)
+{
+    if (f.file_size <= 0)
+        return 0;
     const auto rest = static_cast<std::int32_t>(f.file_size % page_size);
     return rest != 0 ? rest : page_size;
 }
 
-void clear_page(Tslog& buffer) {
+void clear_page(Tslog& buffer)
+{
     buffer.data.fill(0);
     buffer.length = 0;
 }
 
-Tslog load_page(std::int32_t n) {
+Tslog load_page(std::int32_t n)
+{
     Tslog page;
     clear_page(page);
     const std::int32_t count = page_count(podaci);
@@ -94,20 +112,26 @@ Tslog load_page(std::int32_t n) {
             byte_file_guard guard;
             byte_file.open(podaci.file_name, 1);
             // Another file now under the same name must not show its bytes as ours.
-            if (byte_file.identity() != viewed) throw io_error(io_replaced, io_error_text(io_replaced));
+            if (byte_file.identity() != viewed)
+                throw io_error(io_replaced, io_error_text(io_replaced));
             byte_file.seek((static_cast<std::int64_t>(n) - 1) * page_size);
-            for (std::int32_t i = 0; i < length; ++i) byte_file.read(&page.data[static_cast<std::size_t>(i)]);
+            for (std::int32_t i = 0; i < length; ++i)
+                byte_file.read(&page.data[static_cast<std::size_t>(i)]);
             byte_file.close();
         }
         record_file reopened;
         reopened.open(podaci.file_name, page_size);
-        if (reopened.identity() != viewed) throw io_error(io_replaced, io_error_text(io_replaced));
+        if (reopened.identity() != viewed)
+            throw io_error(io_replaced, io_error_text(io_replaced));
         page_file = std::move(reopened);
         page.length = length;
     }
     return page;
 }
 
-bool page_file_is_open() { return page_file.is_open(); }
+bool page_file_is_open()
+{
+    return page_file.is_open();
+}
 
 }  // namespace vantrel

@@ -12,9 +12,9 @@ inline constexpr std::int32_t page_size = 256;
 
 // The open file's state; `podaci` is its one value, program-wide.
 struct TfilePodaci {
-    std::string file_name;         // as the open dialog gave it (bytes); empty: no file
-    std::int64_t file_size = 0;    // bytes, measured once by open_file
-    std::int32_t current_page = 0; // page on show, from 1; 0 until set_page runs
+    std::string file_name;          // as the open dialog gave it (bytes); empty: no file
+    std::int64_t file_size = 0;     // bytes, measured once by open_file
+    std::int32_t current_page = 0;  // page on show, from 1; 0 until set_page runs
 };
 
 extern TfilePodaci podaci;

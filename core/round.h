@@ -8,8 +8,7 @@
 
 namespace vantrel {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the window's numbers need x87 extended precision");
+static_assert(std::numeric_limits<long double>::digits == 64, "the window's numbers need x87 extended precision");
 
 using extended = long double;
 

@@ -29,9 +29,8 @@ glyph_table decode_table(const char* encoding)
         QString text = decoder.decode(QByteArrayView(&in, 1));
         // Undefined bytes come back as U+FFFD, as a C1 control or as an error,
         // depending on the converter's mapping table.
-        const bool defined = decoder.isValid() && !decoder.hasError() && text.size() == 1
-                             && text.front() != QChar::ReplacementCharacter
-                             && !is_control(text.front().unicode());
+        const bool defined = decoder.isValid() && !decoder.hasError() && text.size() == 1 &&
+                             text.front() != QChar::ReplacementCharacter && !is_control(text.front().unicode());
         if (defined)
             table[byte] = {std::move(text), false};
         else

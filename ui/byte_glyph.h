@@ -6,11 +6,14 @@
 
 namespace vantrel {
 
-enum class code_page { cp1250, cp1252 };
+enum class code_page {
+    cp1250,
+    cp1252
+};
 
 struct byte_glyph {
-    QString text;       // what to draw
-    bool placeholder;   // true for control codes and bytes the code page leaves undefined
+    QString text;      // what to draw
+    bool placeholder;  // true for control codes and bytes the code page leaves undefined
 };
 
 // The glyph of `byte` under `page`, from a table decoded once by Qt's code-page

@@ -21,11 +21,24 @@ struct grid_view {
 };
 
 enum class grid_key {
-    left, right, up, down,
-    home, end, ctrl_left, ctrl_right, ctrl_home, ctrl_end,
-    tab, backtab,
-    page_up, page_down, ctrl_page_up, ctrl_page_down,
-    ctrl_up, ctrl_down,
+    left,
+    right,
+    up,
+    down,
+    home,
+    end,
+    ctrl_left,
+    ctrl_right,
+    ctrl_home,
+    ctrl_end,
+    tab,
+    backtab,
+    page_up,
+    page_down,
+    ctrl_page_up,
+    ctrl_page_down,
+    ctrl_up,
+    ctrl_down,
 };
 
 struct grid_move {

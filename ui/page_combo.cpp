@@ -75,8 +75,8 @@ int Tpage_combo::type_text(const QString& text, int current_row)
     // Like a list's own keyboard search: keys typed in quick succession extend the
     // search text, which is matched from the current item; a new search, or the
     // same key again, looks from the item after it.
-    const bool continued = typed_timer_.isValid() && !typed_.isEmpty() &&
-                           typed_timer_.elapsed() < QApplication::keyboardInputInterval();
+    const bool continued =
+        typed_timer_.isValid() && !typed_.isEmpty() && typed_timer_.elapsed() < QApplication::keyboardInputInterval();
     typed_ = continued ? typed_ + text : text;
     typed_timer_.start();
 
@@ -234,15 +234,10 @@ void Tpage_popup::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End: highlight(count - 1); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        combo_->pick(highlighted_);
-        return;
+    case Qt::Key_Space: combo_->pick(highlighted_); return;
     case Qt::Key_Escape:
-    case Qt::Key_F4:
-        hide();
-        return;
-    default:
-        break;
+    case Qt::Key_F4: hide(); return;
+    default: break;
     }
     const QString text = event->text();
     if (!text.isEmpty() && text.front().isPrint()) {

@@ -76,7 +76,7 @@ public:
     void open_at(int row);
     [[nodiscard]] int first_row() const { return first_; }
     [[nodiscard]] int highlighted_row() const { return highlighted_; }
-    void highlight(int row);  // scrolls it into view
+    void highlight(int row);                     // scrolls it into view
     [[nodiscard]] int row_at(QPoint pos) const;  // -1 outside the rows
     [[nodiscard]] int row_height() const;
 

@@ -10,7 +10,6 @@ namespace vantrel {
 // The first page q, 1 <= q <= count, whose decimal text starts with `prefix`,
 // looking from page `from` upwards and then wrapping round from page 1.
 // 0 when no page matches (an empty prefix, one with a non-digit or a leading "0").
-[[nodiscard]] std::int32_t find_page_with_prefix(std::string_view prefix, std::int32_t count,
-                                                 std::int32_t from);
+[[nodiscard]] std::int32_t find_page_with_prefix(std::string_view prefix, std::int32_t count, std::int32_t from);
 
 }  // namespace vantrel

@@ -21,9 +21,9 @@ namespace {
 
 constexpr int default_col_width = 30;
 constexpr int default_row_height = 18;
-constexpr int frame_width = 2;      // the sunken frame around the client area
-constexpr int text_margin = 2;      // between a cell's left edge and its text
-constexpr int wheel_notch = 120;    // angleDelta units of one wheel notch
+constexpr int frame_width = 2;    // the sunken frame around the client area
+constexpr int text_margin = 2;    // between a cell's left edge and its text
+constexpr int wheel_notch = 120;  // angleDelta units of one wheel notch
 constexpr int drag_interval_ms = 60;
 // Distinct longer texts kept prepared before the cache is rebuilt from the cells.
 constexpr std::size_t long_text_limit = 2 * grid_size * grid_size;
@@ -64,8 +64,8 @@ std::optional<grid_key> grid_key_for(int key, Qt::KeyboardModifiers modifiers)
 
 bool is_tab(const QKeyEvent& key)
 {
-    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
-           && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 std::size_t cell_index(int col, int row)
@@ -161,14 +161,13 @@ QRect TstringGrid::cell_rect(grid_cell cell) const
     const grid_axis cols = col_axis();
     const grid_axis rows = row_axis();
     const QRect client = client_rect();
-    return {client.left() + cols.start[cell.col], client.top() + rows.start[cell.row],
-            cols.size[cell.col], rows.size[cell.row]};
+    return {client.left() + cols.start[cell.col], client.top() + rows.start[cell.row], cols.size[cell.col],
+            rows.size[cell.row]};
 }
 
 // ---- the widget ---------------------------------------------------------------
 
-TstringGrid::TstringGrid(QWidget* parent)
-    : QWidget(parent), drag_timer_(new QTimer(this))
+TstringGrid::TstringGrid(QWidget* parent) : QWidget(parent), drag_timer_(new QTimer(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -399,9 +398,11 @@ void TstringGrid::drag_step()
 
 // The current cell is drawn as selected whether or not the grid has the focus,
 // so gaining or losing it changes nothing on screen and runs nothing.
-void TstringGrid::focusInEvent(QFocusEvent*) {}
+void TstringGrid::focusInEvent(QFocusEvent*)
+{}
 
-void TstringGrid::focusOutEvent(QFocusEvent*) {}
+void TstringGrid::focusOutEvent(QFocusEvent*)
+{}
 
 void TstringGrid::changeEvent(QEvent* event)
 {
@@ -519,9 +520,12 @@ void TstringGrid::paintEvent(QPaintEvent* event)
         text_dimmed.setAlphaF(placeholder_alpha);
         QColor highlighted_dimmed = colours.color(QPalette::HighlightedText);
         highlighted_dimmed.setAlphaF(placeholder_alpha);
-        const cell_inks inks{colours.color(QPalette::Base), colours.color(QPalette::Highlight),
-                             QPen(colours.color(QPalette::Text)), QPen(text_dimmed),
-                             QPen(colours.color(QPalette::HighlightedText)), QPen(highlighted_dimmed)};
+        const cell_inks inks{colours.color(QPalette::Base),
+                             colours.color(QPalette::Highlight),
+                             QPen(colours.color(QPalette::Text)),
+                             QPen(text_dimmed),
+                             QPen(colours.color(QPalette::HighlightedText)),
+                             QPen(highlighted_dimmed)};
         painter.fillRect(area, inks.base);
         // The grid lines are what the cell faces leave uncovered.
         const QRect lines = QRect(client.left(), client.top(), cols.end(), rows.end()) & area;

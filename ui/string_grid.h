@@ -106,7 +106,7 @@ private:
     struct grid_axis {
         std::array<int, grid_size> start{};  // client position of each shown cell's face
         std::array<int, grid_size> size{};   // face sizes; each face is followed by a 1-px line
-        int first = 0;                        // first cell shown; those before it are not
+        int first = 0;                       // first cell shown; those before it are not
         // The cell whose face or following grid line holds `pos`, or -1.
         [[nodiscard]] int at(int pos) const;
         // Just past the last cell's grid line.
@@ -140,15 +140,15 @@ private:
     grid_view view_;
     std::function<void()> on_click_;
 
-    int wheel_rest_ = 0;        // wheel movement not yet used up by full notches
-    bool dragging_ = false;     // a left press began on a cell and is held
-    QPoint drag_pos_;           // last pointer position while dragging
-    QTimer* drag_timer_;        // steps the cursor while the pointer is outside
+    int wheel_rest_ = 0;     // wheel movement not yet used up by full notches
+    bool dragging_ = false;  // a left press began on a cell and is held
+    QPoint drag_pos_;        // last pointer position while dragging
+    QTimer* drag_timer_;     // steps the cursor while the pointer is outside
 
     // Prepared for drawing: the 256 one-byte texts, and longer texts by their bytes.
     std::array<prepared_text, 256> byte_texts_;
     std::map<std::string, prepared_text, std::less<>> long_texts_;
-    int line_height_ = 0;       // of the font, to centre a text in its cell
+    int line_height_ = 0;  // of the font, to centre a text in its cell
 };
 
 }  // namespace vantrel

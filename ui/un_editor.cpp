@@ -336,8 +336,8 @@ void set_page(std::int32_t n)
     try {
         const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
         const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
-        editor->TrackBar->setValue(static_cast<int>(std::clamp<std::int64_t>(
-            position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
+        editor->TrackBar->setValue(static_cast<int>(
+            std::clamp<std::int64_t>(position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
         editor->combo_poz->setCurrentIndex(podaci.current_page - 1);
         show_page();
     } catch (...) {
@@ -352,9 +352,9 @@ void set_page(std::int32_t n)
 void show_page()
 {
     const Tslog page = load_page(podaci.current_page);
-    editor->StatusBar->set_panel_text(
-        3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
-               decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) + QStringLiteral(" Kbytes"));
+    editor->StatusBar->set_panel_text(3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
+                                             decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) +
+                                             QStringLiteral(" Kbytes"));
     for (int r = 1; r <= page_rows; ++r) {
         for (int c = 1; c <= page_cols; ++c) {
             const int k = (r - 1) * page_cols + (c - 1);
@@ -372,10 +372,9 @@ void show_position()
     const std::int64_t C = tabela->col();
     const std::int64_t R = tabela->row();
     const std::int64_t page = podaci.current_page;
-    editor->StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' +
-                                             u'(' + decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
-    editor->StatusBar->set_panel_text(1, QStringLiteral("Slog=") + decimal(page) + u'/' +
-                                             decimal(page_count(podaci)));
+    editor->StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' + u'(' +
+                                             decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
+    editor->StatusBar->set_panel_text(1, QStringLiteral("Slog=") + decimal(page) + u'/' + decimal(page_count(podaci)));
     editor->StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
                                              decimal(podaci.file_size) + QStringLiteral(" Bytes"));
 

@@ -12,12 +12,14 @@ namespace {
 // at 7 - i, and the hex digits index this alphabet.
 constexpr const char* hex_alphabet = "0123456789ABCDEF";
 
-TEST(ByteText, EveryByteMatchesItsDescription) {
+TEST(ByteText, EveryByteMatchesItsDescription)
+{
     for (int v = 0; v <= 255; ++v) {
         SCOPED_TRACE(v);
         const std::string binary = to_binary(v);
         ASSERT_EQ(binary.size(), 8u);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(binary[static_cast<std::size_t>(7 - i)], ((v >> i) & 1) ? '1' : '0');
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(binary[static_cast<std::size_t>(7 - i)], ((v >> i) & 1) ? '1' : '0');
         EXPECT_EQ(to_hex(v), (std::string{hex_alphabet[v >> 4], hex_alphabet[v & 15]}));
     }
 }
@@ -30,7 +32,8 @@ struct byte_text_row {
 
 class ByteTextLiteral : public testing::TestWithParam<byte_text_row> {};
 
-TEST_P(ByteTextLiteral, GivesTheWrittenTexts) {
+TEST_P(ByteTextLiteral, GivesTheWrittenTexts)
+{
     const auto& row = GetParam();
     EXPECT_EQ(to_binary(row.value), row.binary);
     EXPECT_EQ(to_hex(row.value), row.hex);
@@ -47,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ByteTextLiteral, testing::ValuesIn(literal_rows)
                              return std::string("x") + to_hex(info.param.value);
                          });
 
-TEST(HexDigit, CapitalLettersFromTen) {
+TEST(HexDigit, CapitalLettersFromTen)
+{
     EXPECT_EQ(hex_digit(0), '0');
     EXPECT_EQ(hex_digit(9), '9');
     EXPECT_EQ(hex_digit(10), 'A');
@@ -63,7 +67,8 @@ struct power_row {
 
 class Power : public testing::TestWithParam<power_row> {};
 
-TEST_P(Power, MultipliesInThirtyTwoBits) {
+TEST_P(Power, MultipliesInThirtyTwoBits)
+{
     EXPECT_EQ(power(GetParam().base, GetParam().exponent), GetParam().expected);
 }
 

@@ -34,10 +34,12 @@ struct open_error_row {
     const char* text;
 };
 
-std::string listening_socket(test::temp_dir& dir) {
+std::string listening_socket(test::temp_dir& dir)
+{
     const std::string name = dir.path("socket");
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return "socket() failed";
+    if (fd < 0)
+        return "socket() failed";
     dir.keep_fd(fd);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -104,7 +106,8 @@ protected:
     void SetUp() override { test::reset_file_pages(); }
     void TearDown() override { test::reset_file_pages(); }
 
-    void expect_row_error(const std::string& target) {
+    void expect_row_error(const std::string& target)
+    {
         const auto e = io_error_of([&] { open_file(target); });
         ASSERT_TRUE(e.has_value()) << "no io_error";
         EXPECT_EQ(e->code(), GetParam().code);
@@ -114,7 +117,8 @@ protected:
     test::temp_dir dir;
 };
 
-TEST_P(OpenError, IsReportedAndChangesNothing) {
+TEST_P(OpenError, IsReportedAndChangesNothing)
+{
     const std::string target = GetParam().make(dir);
     const int fds_before = test::open_fd_count();
 
@@ -152,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, OpenError, testing::ValuesIn(open_error_rows),
 // Runs `body` in a forked child and returns its exit status; the child never
 // returns into the test runner.
 template <class Body>
-int run_in_child(Body body) {
+int run_in_child(Body body)
+{
     const pid_t pid = ::fork();
     if (pid == 0) {
         int status = 99;
@@ -164,7 +169,8 @@ int run_in_child(Body body) {
         ::_exit(status);
     }
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
     return WEXITSTATUS(status);
 }
 
@@ -178,8 +184,10 @@ enum child_result {
     child_wrong_bytes = 14,
 };
 
-TEST(FileAccess, AnUnprivilegedUserIsDeniedAPrivateFileAndReadsAReadOnlyOne) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to create files another user may not read";
+TEST(FileAccess, AnUnprivilegedUserIsDeniedAPrivateFileAndReadsAReadOnlyOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to create files another user may not read";
     test::reset_file_pages();
     test::temp_dir dir;
     const std::string private_file = dir.path("private.bin");
@@ -190,11 +198,15 @@ TEST(FileAccess, AnUnprivilegedUserIsDeniedAPrivateFileAndReadsAReadOnlyOne) {
     ASSERT_EQ(::chmod(read_only_file.c_str(), 0444), 0);
 
     const int result = run_in_child([&] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return child_no_drop;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return child_no_drop;
         const auto e = io_error_of([&] { open_file(private_file); });
-        if (!e) return child_no_error;
-        if (e->code() != 5 || std::string(e->what()) != "File access denied") return child_wrong_error;
-        if (!podaci.file_name.empty() || page_file_is_open()) return child_state_changed;
+        if (!e)
+            return child_no_error;
+        if (e->code() != 5 || std::string(e->what()) != "File access denied")
+            return child_wrong_error;
+        if (!podaci.file_name.empty() || page_file_is_open())
+            return child_state_changed;
 
         // No write permission for this user: a read-only open must still succeed.
         open_file(read_only_file);
@@ -209,7 +221,8 @@ TEST(FileAccess, AnUnprivilegedUserIsDeniedAPrivateFileAndReadsAReadOnlyOne) {
     EXPECT_EQ(result, child_ok);
 }
 
-TEST(FileAccess, RunningOutOfDescriptorsIsTooManyOpenFiles) {
+TEST(FileAccess, RunningOutOfDescriptorsIsTooManyOpenFiles)
+{
     test::reset_file_pages();
     test::temp_dir dir;
     const std::string name = dir.path("a.bin");
@@ -220,16 +233,23 @@ TEST(FileAccess, RunningOutOfDescriptorsIsTooManyOpenFiles) {
         // that type; meet io_error now, while descriptors are still free.
         (void)io_error_from_errno(EMFILE);
         const rlimit limit{32, 32};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return child_no_drop;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return child_no_drop;
         const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (spare < 0) return child_no_drop;
+        if (spare < 0)
+            return child_no_drop;
         std::vector<int> taken;
-        for (int fd = ::dup(spare); fd >= 0; fd = ::dup(spare)) taken.push_back(fd);
+        for (int fd = ::dup(spare); fd >= 0; fd = ::dup(spare))
+            taken.push_back(fd);
         const auto e = io_error_of([&] { open_file(name); });
-        for (const int fd : taken) ::close(fd);
-        if (!e) return child_no_error;
-        if (e->code() != 4 || std::string(e->what()) != "Too many open files") return child_wrong_error;
-        if (!podaci.file_name.empty() || page_file_is_open()) return child_state_changed;
+        for (const int fd : taken)
+            ::close(fd);
+        if (!e)
+            return child_no_error;
+        if (e->code() != 4 || std::string(e->what()) != "Too many open files")
+            return child_wrong_error;
+        if (!podaci.file_name.empty() || page_file_is_open())
+            return child_state_changed;
         return child_ok;
     });
     EXPECT_EQ(result, child_ok);

@@ -26,7 +26,8 @@ protected:
     void TearDown() override { test::reset_file_pages(); }
 
     // Page n of a pattern file: `length` bytes from offset (n - 1) * 256, zeros after.
-    static void expect_pattern_page(const Tslog& page, std::int32_t n, std::int32_t length) {
+    static void expect_pattern_page(const Tslog& page, std::int32_t n, std::int32_t length)
+    {
         ASSERT_EQ(page.length, length) << "page " << n;
         const std::int64_t start = (static_cast<std::int64_t>(n) - 1) * 256;
         for (int i = 0; i < 256; ++i) {
@@ -35,15 +36,18 @@ protected:
         }
     }
 
-    static void expect_empty_without_reading(std::int32_t n) {
+    static void expect_empty_without_reading(std::int32_t n)
+    {
         const auto reads = record_file::read_calls();
         const Tslog page = load_page(n);
         EXPECT_EQ(record_file::read_calls(), reads) << "page " << n;
         EXPECT_EQ(page.length, 0) << "page " << n;
-        for (const auto byte : page.data) ASSERT_EQ(byte, 0) << "page " << n;
+        for (const auto byte : page.data)
+            ASSERT_EQ(byte, 0) << "page " << n;
     }
 
-    static void expect_error(const std::optional<io_error>& e, int code, const char* text) {
+    static void expect_error(const std::optional<io_error>& e, int code, const char* text)
+    {
         ASSERT_TRUE(e.has_value()) << "no io_error";
         EXPECT_EQ(e->code(), code);
         EXPECT_STREQ(e->what(), text);
@@ -60,7 +64,8 @@ struct load_row {
 
 class LoadPage : public FilePages, public testing::WithParamInterface<load_row> {};
 
-TEST_P(LoadPage, EveryPageHoldsItsBytesAndNothingElse) {
+TEST_P(LoadPage, EveryPageHoldsItsBytesAndNothingElse)
+{
     const auto& row = GetParam();
     const std::string name = dir.path("fixture.bin");
     test::write_pattern_file(name, row.size);
@@ -81,7 +86,8 @@ TEST_P(LoadPage, EveryPageHoldsItsBytesAndNothingElse) {
         EXPECT_EQ(record_file::read_calls() - reads, last ? static_cast<std::uint64_t>(row.last_length) : 1u);
         EXPECT_TRUE(page_file_is_open());
     }
-    if (row.pages >= 2) expect_pattern_page(load_page(1), 1, 256);
+    if (row.pages >= 2)
+        expect_pattern_page(load_page(1), 1, 256);
 
     expect_empty_without_reading(0);
     expect_empty_without_reading(-3);
@@ -100,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LoadPage, testing::ValuesIn(load_rows),
                              return "size" + std::to_string(info.param.size);
                          });
 
-TEST_F(FilePages, CloseFileClosesOnceAndToleratesAFailedFirstOpen) {
+TEST_F(FilePages, CloseFileClosesOnceAndToleratesAFailedFirstOpen)
+{
     EXPECT_NO_THROW(close_file());  // nothing open yet
 
     expect_error(io_error_of([&] { open_file(dir.path("missing")); }), 2, "File not found");
@@ -117,7 +124,8 @@ TEST_F(FilePages, CloseFileClosesOnceAndToleratesAFailedFirstOpen) {
     EXPECT_NO_THROW(close_file());
 }
 
-TEST_F(FilePages, TheViewedFileIsNeverWritten) {
+TEST_F(FilePages, TheViewedFileIsNeverWritten)
+{
     const std::string name = dir.path("a.bin");
     test::write_pattern_file(name, 1000);
     // An old modification time, so that any write would visibly move it.
@@ -129,9 +137,11 @@ TEST_F(FilePages, TheViewedFileIsNeverWritten) {
     const auto modes = test::access_modes_of_fds_on(name);
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0], O_RDONLY);
-    for (std::int32_t n = 1; n <= page_count(podaci); ++n) (void)load_page(n);
+    for (std::int32_t n = 1; n <= page_count(podaci); ++n)
+        (void)load_page(n);
     (void)load_page(1);
-    for (const int mode : test::access_modes_of_fds_on(name)) EXPECT_EQ(mode, O_RDONLY);
+    for (const int mode : test::access_modes_of_fds_on(name))
+        EXPECT_EQ(mode, O_RDONLY);
     close_file();
 
     struct stat st {};
@@ -141,7 +151,8 @@ TEST_F(FilePages, TheViewedFileIsNeverWritten) {
     EXPECT_EQ(test::read_whole_file(name), bytes_before);
 }
 
-TEST_F(FilePages, ThousandOpensLeaveNoDescriptorBehind) {
+TEST_F(FilePages, ThousandOpensLeaveNoDescriptorBehind)
+{
     const std::string a = dir.path("a.bin");
     const std::string b = dir.path("b.bin");
     test::write_pattern_file(a, 1000);
@@ -150,7 +161,8 @@ TEST_F(FilePages, ThousandOpensLeaveNoDescriptorBehind) {
 
     for (int i = 0; i < 1000; ++i) {
         open_file(i % 2 == 0 ? a : b);
-        if (i % 100 == 0) (void)load_page(page_count(podaci));  // the road that reopens
+        if (i % 100 == 0)
+            (void)load_page(page_count(podaci));  // the road that reopens
     }
     EXPECT_EQ(podaci.file_name, b);
     EXPECT_EQ(test::open_fd_count(), before + 1);
@@ -158,7 +170,8 @@ TEST_F(FilePages, ThousandOpensLeaveNoDescriptorBehind) {
     EXPECT_EQ(test::open_fd_count(), before);
 }
 
-TEST_F(FilePages, AShrunkFileReportsReadBeyondEndAndPageOneStillLoads) {
+TEST_F(FilePages, AShrunkFileReportsReadBeyondEndAndPageOneStillLoads)
+{
     const std::string name = dir.path("a.bin");
     test::write_pattern_file(name, 1000);
     open_file(name);
@@ -175,7 +188,8 @@ TEST_F(FilePages, AShrunkFileReportsReadBeyondEndAndPageOneStillLoads) {
     EXPECT_NO_THROW(close_file());
 }
 
-TEST_F(FilePages, AFileReplacedUnderItsNameIsNotShownAsTheLastPage) {
+TEST_F(FilePages, AFileReplacedUnderItsNameIsNotShownAsTheLastPage)
+{
     const std::string name = dir.path("a.bin");
     const std::string other = dir.path("b.bin");
     test::write_pattern_file(name, 1000);
@@ -192,13 +206,15 @@ TEST_F(FilePages, AFileReplacedUnderItsNameIsNotShownAsTheLastPage) {
     expect_pattern_page(load_page(3), 3, 256);
 }
 
-TEST_F(FilePages, AFileDeletedWhileOpenStillShowsItsEarlierPages) {
+TEST_F(FilePages, AFileDeletedWhileOpenStillShowsItsEarlierPages)
+{
     const std::string name = dir.path("a.bin");
     test::write_pattern_file(name, 1000);
     open_file(name);
     ASSERT_EQ(::unlink(name.c_str()), 0);
 
-    for (std::int32_t n = 1; n <= 3; ++n) expect_pattern_page(load_page(n), n, 256);
+    for (std::int32_t n = 1; n <= 3; ++n)
+        expect_pattern_page(load_page(n), n, 256);
     expect_error(io_error_of([] { (void)load_page(4); }), 2, "File not found");
     expect_pattern_page(load_page(2), 2, 256);
     EXPECT_NO_THROW(close_file());

@@ -19,13 +19,16 @@ protected:
     void TearDown() override { test::reset_file_pages(); }
 
     // 256 bytes that differ from the zeros around them and from each other.
-    static std::vector<std::uint8_t> marked_page(std::uint8_t seed) {
+    static std::vector<std::uint8_t> marked_page(std::uint8_t seed)
+    {
         std::vector<std::uint8_t> bytes(256);
-        for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(seed + i * 3 + 1);
+        for (int i = 0; i < 256; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(seed + i * 3 + 1);
         return bytes;
     }
 
-    static void expect_page(const Tslog& page, std::int32_t length, const std::vector<std::uint8_t>& bytes) {
+    static void expect_page(const Tslog& page, std::int32_t length, const std::vector<std::uint8_t>& bytes)
+    {
         ASSERT_EQ(page.length, length);
         for (int i = 0; i < 256; ++i) {
             const std::uint8_t expected = i < length ? bytes[static_cast<std::size_t>(i)] : 0;
@@ -36,7 +39,8 @@ protected:
     test::temp_dir dir;
 };
 
-TEST_F(LargeFile, PagesPastFourGibibytesAreReadFromTheirOffsets) {
+TEST_F(LargeFile, PagesPastFourGibibytesAreReadFromTheirOffsets)
+{
     // 5 GiB + 1000 bytes: 20,971,524 pages, the last one 232 bytes at offset
     // 5,368,709,888, the one before it at 5,368,709,632.
     const std::string name = dir.path("big.bin");
@@ -55,7 +59,8 @@ TEST_F(LargeFile, PagesPastFourGibibytesAreReadFromTheirOffsets) {
     expect_page(load_page(1), 256, std::vector<std::uint8_t>(256, 0));
 }
 
-TEST_F(LargeFile, TheMostPagesAFileMayHaveStillOpen) {
+TEST_F(LargeFile, TheMostPagesAFileMayHaveStillOpen)
+{
     // 2,147,483,647 pages of 256 bytes: the last page starts at 549,755,813,376.
     const std::string name = dir.path("largest.bin");
     const auto before_last = marked_page(0x20);
@@ -71,7 +76,8 @@ TEST_F(LargeFile, TheMostPagesAFileMayHaveStillOpen) {
     expect_page(load_page(2147483646), 256, before_last);
 }
 
-TEST_F(LargeFile, OneByteMoreIsTooLarge) {
+TEST_F(LargeFile, OneByteMoreIsTooLarge)
+{
     const std::string name = dir.path("largest_plus_one.bin");
     test::make_sparse_file(name, 549755813633, 0, {1});
     const auto e = io_error_of([&] { open_file(name); });

@@ -16,7 +16,8 @@ struct size_row {
 
 class PageArithmetic : public testing::TestWithParam<size_row> {};
 
-TEST_P(PageArithmetic, CountsPagesAndTheLastPagesBytes) {
+TEST_P(PageArithmetic, CountsPagesAndTheLastPagesBytes)
+{
     const TfilePodaci file{"", GetParam().size, 0};
     EXPECT_EQ(page_count(file), GetParam().pages);
     EXPECT_EQ(last_page_length(file), GetParam().last_length);
@@ -42,13 +43,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PageArithmetic, testing::ValuesIn(size_rows),
                              return "size" + std::to_string(info.param.size);
                          });
 
-TEST(ClearPage, ZeroesEveryByteAndTheLength) {
+TEST(ClearPage, ZeroesEveryByteAndTheLength)
+{
     Tslog page;
     page.data.fill(0xA5);
     page.length = 200;
     clear_page(page);
     EXPECT_EQ(page.length, 0);
-    for (const auto byte : page.data) EXPECT_EQ(byte, 0);
+    for (const auto byte : page.data)
+        EXPECT_EQ(byte, 0);
 }
 
 }  // namespace

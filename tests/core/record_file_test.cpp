@@ -20,7 +20,10 @@ struct code_row {
 
 class IoErrorText : public testing::TestWithParam<code_row> {};
 
-TEST_P(IoErrorText, NamesTheCode) { EXPECT_EQ(io_error_text(GetParam().code), GetParam().text); }
+TEST_P(IoErrorText, NamesTheCode)
+{
+    EXPECT_EQ(io_error_text(GetParam().code), GetParam().text);
+}
 
 const std::vector<code_row> code_rows = {
     {2, "File not found"},
@@ -53,7 +56,8 @@ struct errno_row {
 
 class IoErrorFromErrno : public testing::TestWithParam<errno_row> {};
 
-TEST_P(IoErrorFromErrno, MapsToTheFileLayersCode) {
+TEST_P(IoErrorFromErrno, MapsToTheFileLayersCode)
+{
     const io_error e = io_error_from_errno(GetParam().err);
     EXPECT_EQ(e.code(), GetParam().code);
     EXPECT_STREQ(e.what(), GetParam().text);
@@ -80,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Errnos, IoErrorFromErrno, testing::ValuesIn(errno_rows)
 
 class RecordFile : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::write_pattern_file(file_1000, 1000);
         test::write_pattern_file(other_file, 300);
     }
@@ -90,13 +95,15 @@ protected:
     const std::string other_file = dir.path("b.bin");
 };
 
-void expect_not_open(const std::optional<io_error>& e) {
+void expect_not_open(const std::optional<io_error>& e)
+{
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->code(), 103);
     EXPECT_STREQ(e->what(), "I/O error 103");
 }
 
-TEST_F(RecordFile, EveryOperationOnAClosedFileFailsWith103) {
+TEST_F(RecordFile, EveryOperationOnAClosedFileFailsWith103)
+{
     record_file never_opened;
     std::uint8_t buffer[1];
     expect_not_open(io_error_of([&] { never_opened.close(); }));
@@ -113,7 +120,8 @@ TEST_F(RecordFile, EveryOperationOnAClosedFileFailsWith103) {
     expect_not_open(io_error_of([&] { closed.read(buffer); }));
 }
 
-TEST_F(RecordFile, ReadsWholeRecordsAtThePositionAndStopsAtTheEnd) {
+TEST_F(RecordFile, ReadsWholeRecordsAtThePositionAndStopsAtTheEnd)
+{
     record_file pages;
     pages.open(file_1000, 256);
     EXPECT_EQ(pages.size_in_records(), 3);
@@ -122,7 +130,8 @@ TEST_F(RecordFile, ReadsWholeRecordsAtThePositionAndStopsAtTheEnd) {
     pages.seek(1);
     pages.read(record);
     pages.read(record);  // the read moved on to record 2
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(record[i], test::pattern_byte(512 + i)) << i;
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(record[i], test::pattern_byte(512 + i)) << i;
 
     // Record 3 would need bytes 768 to 1023; only 232 are there.
     const auto e = io_error_of([&] { pages.read(record); });
@@ -142,7 +151,8 @@ TEST_F(RecordFile, ReadsWholeRecordsAtThePositionAndStopsAtTheEnd) {
     EXPECT_EQ(past_end->code(), 100);
 }
 
-TEST_F(RecordFile, AFailedOpenKeepsTheFileThatWasOpen) {
+TEST_F(RecordFile, AFailedOpenKeepsTheFileThatWasOpen)
+{
     record_file file;
     file.open(file_1000, 256);
     const auto e = io_error_of([&] { file.open(dir.path("missing"), 256); });
@@ -156,7 +166,8 @@ TEST_F(RecordFile, AFailedOpenKeepsTheFileThatWasOpen) {
     EXPECT_EQ(record[0], test::pattern_byte(512));
 }
 
-TEST_F(RecordFile, IdentityTellsFilesApart) {
+TEST_F(RecordFile, IdentityTellsFilesApart)
+{
     record_file a1, a2, b;
     a1.open(file_1000, 1);
     a2.open(file_1000, 256);
@@ -165,7 +176,8 @@ TEST_F(RecordFile, IdentityTellsFilesApart) {
     EXPECT_NE(a1.identity(), b.identity());
 }
 
-TEST_F(RecordFile, MovingHandsTheDescriptorOver) {
+TEST_F(RecordFile, MovingHandsTheDescriptorOver)
+{
     const int before = test::open_fd_count();
     record_file first;
     first.open(file_1000, 256);

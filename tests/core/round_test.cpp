@@ -19,7 +19,10 @@ struct round_row {
 
 class RoundEven : public testing::TestWithParam<round_row> {};
 
-TEST_P(RoundEven, GoesToNearestWithHalvesToEven) { EXPECT_EQ(round_even(GetParam().value), GetParam().expected); }
+TEST_P(RoundEven, GoesToNearestWithHalvesToEven)
+{
+    EXPECT_EQ(round_even(GetParam().value), GetParam().expected);
+}
 
 const std::vector<round_row> round_rows = {
     {"r25_6", 25.6L, 26},
@@ -41,13 +44,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoundEven, testing::ValuesIn(round_rows),
 
 // In double precision both values miss the half (57.49999... and 10.500000...2) and
 // would round the other way; extended precision lands on the half exactly.
-TEST(RoundEven, SliderPositionOfPage23In10240Bytes) {
+TEST(RoundEven, SliderPositionOfPage23In10240Bytes)
+{
     const extended value = checked_divide(checked_divide(23, 4), checked_divide(10240, 1024)) * 100;
     EXPECT_EQ(value, 57.5L);
     EXPECT_EQ(round_even(value), 58);
 }
 
-TEST(RoundEven, PageOfSlider56In4800Bytes) {
+TEST(RoundEven, PageOfSlider56In4800Bytes)
+{
     const extended value = checked_divide(checked_divide(56, 100) * 4800, 256);
     EXPECT_EQ(value, 10.5L);
     EXPECT_EQ(round_even(value), 10);
@@ -61,7 +66,8 @@ struct fp_error_row {
 
 class FloatingPointError : public testing::TestWithParam<fp_error_row> {};
 
-TEST_P(FloatingPointError, IsReportedWithItsText) {
+TEST_P(FloatingPointError, IsReportedWithItsText)
+{
     try {
         (void)GetParam().compute();
         FAIL() << "no fp_error";
@@ -77,7 +83,8 @@ const std::vector<fp_error_row> fp_error_rows = {
     {"round_nan", [] { return static_cast<extended>(round_even(std::nanl(""))); }, "Invalid floating point operation"},
     {"round_two_to_63", [] { return static_cast<extended>(round_even(9223372036854775808.0L)); },
      "Invalid floating point operation"},
-    {"round_infinity", [] { return static_cast<extended>(round_even(-HUGE_VALL)); }, "Invalid floating point operation"},
+    {"round_infinity", [] { return static_cast<extended>(round_even(-HUGE_VALL)); },
+     "Invalid floating point operation"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, FloatingPointError, testing::ValuesIn(fp_error_rows),

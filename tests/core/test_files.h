@@ -49,7 +49,8 @@ void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t o
 
 // The io_error `action` throws, or nothing when it throws none.
 template <class Action>
-[[nodiscard]] std::optional<io_error> io_error_of(Action&& action) {
+[[nodiscard]] std::optional<io_error> io_error_of(Action&& action)
+{
     try {
         action();
     } catch (const io_error& e) {

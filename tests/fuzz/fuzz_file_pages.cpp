@@ -122,7 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (pick % 4) {
         case 0: n = pages - static_cast<std::int32_t>(pick / 4 % 4); break;
         case 1: n = static_cast<std::int32_t>(pick / 4 % 4) - 1; break;
-        case 2: n = pages > 0 ? 1 + static_cast<std::int32_t>(static_cast<std::uint32_t>(any) % static_cast<std::uint32_t>(pages)) : 0; break;
+        case 2:
+            n = pages > 0
+                    ? 1 + static_cast<std::int32_t>(static_cast<std::uint32_t>(any) % static_cast<std::uint32_t>(pages))
+                    : 0;
+            break;
         default: break;
         }
         const Tslog page = load_page(n);

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Ctrl+Up and Ctrl+Down only scroll; an arrow moves one cell at most.
         if ((key == grid_key::ctrl_up || key == grid_key::ctrl_down) && move.cell != cell)
             std::abort();
-        const bool arrow = key == grid_key::left || key == grid_key::right || key == grid_key::up || key == grid_key::down;
+        const bool arrow =
+            key == grid_key::left || key == grid_key::right || key == grid_key::up || key == grid_key::down;
         if (arrow && std::abs(move.cell.col - cell.col) + std::abs(move.cell.row - cell.row) > 1)
             std::abort();
         cell = move.cell;

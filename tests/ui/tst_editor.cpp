@@ -50,11 +50,16 @@ void play(TstringGrid* grid, const QString& events)
         if (event.startsWith(u"Click")) {
             const QRect cell = grid->cell_rect({5, 5});
             QPoint at;
-            if (event == u"ClickTop") at = {cell.center().x(), frame};
-            else if (event == u"ClickBottom") at = {cell.center().x(), client_bottom};
-            else if (event == u"ClickLeft") at = {frame, cell.center().y()};
-            else if (event == u"ClickRight") at = {client_right, cell.center().y()};
-            else QFAIL(qPrintable(QStringLiteral("unknown click ") + event));
+            if (event == u"ClickTop")
+                at = {cell.center().x(), frame};
+            else if (event == u"ClickBottom")
+                at = {cell.center().x(), client_bottom};
+            else if (event == u"ClickLeft")
+                at = {frame, cell.center().y()};
+            else if (event == u"ClickRight")
+                at = {client_right, cell.center().y()};
+            else
+                QFAIL(qPrintable(QStringLiteral("unknown click ") + event));
             QTest::mouseClick(grid, Qt::LeftButton, {}, at);
             continue;
         }
@@ -69,10 +74,10 @@ void play(TstringGrid* grid, const QString& events)
             name = name.mid(6);
         }
         static const QHash<QString, Qt::Key> keys{
-            {u"Left"_qs, Qt::Key_Left},   {u"Right"_qs, Qt::Key_Right}, {u"Up"_qs, Qt::Key_Up},
-            {u"Down"_qs, Qt::Key_Down},   {u"Home"_qs, Qt::Key_Home},   {u"End"_qs, Qt::Key_End},
-            {u"Tab"_qs, Qt::Key_Tab},     {u"Backtab"_qs, Qt::Key_Backtab},
-            {u"PgUp"_qs, Qt::Key_PageUp}, {u"PgDn"_qs, Qt::Key_PageDown},
+            {u"Left"_qs, Qt::Key_Left},     {u"Right"_qs, Qt::Key_Right},     {u"Up"_qs, Qt::Key_Up},
+            {u"Down"_qs, Qt::Key_Down},     {u"Home"_qs, Qt::Key_Home},       {u"End"_qs, Qt::Key_End},
+            {u"Tab"_qs, Qt::Key_Tab},       {u"Backtab"_qs, Qt::Key_Backtab}, {u"PgUp"_qs, Qt::Key_PageUp},
+            {u"PgDn"_qs, Qt::Key_PageDown},
         };
         QVERIFY2(keys.contains(name), qPrintable(QStringLiteral("unknown key ") + event));
         QTest::keyClick(grid, keys.value(name), modifiers);
@@ -196,7 +201,8 @@ void tst_editor::roads_data()
 
     // 1000 bytes: 4 pages, the last one 232 bytes long.
     QTest::newRow("right at column 16 wraps to the next row") << 1000 << 1 << 16 << 3 << "Right" << 1 << 1 << 4;
-    QTest::newRow("right at the page's last cell goes to the next page") << 1000 << 1 << 16 << 16 << "Right" << 2 << 1 << 1;
+    QTest::newRow("right at the page's last cell goes to the next page")
+        << 1000 << 1 << 16 << 16 << "Right" << 2 << 1 << 1;
     QTest::newRow("right at the last page's last cell") << 1000 << 4 << 16 << 16 << "Right" << 4 << 1 << 16;
     QTest::newRow("right onto a kraj cell") << 1000 << 4 << 8 << 15 << "Right" << 4 << 9 << 15;
     QTest::newRow("left at column 1 wraps to the row above") << 1000 << 1 << 1 << 1 << "Left" << 1 << 16 << 1;
@@ -263,7 +269,8 @@ void tst_editor::roads()
     QCOMPARE(w.tabela->row(), to_row);
     verify_cells(w, size, to_page);
     const int pages = (size + 255) / 256;
-    QCOMPARE(f.panel(0), QStringLiteral("Pozicija= %1x%2 (%3/256)").arg(to_row).arg(to_col).arg((to_row - 1) * 16 + to_col));
+    QCOMPARE(f.panel(0),
+             QStringLiteral("Pozicija= %1x%2 (%3/256)").arg(to_row).arg(to_col).arg((to_row - 1) * 16 + to_col));
     QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/%2").arg(to_page).arg(pages));
     QCOMPARE(f.panel(2), QStringLiteral("%1/%2 Bytes").arg((to_page - 1) * 256 + (to_row - 1) * 16 + to_col).arg(size));
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
@@ -318,13 +325,11 @@ void tst_editor::cursor_information_data()
 
     // The file: 1000 bytes, with "A" at offset 292 (page 2, row 3, column 5),
     // 0xC8 at offset 0 and 0 at offset 1.
-    QTest::newRow("a letter") << 2 << 5 << 3
-                              << QStringList{"Pozicija= 3x5 (37/256)", "Slog=2/4", "293/1000 Bytes"}
+    QTest::newRow("a letter") << 2 << 5 << 3 << QStringList{"Pozicija= 3x5 (37/256)", "Slog=2/4", "293/1000 Bytes"}
                               << QStringList{"A", "A", "65", "41", "01000001"};
-    QTest::newRow("two code pages differ") << 1 << 1 << 1
-                                           << QStringList{"Pozicija= 1x1 (1/256)", "Slog=1/4", "1/1000 Bytes"}
-                                           << QStringList{QString(QChar(0xC8)), QString(QChar(0x010C)), "200", "C8",
-                                                          "11001000"};
+    QTest::newRow("two code pages differ")
+        << 1 << 1 << 1 << QStringList{"Pozicija= 1x1 (1/256)", "Slog=1/4", "1/1000 Bytes"}
+        << QStringList{QString(QChar(0xC8)), QString(QChar(0x010C)), "200", "C8", "11001000"};
     QTest::newRow("byte 0") << 1 << 2 << 1 << QStringList{"Pozicija= 1x2 (2/256)", "Slog=1/4", "2/1000 Bytes"}
                             << QStringList{"", "", "0", "00", "00000000"};
     QTest::newRow("kraj") << 4 << 9 << 15 << QStringList{"Pozicija= 15x9 (233/256)", "Slog=4/4", "1001/1000 Bytes"}

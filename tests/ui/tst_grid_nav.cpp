@@ -48,7 +48,7 @@ void tst_grid_nav::navigate_data()
     row("left", grid_key::left, {1, 5}, 0, {0, 5}, 0);
     row("left", grid_key::left, {0, 5}, 0, {0, 5}, 0);
     row("left", grid_key::left, {17, 5}, 0, {16, 5}, 0);
-    row("left", grid_key::left, {5, 0}, 1, {4, 0}, 0);   // a move within row 0 shows row 0
+    row("left", grid_key::left, {5, 0}, 1, {4, 0}, 0);  // a move within row 0 shows row 0
     row("right", grid_key::right, {8, 8}, 0, {9, 8}, 0);
     row("right", grid_key::right, {0, 5}, 0, {1, 5}, 0);
     row("right", grid_key::right, {16, 5}, 0, {17, 5}, 0);
@@ -56,9 +56,9 @@ void tst_grid_nav::navigate_data()
     row("right", grid_key::right, {16, 16}, 1, {17, 16}, 1);
     row("up", grid_key::up, {8, 8}, 0, {8, 7}, 0);
     row("up", grid_key::up, {8, 1}, 0, {8, 0}, 0);
-    row("up", grid_key::up, {8, 1}, 1, {8, 0}, 0);       // entering row 0 scrolls back
+    row("up", grid_key::up, {8, 1}, 1, {8, 0}, 0);  // entering row 0 scrolls back
     row("up", grid_key::up, {8, 0}, 0, {8, 0}, 0);
-    row("up", grid_key::up, {8, 0}, 1, {8, 0}, 1);       // no move, no scroll
+    row("up", grid_key::up, {8, 0}, 1, {8, 0}, 1);  // no move, no scroll
     row("up", grid_key::up, {8, 17}, 1, {8, 16}, 1);
     row("down", grid_key::down, {8, 8}, 0, {8, 9}, 0);
     row("down", grid_key::down, {8, 0}, 0, {8, 1}, 0);

@@ -403,8 +403,8 @@ void tst_hostile::file_changes_while_open_data()
     QTest::newRow("truncated to nothing")
         << "truncate 0" << 2
         << "next;!Read beyond end of file.;first;!Read beyond end of file.;last;!Read beyond end of file.";
-    QTest::newRow("deleted")
-        << "delete" << 1 << "next;=2;next;=3;last;!File not found.;prev;=2;first;=1;slider end;!File not found.;=1";
+    QTest::newRow("deleted") << "delete" << 1
+                             << "next;=2;next;=3;last;!File not found.;prev;=2;first;=1;slider end;!File not found.;=1";
     QTest::newRow("replaced by another file under its name")
         << "replace" << 1 << "next;=2;last;!File was replaced.;first;=1;down;=2;pgdn;=3";
 }
@@ -444,9 +444,15 @@ void tst_hostile::file_changes_while_open()
     // What a failed page change must leave as it was: the page, its table and
     // everything that names it.
     auto view_state = [&w, &f] {
-        QStringList state{QString::number(podaci.current_page), QString::number(w.combo_poz->currentIndex()),
-                          QString::number(w.TrackBar->value()), f.panel(0), f.panel(1), f.panel(2), f.panel(3),
-                          QString::number(w.tabela->col()), QString::number(w.tabela->row())};
+        QStringList state{QString::number(podaci.current_page),
+                          QString::number(w.combo_poz->currentIndex()),
+                          QString::number(w.TrackBar->value()),
+                          f.panel(0),
+                          f.panel(1),
+                          f.panel(2),
+                          f.panel(3),
+                          QString::number(w.tabela->col()),
+                          QString::number(w.tabela->row())};
         for (int k = 0; k < 256; ++k)
             state << QString::fromLatin1(QByteArray::fromStdString(w.tabela->cell(k % 16 + 1, k / 16 + 1)).toHex());
         return state;

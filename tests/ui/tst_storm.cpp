@@ -122,7 +122,7 @@ enum class kind {
     cancel,
     open_missing,
     open_folder,
-    idle,          // lets Qt paint and run what it has queued
+    idle,  // lets Qt paint and run what it has queued
 };
 
 struct storm_event {
@@ -140,8 +140,12 @@ QString describe(const storm_event& e)
     case kind::ring_click: return QStringLiteral("click %1 ring line at %2").arg(QLatin1String(edges[p[0]])).arg(p[1]);
     case kind::drag:
         return QStringLiteral("drag %1x%2 -> %3x%4%5")
-            .arg(p[1]).arg(p[0]).arg(p[3]).arg(p[2])
-            .arg(p[4] == 0 ? QString() : QStringLiteral(", released on the %1 ring line").arg(QLatin1String(edges[p[4] - 1])));
+            .arg(p[1])
+            .arg(p[0])
+            .arg(p[3])
+            .arg(p[2])
+            .arg(p[4] == 0 ? QString()
+                           : QStringLiteral(", released on the %1 ring line").arg(QLatin1String(edges[p[4] - 1])));
     case kind::double_click: return QStringLiteral("double click cell %1x%2").arg(p[1]).arg(p[0]);
     case kind::button: return p[0] == 0 ? QStringLiteral("button Sledeci") : QStringLiteral("button Prethodni");
     case kind::combo_key: return QStringLiteral("selector key %1").arg(QLatin1String(combo_keys[p[0]].name));
@@ -151,9 +155,12 @@ QString describe(const storm_event& e)
         for (int i = 1; i <= 3; ++i)
             if (p[i] >= 0)
                 text += u' ' + QLatin1String(popup_keys[p[i]].name);
-        if (p[4] == 0) text += QStringLiteral(" Return");
-        else if (p[4] == 1) text += QStringLiteral(" Escape");
-        else text += QStringLiteral(" click on shown row %1").arg(p[5]);
+        if (p[4] == 0)
+            text += QStringLiteral(" Return");
+        else if (p[4] == 1)
+            text += QStringLiteral(" Escape");
+        else
+            text += QStringLiteral(" click on shown row %1").arg(p[5]);
         return text;
     }
     case kind::slider_key: return QStringLiteral("slider key %1").arg(QLatin1String(slider_keys[p[0]].name));
@@ -248,8 +255,7 @@ class storm_run {
 public:
     storm_run(const std::vector<viewed_file>& files, const QString& missing, const QString& folder)
         : files_(files), missing_(missing), folder_(folder)
-    {
-    }
+    {}
 
     // Plays `events` and checks after each; the first failure ends the run.
     std::optional<failure> play(const std::vector<storm_event>& events, bool watch_files);
@@ -357,21 +363,27 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
 {
     const place first_of_next{from.page + 1, 1, 1};
     auto right = [&](place at) -> place {
-        if (at.col < 16) return {at.page, at.col + 1, at.row};
-        if (at.row < 16) return {at.page, 1, at.row + 1};
+        if (at.col < 16)
+            return {at.page, at.col + 1, at.row};
+        if (at.row < 16)
+            return {at.page, 1, at.row + 1};
         return at.page < pages ? first_of_next : place{at.page, 1, 16};
     };
     auto left = [&](place at) -> place {
-        if (at.col > 1) return {at.page, at.col - 1, at.row};
-        if (at.row > 1) return {at.page, 16, at.row - 1};
+        if (at.col > 1)
+            return {at.page, at.col - 1, at.row};
+        if (at.row > 1)
+            return {at.page, 16, at.row - 1};
         return at.page > 1 ? place{at.page - 1, 16, 16} : place{at.page, 16, 1};
     };
     auto down = [&](place at) -> place {
-        if (at.row < 16) return {at.page, at.col, at.row + 1};
+        if (at.row < 16)
+            return {at.page, at.col, at.row + 1};
         return at.page < pages ? place{at.page + 1, at.col, 1} : at;
     };
     auto up = [&](place at) -> place {
-        if (at.row > 1) return {at.page, at.col, at.row - 1};
+        if (at.row > 1)
+            return {at.page, at.col, at.row - 1};
         return at.page > 1 ? place{at.page - 1, at.col, 16} : at;
     };
     auto next_page = [&](place at) -> place {
@@ -386,22 +398,34 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
     switch (e.what) {
     case kind::grid_key: {
         const std::string_view name = grid_keys[e.p[0]].name;
-        if (name == "Right" || name == "Tab") return right(from);
-        if (name == "Left" || name == "Shift+Tab" || name == "Shift+Backtab" || name == "Backtab") return left(from);
-        if (name == "Down") return down(from);
-        if (name == "Up") return up(from);
-        if (name == "Home" || name == "Ctrl+Left") return home(from);
-        if (name == "End" || name == "Ctrl+Right") return end(from);
-        if (name == "PgDn" || name == "Ctrl+PgDn") return next_page(from);
-        if (name == "PgUp") return previous_page(from);
-        if (name == "Ctrl+PgUp") return top_row == 0 ? previous_page(from) : place{from.page, from.col, 1};
-        if (name == "Ctrl+Home") return from.page > 1 ? place{from.page - 1, 16, 15} : place{1, 16, 1};
-        if (name == "Ctrl+End") return from.page < pages ? place{from.page + 1, 1, 2} : place{from.page, 1, 16};
+        if (name == "Right" || name == "Tab")
+            return right(from);
+        if (name == "Left" || name == "Shift+Tab" || name == "Shift+Backtab" || name == "Backtab")
+            return left(from);
+        if (name == "Down")
+            return down(from);
+        if (name == "Up")
+            return up(from);
+        if (name == "Home" || name == "Ctrl+Left")
+            return home(from);
+        if (name == "End" || name == "Ctrl+Right")
+            return end(from);
+        if (name == "PgDn" || name == "Ctrl+PgDn")
+            return next_page(from);
+        if (name == "PgUp")
+            return previous_page(from);
+        if (name == "Ctrl+PgUp")
+            return top_row == 0 ? previous_page(from) : place{from.page, from.col, 1};
+        if (name == "Ctrl+Home")
+            return from.page > 1 ? place{from.page - 1, 16, 15} : place{1, 16, 1};
+        if (name == "Ctrl+End")
+            return from.page < pages ? place{from.page + 1, 1, 2} : place{from.page, 1, 16};
         return from;  // keys that scroll only, or that the grid leaves alone
     }
     case kind::cell_click: return place{from.page, e.p[0], e.p[1]};
     case kind::button:
-        if (e.p[0] == 0) return place{from.page < pages ? from.page + 1 : from.page, from.col, from.row};
+        if (e.p[0] == 0)
+            return place{from.page < pages ? from.page + 1 : from.page, from.col, from.row};
         return place{from.page > 1 ? from.page - 1 : from.page, from.col, from.row};
     case kind::slider_set: {
         // A thumb left where it was moves nothing, so Qt reports no action.
@@ -413,10 +437,14 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
     }
     case kind::combo_key: {
         const std::string_view name = combo_keys[e.p[0]].name;
-        if (name == "Up") return place{std::max(from.page - 1, 1), from.col, from.row};
-        if (name == "Down") return place{std::min(from.page + 1, pages), from.col, from.row};
-        if (name == "Home") return place{1, from.col, from.row};
-        if (name == "End") return place{pages, from.col, from.row};
+        if (name == "Up")
+            return place{std::max(from.page - 1, 1), from.col, from.row};
+        if (name == "Down")
+            return place{std::min(from.page + 1, pages), from.col, from.row};
+        if (name == "Home")
+            return place{1, from.col, from.row};
+        if (name == "End")
+            return place{pages, from.col, from.row};
         return std::nullopt;
     }
     case kind::open:
@@ -593,29 +621,44 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
     // Where the event should have taken the cursor; before the first file or
     // right after switching files the earlier place says nothing.
     const bool same_file = e.what == kind::open || e.what == kind::cancel || page_before_ >= 1;
-    if (const std::optional<place> want =
-            same_file ? place_after(e, {page_before_, col_before_, row_before_}, pages, top_row_before_, slider_before_, size)
-                      : std::nullopt;
+    if (const std::optional<place> want = same_file ? place_after(e, {page_before_, col_before_, row_before_}, pages,
+                                                                  top_row_before_, slider_before_, size)
+                                                    : std::nullopt;
         want && *want != place{page, col, row})
-        return fail("navigation", QStringLiteral("from page %1 cell %2x%3 to page %4 cell %5x%6, expected page %7 cell %8x%9")
-                                      .arg(page_before_).arg(row_before_).arg(col_before_).arg(page).arg(row).arg(col)
-                                      .arg(want->page).arg(want->row).arg(want->col));
+        return fail("navigation",
+                    QStringLiteral("from page %1 cell %2x%3 to page %4 cell %5x%6, expected page %7 cell %8x%9")
+                        .arg(page_before_)
+                        .arg(row_before_)
+                        .arg(col_before_)
+                        .arg(page)
+                        .arg(row)
+                        .arg(col)
+                        .arg(want->page)
+                        .arg(want->row)
+                        .arg(want->col));
 
     for (int k = 0; k < 256; ++k) {
         const std::int64_t offset = std::int64_t{page - 1} * 256 + k;
         const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
-        const bool right = offset < size ? text == std::string(1, file.bytes.at(static_cast<qsizetype>(offset))) : text == "kraj";
+        const bool right =
+            offset < size ? text == std::string(1, file.bytes.at(static_cast<qsizetype>(offset))) : text == "kraj";
         if (!right)
             return fail("cells", QStringLiteral("page %1, byte %2 reads \"%3\"")
-                                     .arg(page).arg(k).arg(QString::fromLatin1(QByteArray::fromStdString(text).toHex())));
+                                     .arg(page)
+                                     .arg(k)
+                                     .arg(QString::fromLatin1(QByteArray::fromStdString(text).toHex())));
     }
 
     // Page display, worked out in extended precision with halves to even.
-    const long double pos = std::rintl(((static_cast<long double>(page) / 4) / (static_cast<long double>(size) / 1024)) * 100);
+    const long double pos =
+        std::rintl(((static_cast<long double>(page) / 4) / (static_cast<long double>(size) / 1024)) * 100);
     const int slider = static_cast<int>(std::clamp(pos, 1.0L, 100.0L));
     if (w.TrackBar->value() != slider || w.TrackBar->sliderPosition() != slider)
         return fail("slider", QStringLiteral("value %1, position %2 for page %3; expected %4")
-                                  .arg(w.TrackBar->value()).arg(w.TrackBar->sliderPosition()).arg(page).arg(slider));
+                                  .arg(w.TrackBar->value())
+                                  .arg(w.TrackBar->sliderPosition())
+                                  .arg(page)
+                                  .arg(slider));
     const QString panel3 = QStringLiteral("%1/%2 Kbytes")
                                .arg(static_cast<qint64>(std::rintl(static_cast<long double>(page) / 4)))
                                .arg(static_cast<qint64>(std::rintl(static_cast<long double>(size) / 1024)));
@@ -623,7 +666,9 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         return fail("panel 3", QStringLiteral("\"%1\", expected \"%2\"").arg(w.StatusBar->panel_text(3), panel3));
     if (w.combo_poz->currentIndex() != page - 1 || w.combo_poz->count() != pages)
         return fail("selector", QStringLiteral("index %1 of %2 for page %3")
-                                    .arg(w.combo_poz->currentIndex()).arg(w.combo_poz->count()).arg(page));
+                                    .arg(w.combo_poz->currentIndex())
+                                    .arg(w.combo_poz->count())
+                                    .arg(page));
 
     // Panels 0 to 2 and the "Ekran" fields: a cursor change describes the
     // cursor's byte; page changes by the buttons, selector and slider keep them.
@@ -659,7 +704,8 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
     if (must_describe && !describes)
         return fail("cursor texts", QStringLiteral("show %1, expected %2").arg(texts_of(shown), texts_of(expected)));
     if (!must_describe && !(shown == texts_before_ || (may_describe && describes)))
-        return fail("cursor texts kept", QStringLiteral("show %1, had %2").arg(texts_of(shown), texts_of(texts_before_)));
+        return fail("cursor texts kept",
+                    QStringLiteral("show %1, had %2").arg(texts_of(shown), texts_of(texts_before_)));
     return std::nullopt;
 }
 
@@ -779,7 +825,8 @@ std::vector<storm_event> tst_storm::shrink(std::vector<storm_event> events, cons
         bool smaller = false;
         for (std::size_t from = 0; from < events.size() && replays < shrink_replay_budget; from += chunk) {
             std::vector<storm_event> candidate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(from));
-            candidate.insert(candidate.end(), events.begin() + static_cast<std::ptrdiff_t>(std::min(from + chunk, events.size())),
+            candidate.insert(candidate.end(),
+                             events.begin() + static_cast<std::ptrdiff_t>(std::min(from + chunk, events.size())),
                              events.end());
             ++replays;
             const std::optional<failure> again = run.play(candidate, false);
@@ -814,8 +861,10 @@ void tst_storm::storm()
     storm_run run(files, dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("folder")));
     const std::optional<failure> found = run.play(events, true);
     const storm_run::tally& t = run.counts();
-    std::fprintf(stderr, "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors of failed opens\n",
-                 t.page_changes, t.cursor_moves, t.last_pages, t.opens, t.errors);
+    std::fprintf(
+        stderr,
+        "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors of failed opens\n",
+        t.page_changes, t.cursor_moves, t.last_pages, t.opens, t.errors);
     if (!found)
         return;
 

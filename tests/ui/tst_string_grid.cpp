@@ -66,14 +66,13 @@ struct shown_grid {
     void wheel(int delta_y)
     {
         const QPointF pos(100, 100);
-        QWheelEvent event(pos, grid->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, grid->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid, &event);
     }
     void move_held(QPoint pos)
     {
-        QMouseEvent event(QEvent::MouseMove, pos, grid->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, pos, grid->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid, &event);
     }
     // One step of the timer that moves the cursor while the pointer is outside.
@@ -158,7 +157,7 @@ void tst_string_grid::glyphs_data()
 {
     QTest::addColumn<code_page>("page");
     QTest::addColumn<int>("byte");
-    QTest::addColumn<int>("code");      // expected character; U+00B7 for a placeholder
+    QTest::addColumn<int>("code");  // expected character; U+00B7 for a placeholder
     QTest::addColumn<bool>("placeholder");
 
     struct row_t {
@@ -169,31 +168,19 @@ void tst_string_grid::glyphs_data()
         bool undefined_1252;
     };
     const row_t rows[] = {
-        {0x00, 0x00B7, true, 0x00B7, true},
-        {0x01, 0x00B7, true, 0x00B7, true},
-        {0x0F, 0x00B7, true, 0x00B7, true},
-        {0x10, 0x00B7, true, 0x00B7, true},
-        {0x1F, 0x00B7, true, 0x00B7, true},
-        {0x20, 0x0020, false, 0x0020, false},
-        {0x41, 0x0041, false, 0x0041, false},
-        {0x7E, 0x007E, false, 0x007E, false},
-        {0x7F, 0x00B7, true, 0x00B7, true},
-        {0x80, 0x20AC, false, 0x20AC, false},
-        {0x81, 0x00B7, true, 0x00B7, true},
-        {0x83, 0x00B7, true, 0x0192, false},
-        {0x88, 0x00B7, true, 0x02C6, false},
-        {0x8A, 0x0160, false, 0x0160, false},
-        {0x8D, 0x0164, false, 0x00B7, true},
-        {0x8F, 0x0179, false, 0x00B7, true},
-        {0x90, 0x00B7, true, 0x00B7, true},
-        {0x98, 0x00B7, true, 0x02DC, false},
-        {0x9A, 0x0161, false, 0x0161, false},
-        {0x9D, 0x0165, false, 0x00B7, true},
-        {0xB7, 0x00B7, false, 0x00B7, false},   // the real middle dot: not a placeholder
-        {0xC8, 0x010C, false, 0x00C8, false},
-        {0xE8, 0x010D, false, 0x00E8, false},
-        {0xFE, 0x0163, false, 0x00FE, false},
-        {0xFF, 0x02D9, false, 0x00FF, false},
+        {0x00, 0x00B7, true, 0x00B7, true},   {0x01, 0x00B7, true, 0x00B7, true},
+        {0x0F, 0x00B7, true, 0x00B7, true},   {0x10, 0x00B7, true, 0x00B7, true},
+        {0x1F, 0x00B7, true, 0x00B7, true},   {0x20, 0x0020, false, 0x0020, false},
+        {0x41, 0x0041, false, 0x0041, false}, {0x7E, 0x007E, false, 0x007E, false},
+        {0x7F, 0x00B7, true, 0x00B7, true},   {0x80, 0x20AC, false, 0x20AC, false},
+        {0x81, 0x00B7, true, 0x00B7, true},   {0x83, 0x00B7, true, 0x0192, false},
+        {0x88, 0x00B7, true, 0x02C6, false},  {0x8A, 0x0160, false, 0x0160, false},
+        {0x8D, 0x0164, false, 0x00B7, true},  {0x8F, 0x0179, false, 0x00B7, true},
+        {0x90, 0x00B7, true, 0x00B7, true},   {0x98, 0x00B7, true, 0x02DC, false},
+        {0x9A, 0x0161, false, 0x0161, false}, {0x9D, 0x0165, false, 0x00B7, true},
+        {0xB7, 0x00B7, false, 0x00B7, false},  // the real middle dot: not a placeholder
+        {0xC8, 0x010C, false, 0x00C8, false}, {0xE8, 0x010D, false, 0x00E8, false},
+        {0xFE, 0x0163, false, 0x00FE, false}, {0xFF, 0x02D9, false, 0x00FF, false},
     };
     for (const row_t& r : rows) {
         QTest::addRow("cp1250 0x%02X", r.byte) << code_page::cp1250 << r.byte << r.cp1250 << r.undefined_1250;
@@ -308,10 +295,10 @@ void tst_string_grid::write_runs_callback_inside()
     grid.set_on_click([&] { seen << cell_name({grid.col(), grid.row()}); });
 
     grid.set_col(3);
-    QCOMPARE(seen, QStringList{"(3,0)"});   // ran inside the write, cursor already moved
+    QCOMPARE(seen, QStringList{"(3,0)"});  // ran inside the write, cursor already moved
     grid.set_col(3);
     grid.set_row(0);
-    QCOMPARE(seen.size(), 1);               // equal values run nothing
+    QCOMPARE(seen.size(), 1);  // equal values run nothing
     grid.set_row(17);
     grid.set_row(0);
     QCOMPARE(seen, (QStringList{"(3,0)", "(3,17)", "(3,0)"}));
@@ -332,8 +319,8 @@ void tst_string_grid::nested_runs_finish_before_outer_write_returns()
     });
     grid.set_row(17);
     order << QStringLiteral("write returns at row %1").arg(grid.row());
-    QCOMPARE(order, (QStringList{"run 17 begins", "run 1 begins", "run 1 ends at row 1",
-                                 "run 17 ends at row 1", "write returns at row 1"}));
+    QCOMPARE(order, (QStringList{"run 17 begins", "run 1 begins", "run 1 ends at row 1", "run 17 ends at row 1",
+                                 "write returns at row 1"}));
 }
 
 void tst_string_grid::ring_rule_that_fails_abandons_outer_run()
@@ -429,9 +416,11 @@ void tst_string_grid::keys_data()
     QTest::newRow("backtab wraps") << int(Qt::Key_Backtab) << shift << grid_cell{0, 8} << grid_cell{17, 7} << 1 << 0;
     QTest::newRow("shift+tab wraps") << int(Qt::Key_Tab) << shift << grid_cell{0, 8} << grid_cell{17, 7} << 1 << 0;
     QTest::newRow("page down") << int(Qt::Key_PageDown) << none << grid_cell{8, 1} << grid_cell{8, 17} << 1 << 1;
-    QTest::newRow("page down at row 17") << int(Qt::Key_PageDown) << none << grid_cell{8, 17} << grid_cell{8, 17} << 0 << 1;
+    QTest::newRow("page down at row 17") << int(Qt::Key_PageDown) << none << grid_cell{8, 17} << grid_cell{8, 17} << 0
+                                         << 1;
     QTest::newRow("ctrl+page up") << int(Qt::Key_PageUp) << ctrl << grid_cell{8, 8} << grid_cell{8, 0} << 1 << 0;
-    QTest::newRow("ctrl+down scrolls only") << int(Qt::Key_Down) << ctrl << grid_cell{8, 8} << grid_cell{8, 8} << 0 << 1;
+    QTest::newRow("ctrl+down scrolls only")
+        << int(Qt::Key_Down) << ctrl << grid_cell{8, 8} << grid_cell{8, 8} << 0 << 1;
     QTest::newRow("letter is not ours") << int(Qt::Key_A) << none << grid_cell{8, 8} << grid_cell{8, 8} << 0 << 0;
 }
 
@@ -550,7 +539,7 @@ void tst_string_grid::click_and_press()
 
 void tst_string_grid::press_on_pixel_data()
 {
-    QTest::addColumn<QPoint>("pos");   // widget coordinates; the client area starts at (2,2)
+    QTest::addColumn<QPoint>("pos");  // widget coordinates; the client area starts at (2,2)
     QTest::addColumn<bool>("hit");
     QTest::addColumn<grid_cell>("cell");
 
