@@ -1,7 +1,9 @@
 #include "editor_fixture.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <vector>
 
 #include "core/file_pages.h"
@@ -37,6 +39,14 @@ QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::in
     }
     file.resize(size);
     return path;
+}
+
+void send_wheel(QWidget* widget, int delta_y)
+{
+    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 editor_fixture::editor_fixture()

@@ -21,6 +21,10 @@ namespace vantrel::testing {
 // last 64 KiB written) and returns its path.
 QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size);
 
+// Sends a wheel event of `delta_y` units (120 a notch; negative: towards the
+// user) to the middle of `widget`.
+void send_wheel(QWidget* widget, int delta_y);
+
 struct error_shown {
     QString title;
     QString text;

@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
-#include <QWheelEvent>
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
@@ -24,14 +23,6 @@ namespace {
 constexpr int frame = 2;
 constexpr int client_right = frame + 497;
 constexpr int client_bottom = frame + 305;
-
-void send_wheel(QWidget* widget, int delta_y)
-{
-    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &wheel);
-}
 
 // Plays a space-separated list of events on the table: key names (with an
 // optional "Ctrl+" or "Shift+"), "WheelToward", "WheelAway", and "Click<Edge>"

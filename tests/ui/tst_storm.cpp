@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <array>
 #include <cmath>
@@ -454,14 +453,6 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
     case kind::idle: return from;
     default: return std::nullopt;
     }
-}
-
-void send_wheel(QWidget* widget, int delta_y)
-{
-    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &wheel);
 }
 
 void send_move(QWidget* widget, QPoint pos)
