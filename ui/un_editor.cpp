@@ -72,7 +72,7 @@ QString decimal(std::int64_t n)
     return QString::number(n);
 }
 
-// Rounds a / b, with b a nonzero extended value or a failure of the division.
+// a / b in extended precision, rounded; b == 0 raises the floating-point error.
 std::int64_t round_quotient(extended a, extended b)
 {
     return round_even(checked_divide(a, b));
@@ -120,7 +120,8 @@ void turn_page_or_step_back(std::int32_t n, int row)
     }
 }
 
-// Steps 2 to 4 of an open: the view, the viewer made visible, the table's focus.
+// After an open, or a cancel with a file open: the view prepared, the viewer
+// shown, the keyboard focus in the table.
 void show_opened_view()
 {
     reset_view();
