@@ -11,6 +11,8 @@ from pathlib import Path
 work = Path(sys.argv[1])
 labels = sys.argv[2].split(",")        # file labels, in column order
 small, large = sys.argv[3], sys.argv[4]  # the labels the targets compare
+# The sizes the per-size targets hold for; other columns are there to explain.
+target_labels = sys.argv[5].split(",") if len(sys.argv) > 5 else labels
 
 # Google Benchmark: the median of the repetitions, or the single run.
 runs = {}
@@ -240,14 +242,14 @@ if large in memory and small in memory:
 else:
     target(None, "RSS after opening")
 
-for l in labels:
+for l in target_labels:
     reads = bench("page_change_before_last", l, "reads")
     sys_reads = file_reads(per_change(l, "before-last"))
     r = ratio(bench("page_change_before_last", l), baseline(l))
     ok = None if reads is None or r is None else (reads == 1 and sys_reads == 1 and r <= 3)
     target(ok, f"page change before the last page, {l}: {fmt(reads, 2)} page read, "
                f"{fmt(sys_reads, 2)} read system call on the file (strace), CPU {fmt(r, 2)} x baseline (limit 3)")
-for l in labels:
+for l in target_labels:
     r = ratio(bench("page_change_last", l), baseline(l))
     target(None if r is None else r <= 10,
            f"page change to the last page, {l}: CPU {fmt(r, 2)} x baseline (limit 10); "

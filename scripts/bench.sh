@@ -81,5 +81,7 @@ done
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
 
 echo >&2
+# The 11-page file is not one of the target sizes: it shows where the selector's
+# popup starts to need its scroll bar.
 IFS=,
-python3 bench/report.py "$work" "${labels[*]}" 1KB 100GiB
+python3 bench/report.py "$work" "${labels[*]}" 1KB 100GiB "1KB,100MiB,2GiB-1,100GiB"
