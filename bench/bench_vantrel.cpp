@@ -285,7 +285,8 @@ void bm_walk(benchmark::State& state, const std::string& path)
         for (int r = 1; r <= 16; ++r)
             for (int c = 1; c <= 16; ++c) {
                 const char byte = static_cast<char>(r * 16 + c + round);
-                tabela->set_cell(c, r, (r + c + round) % 2 == 0 ? std::string_view(&byte, 1) : std::string_view("kraj"));
+                tabela->set_cell(c, r,
+                                 (r + c + round) % 2 == 0 ? std::string_view(&byte, 1) : std::string_view("kraj"));
             }
     }
     const std::uint64_t cell_write_blocks = read_heap_counts().blocks - cells_before.blocks;
@@ -402,8 +403,9 @@ using path_benchmark = void (*)(benchmark::State&, const std::string&);
 
 void add(const std::string& name, path_benchmark fn, const std::string& path)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [fn, path](benchmark::State& state) { fn(state, path); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name.c_str(), [fn, path](benchmark::State& state) {
+        fn(state, path);
+    })->Unit(benchmark::kMicrosecond);
 }
 
 void page_change_before_last(benchmark::State& state, const std::string& path)
