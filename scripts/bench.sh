@@ -4,7 +4,7 @@
 # sparse, plus a 1 MiB file for the key walk) in a temporary folder, runs
 # everything, prints one table and a PASS/FAIL line per target, and removes the
 # files. Exits non-zero when a target fails or a step cannot run.
-#   scripts/bench.sh            the whole run (about 10 minutes on 2 cores)
+#   scripts/bench.sh            the whole run (about 8 minutes on 2 cores)
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
