@@ -1,10 +1,11 @@
 #include "ui/page_combo.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <utility>
 
@@ -113,18 +114,32 @@ void Tpage_combo::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-Tpage_popup::Tpage_popup(Tpage_combo* combo)
-    : QFrame(combo, Qt::Popup), combo_(combo), scroll_bar_(new QScrollBar(Qt::Vertical, this))
+Tpage_popup::Tpage_popup(Tpage_combo* combo) : QFrame(combo, Qt::Popup), combo_(combo)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    scroll_bar_->setFocusPolicy(Qt::NoFocus);
-    connect(scroll_bar_, &QScrollBar::valueChanged, this, [this](int value) {
-        first_ = value;
-        update();
-    });
+    prepare_digits();
+}
+
+void Tpage_popup::prepare_digits()
+{
+    raw_font_ = QRawFont::fromFont(font());
+    const QList<quint32> glyphs = raw_font_.glyphIndexesForString(QStringLiteral("0123456789"));
+    const QList<QPointF> advances = raw_font_.advancesForGlyphIndexes(glyphs);
+    digit_advance_ = 0;
+    for (qsizetype d = 0; d < glyphs.size() && d < 10; ++d) {
+        digit_glyphs_[static_cast<std::size_t>(d)] = glyphs[d];
+        digit_advance_ = std::max(digit_advance_, advances[d].x());
+    }
+}
+
+void Tpage_popup::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        prepare_digits();
 }
 
 int Tpage_popup::row_height() const
@@ -137,37 +152,52 @@ int Tpage_popup::shown_rows() const
     return std::min(Tpage_combo::visible_items, combo_->page_count());
 }
 
+int Tpage_popup::last_first() const
+{
+    return std::max(0, combo_->page_count() - shown_rows());
+}
+
+QRect Tpage_popup::bar_rect() const
+{
+    if (last_first() == 0)
+        return {};
+    const QRect inner = contentsRect();
+    const int width = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QRect(inner.right() - width + 1, inner.top(), width, inner.height());
+}
+
+QRect Tpage_popup::thumb_rect() const
+{
+    const QRect bar = bar_rect();
+    if (bar.isEmpty())
+        return {};
+    const std::int64_t count = combo_->page_count();
+    const int height = static_cast<int>(
+        std::max<std::int64_t>(std::min(8, bar.height()), bar.height() * std::int64_t{shown_rows()} / count));
+    const int top = bar.top() + static_cast<int>(std::int64_t{bar.height() - height} * first_ / last_first());
+    return QRect(bar.left(), top, bar.width(), height);
+}
+
 QRect Tpage_popup::rows_rect() const
 {
     const QRect inner = contentsRect();
-    const int bar = scroll_bar_->isVisible() ? scroll_bar_->width() : 0;
-    return QRect(inner.left(), inner.top(), inner.width() - bar, shown_rows() * row_height());
+    return QRect(inner.left(), inner.top(), inner.width() - bar_rect().width(), shown_rows() * row_height());
 }
 
 void Tpage_popup::open_at(int row)
 {
-    const int count = combo_->page_count();
-    const int shown = shown_rows();
-    const int frame = 2 * frameWidth();
-    scroll_bar_->setRange(0, std::max(0, count - shown));
-    scroll_bar_->setPageStep(shown);
-    scroll_bar_->setSingleStep(1);
-    scroll_bar_->setVisible(count > shown);
-
-    const int width = combo_->width();
-    const int height = shown * row_height() + frame;
+    const int height = shown_rows() * row_height() + 2 * frameWidth();
     QPoint below = combo_->mapToGlobal(QPoint(0, combo_->height()));
     if (const QScreen* screen = combo_->screen()) {
         const QRect avail = screen->availableGeometry();
         if (below.y() + height > avail.bottom())
             below.setY(combo_->mapToGlobal(QPoint(0, 0)).y() - height);
     }
-    setGeometry(QRect(below, QSize(width, height)));
-    const QRect inner = contentsRect();
-    const int bar = scroll_bar_->sizeHint().width();
-    scroll_bar_->setGeometry(inner.right() - bar + 1, inner.top(), bar, inner.height());
+    setGeometry(QRect(below, QSize(combo_->width(), height)));
 
+    first_ = 0;
     highlighted_ = -1;
+    dragging_thumb_ = false;
     highlight(std::max(0, row));
     ignore_release_ = QApplication::mouseButtons() != Qt::NoButton;
     show();
@@ -176,8 +206,7 @@ void Tpage_popup::open_at(int row)
 
 void Tpage_popup::scroll_to(int first)
 {
-    scroll_bar_->setValue(std::clamp(first, 0, scroll_bar_->maximum()));
-    first_ = scroll_bar_->value();
+    first_ = std::clamp(first, 0, last_first());
     update();
 }
 
@@ -209,15 +238,55 @@ void Tpage_popup::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect rows = rows_rect();
     const int h = row_height();
+    painter.fillRect(rows, palette().color(QPalette::Base));
+
+    // Glyph positions of every row's number; the highlighted row's go apart, to
+    // be drawn in the highlight's text colour.
+    QList<quint32> glyphs, lit_glyphs;
+    QList<QPointF> positions, lit_positions;
+    glyphs.reserve(shown_rows() * 10);
+    positions.reserve(shown_rows() * 10);
+    const qreal baseline = (h - raw_font_.ascent() - raw_font_.descent()) / 2 + raw_font_.ascent();
+    std::array<int, 10> digits{};
     for (int i = 0; i < shown_rows(); ++i) {
         const int row = first_ + i;
-        if (row >= combo_->page_count())
-            break;
         const QRect r(rows.left(), rows.top() + i * h, rows.width(), h);
         const bool lit = row == highlighted_;
-        painter.fillRect(r, palette().color(lit ? QPalette::Highlight : QPalette::Base));
-        painter.setPen(palette().color(lit ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::number(row + 1));
+        if (lit)
+            painter.fillRect(r, palette().color(QPalette::Highlight));
+        int n = row + 1;
+        int length = 0;
+        do {
+            digits[static_cast<std::size_t>(length++)] = n % 10;
+            n /= 10;
+        } while (n > 0);
+        QPointF at(r.left() + 3, r.top() + baseline);
+        for (int k = length - 1; k >= 0; --k, at.rx() += digit_advance_) {
+            (lit ? lit_glyphs : glyphs)
+                .append(digit_glyphs_[static_cast<std::size_t>(digits[static_cast<std::size_t>(k)])]);
+            (lit ? lit_positions : positions).append(at);
+        }
+    }
+    auto draw = [&](const QList<quint32>& indexes, const QList<QPointF>& where, QPalette::ColorRole role) {
+        if (indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(raw_font_);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(where);
+        painter.setPen(palette().color(role));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    };
+    draw(glyphs, positions, QPalette::Text);
+    draw(lit_glyphs, lit_positions, QPalette::HighlightedText);
+
+    const QRect bar = bar_rect();
+    if (!bar.isEmpty()) {
+        painter.fillRect(bar, palette().color(QPalette::Mid).lighter(130));
+        const QRect thumb = thumb_rect().adjusted(1, 0, -1, 0);
+        painter.fillRect(thumb, palette().color(QPalette::Button));
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(thumb.adjusted(0, 0, -1, -1));
     }
 }
 
@@ -249,8 +318,33 @@ void Tpage_popup::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
 }
 
+void Tpage_popup::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (!rect().contains(pos)) {
+        QFrame::mousePressEvent(event);  // a popup closes on a press outside it
+        return;
+    }
+    const QRect thumb = thumb_rect();
+    if (thumb.contains(pos)) {
+        dragging_thumb_ = true;
+        drag_offset_ = pos.y() - thumb.top();
+    } else if (bar_rect().contains(pos)) {
+        scroll_to(pos.y() < thumb.top() ? first_ - shown_rows() : first_ + shown_rows());
+    }
+}
+
 void Tpage_popup::mouseMoveEvent(QMouseEvent* event)
 {
+    if (dragging_thumb_) {
+        const QRect bar = bar_rect();
+        const int travel = bar.height() - thumb_rect().height();
+        if (travel > 0) {
+            const int top = std::clamp(event->position().toPoint().y() - drag_offset_ - bar.top(), 0, travel);
+            scroll_to(static_cast<int>(std::int64_t{top} * last_first() / travel));
+        }
+        return;
+    }
     const int row = row_at(event->position().toPoint());
     if (row >= 0 && row != highlighted_) {
         highlighted_ = row;
@@ -261,6 +355,8 @@ void Tpage_popup::mouseMoveEvent(QMouseEvent* event)
 void Tpage_popup::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (std::exchange(dragging_thumb_, false))
+        return;
     const bool opening_release = std::exchange(ignore_release_, false);
     if (opening_release && row_at(pos) < 0)
         return;

@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QRawFont>
 #include <QString>
-
-class QScrollBar;
+#include <array>
 
 namespace vantrel {
 
@@ -66,8 +66,9 @@ private:
     QElapsedTimer typed_timer_;
 };
 
-// The drop-down part: draws only the rows it shows, with a scroll bar over the
-// whole range.
+// The drop-down part: draws only the rows it shows, and its own scroll bar over
+// the whole range (a track and a thumb), so that opening, scrolling and
+// jumping cost the same for 4 pages or 2,147,483,647.
 class Tpage_popup : public QFrame {
     Q_OBJECT
 public:
@@ -79,25 +80,38 @@ public:
     void highlight(int row);                     // scrolls it into view
     [[nodiscard]] int row_at(QPoint pos) const;  // -1 outside the rows
     [[nodiscard]] int row_height() const;
+    // The scroll bar's track and thumb; empty while every item is shown.
+    [[nodiscard]] QRect bar_rect() const;
+    [[nodiscard]] QRect thumb_rect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void scroll_to(int first);
+    void prepare_digits();
     [[nodiscard]] int shown_rows() const;
+    [[nodiscard]] int last_first() const;  // the largest first row
     [[nodiscard]] QRect rows_rect() const;
 
     Tpage_combo* combo_;
-    QScrollBar* scroll_bar_;
     int first_ = 0;
     int highlighted_ = -1;
     bool ignore_release_ = false;  // the release of the press that opened it
+    bool dragging_thumb_ = false;
+    int drag_offset_ = 0;  // from the thumb's top to the pointer
+    // The page numbers are drawn as glyph runs of the ten digits, looked up once:
+    // two draw calls for all rows, whatever the numbers' length.
+    QRawFont raw_font_;
+    std::array<quint32, 10> digit_glyphs_{};
+    qreal digit_advance_ = 0;
 };
 
 }  // namespace vantrel

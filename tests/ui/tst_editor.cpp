@@ -531,6 +531,31 @@ void tst_editor::selector_keys_and_popup()
     QVERIFY(!combo->popup_visible());
     QCOMPARE(podaci.current_page, 39);
 
+    // The popup's own scroll bar: the thumb stands at the end of the track after
+    // End, a press on the track above it pages back, and a drag of the thumb to
+    // the top shows the first rows again.
+    combo->showPopup();
+    QTest::keyClick(popup, Qt::Key_End);
+    QCOMPARE(popup->first_row(), 30);
+    const QRect bar = popup->bar_rect();
+    QVERIFY(!bar.isEmpty());
+    QCOMPARE(popup->thumb_rect().bottom(), bar.bottom());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(bar.center().x(), bar.top() + 1));
+    QCOMPARE(popup->first_row(), 20);
+    const QPoint grip = popup->thumb_rect().center();
+    QTest::mousePress(popup, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip.x(), bar.top() - 50),
+                     popup->mapToGlobal(QPointF(grip.x(), bar.top() - 50)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(popup, &drag);
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(grip.x(), bar.top()));
+    QCOMPARE(popup->first_row(), 0);
+    QCOMPARE(popup->thumb_rect().top(), bar.top());
+    QVERIFY(combo->popup_visible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!combo->popup_visible());
+    QCOMPARE(podaci.current_page, 39);
+
     // A click on a row picks it.
     combo->showPopup();
     QTest::keyClick(popup, Qt::Key_Home);
