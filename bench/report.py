@@ -255,9 +255,15 @@ for l in target_labels:
            f"page change to the last page, {l}: CPU {fmt(r, 2)} x baseline (limit 10); "
            f"system calls on the file: {file_calls_text(per_change(l, 'last'))}")
 
+# A 1 KB file has 4 pages: its popup shows four one-digit rows and no scroll bar,
+# less work than any popup of ten rows. The selector's targets therefore compare
+# with the smallest file whose popup is full (11 pages); the ratio to 1 KB is
+# printed beside it for reference.
+full = "11pages"
 for op in ("fill", "popup", "jump_last", "search"):
-    a, b = bench(f"selector_{op}", large), bench(f"selector_{op}", small)
-    target(within(a, b, 2), f"selector {op} on {large} within 2 x {small}: CPU {fmt(ratio(a, b), 2)} x")
+    a, b, c = bench(f"selector_{op}", large), bench(f"selector_{op}", full), bench(f"selector_{op}", small)
+    target(within(a, b, 2), f"selector {op} on {large} within 2 x {full} (a full popup): CPU {fmt(ratio(a, b), 2)} x "
+                            f"({fmt(ratio(a, c), 2)} x {small}, whose popup shows 4 rows)")
 
 if walk is None or "error" in walk:
     target(None, "walk")

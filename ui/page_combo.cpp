@@ -1,12 +1,12 @@
 #include "ui/page_combo.h"
 
 #include <QApplication>
-#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/page_search.h"
@@ -125,20 +125,36 @@ Tpage_popup::Tpage_popup(Tpage_combo* combo) : QFrame(combo, Qt::Popup), combo_(
 
 void Tpage_popup::prepare_digits()
 {
-    raw_font_ = QRawFont::fromFont(font());
-    const QList<quint32> glyphs = raw_font_.glyphIndexesForString(QStringLiteral("0123456789"));
-    const QList<QPointF> advances = raw_font_.advancesForGlyphIndexes(glyphs);
-    digit_advance_ = 0;
-    for (qsizetype d = 0; d < glyphs.size() && d < 10; ++d) {
-        digit_glyphs_[static_cast<std::size_t>(d)] = glyphs[d];
-        digit_advance_ = std::max(digit_advance_, advances[d].x());
+    const qreal ratio = devicePixelRatioF();
+    const QFontMetricsF metrics(font());
+    qreal advance = 0;
+    for (int d = 0; d < 10; ++d)
+        advance = std::max(advance, metrics.horizontalAdvance(QChar(u'0' + d)));
+    digit_width_ = static_cast<int>(std::ceil(advance * ratio));
+    row_pixels_ = qRound(row_height() * ratio);
+    atlas_ratio_ = ratio;
+
+    digit_atlas_ = QImage(10 * digit_width_, 2 * row_pixels_, QImage::Format_RGB32);
+    digit_atlas_.setDevicePixelRatio(ratio);
+    QPainter painter(&digit_atlas_);
+    painter.setFont(font());
+    const qreal strip = row_pixels_ / ratio;  // one strip's height in logical pixels
+    const qreal baseline = (strip - metrics.height()) / 2 + metrics.ascent();
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> looks[] = {
+        {QPalette::Base, QPalette::Text}, {QPalette::Highlight, QPalette::HighlightedText}};
+    for (int look = 0; look < 2; ++look) {
+        painter.fillRect(QRectF(0, look * strip, digit_atlas_.width() / ratio, strip),
+                         palette().color(looks[look].first));
+        painter.setPen(palette().color(looks[look].second));
+        for (int d = 0; d < 10; ++d)
+            painter.drawText(QPointF(d * digit_width_ / ratio, look * strip + baseline), QString(QChar(u'0' + d)));
     }
 }
 
 void Tpage_popup::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         prepare_digits();
 }
 
@@ -232,61 +248,60 @@ int Tpage_popup::row_at(QPoint pos) const
     return row < combo_->page_count() ? row : -1;
 }
 
-void Tpage_popup::paintEvent(QPaintEvent* event)
+void Tpage_popup::paintEvent(QPaintEvent*)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
+    // The one-pixel box as four fills: the style's frame drawing costs more than
+    // the rows themselves.
+    const QColor line = palette().color(QPalette::WindowText);
+    const QRect box = rect();
+    painter.fillRect(box.left(), box.top(), box.width(), 1, line);
+    painter.fillRect(box.left(), box.bottom(), box.width(), 1, line);
+    painter.fillRect(box.left(), box.top(), 1, box.height(), line);
+    painter.fillRect(box.right(), box.top(), 1, box.height(), line);
+    if (devicePixelRatioF() != atlas_ratio_)
+        prepare_digits();  // moved to a screen of another scale
     const QRect rows = rows_rect();
-    const int h = row_height();
-    painter.fillRect(rows, palette().color(QPalette::Base));
-
-    // Glyph positions of every row's number; the highlighted row's go apart, to
-    // be drawn in the highlight's text colour.
-    QList<quint32> glyphs, lit_glyphs;
-    QList<QPointF> positions, lit_positions;
-    glyphs.reserve(shown_rows() * 10);
-    positions.reserve(shown_rows() * 10);
-    const qreal baseline = (h - raw_font_.ascent() - raw_font_.descent()) / 2 + raw_font_.ascent();
+    const QSize size(qRound(rows.width() * atlas_ratio_), shown_rows() * row_pixels_);
+    if (rows_image_.size() != size) {
+        rows_image_ = QImage(size, QImage::Format_RGB32);
+        rows_image_.setDevicePixelRatio(atlas_ratio_);
+    }
+    const QRgb plain = digit_atlas_.pixel(0, 0);
+    const QRgb lit = digit_atlas_.pixel(0, row_pixels_);
+    const int margin = qRound(3 * atlas_ratio_);
     std::array<int, 10> digits{};
     for (int i = 0; i < shown_rows(); ++i) {
         const int row = first_ + i;
-        const QRect r(rows.left(), rows.top() + i * h, rows.width(), h);
-        const bool lit = row == highlighted_;
-        if (lit)
-            painter.fillRect(r, palette().color(QPalette::Highlight));
+        const int look = row == highlighted_ ? 1 : 0;
+        for (int y = 0; y < row_pixels_; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(rows_image_.scanLine(i * row_pixels_ + y));
+            std::fill_n(line, size.width(), look ? lit : plain);
+        }
         int n = row + 1;
         int length = 0;
         do {
             digits[static_cast<std::size_t>(length++)] = n % 10;
             n /= 10;
         } while (n > 0);
-        QPointF at(r.left() + 3, r.top() + baseline);
-        for (int k = length - 1; k >= 0; --k, at.rx() += digit_advance_) {
-            (lit ? lit_glyphs : glyphs)
-                .append(digit_glyphs_[static_cast<std::size_t>(digits[static_cast<std::size_t>(k)])]);
-            (lit ? lit_positions : positions).append(at);
+        int x = margin;
+        for (int k = length - 1; k >= 0 && x + digit_width_ <= size.width(); --k, x += digit_width_) {
+            const int d = digits[static_cast<std::size_t>(k)];
+            for (int y = 0; y < row_pixels_; ++y) {
+                const auto* from = reinterpret_cast<const QRgb*>(digit_atlas_.constScanLine(look * row_pixels_ + y));
+                auto* to = reinterpret_cast<QRgb*>(rows_image_.scanLine(i * row_pixels_ + y));
+                std::copy_n(from + d * digit_width_, digit_width_, to + x);
+            }
         }
     }
-    auto draw = [&](const QList<quint32>& indexes, const QList<QPointF>& where, QPalette::ColorRole role) {
-        if (indexes.isEmpty())
-            return;
-        QGlyphRun run;
-        run.setRawFont(raw_font_);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(where);
-        painter.setPen(palette().color(role));
-        painter.drawGlyphRun(QPointF(0, 0), run);
-    };
-    draw(glyphs, positions, QPalette::Text);
-    draw(lit_glyphs, lit_positions, QPalette::HighlightedText);
+    painter.drawImage(rows.topLeft(), rows_image_);
 
     const QRect bar = bar_rect();
     if (!bar.isEmpty()) {
         painter.fillRect(bar, palette().color(QPalette::Mid).lighter(130));
         const QRect thumb = thumb_rect().adjusted(1, 0, -1, 0);
-        painter.fillRect(thumb, palette().color(QPalette::Button));
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(thumb.adjusted(0, 0, -1, -1));
+        painter.fillRect(thumb, palette().color(QPalette::Dark));
+        painter.fillRect(thumb.adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
     }
 }
 

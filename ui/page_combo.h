@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
-#include <QRawFont>
+#include <QImage>
 #include <QString>
 #include <array>
 
@@ -107,11 +107,14 @@ private:
     bool ignore_release_ = false;  // the release of the press that opened it
     bool dragging_thumb_ = false;
     int drag_offset_ = 0;  // from the thumb's top to the pointer
-    // The page numbers are drawn as glyph runs of the ten digits, looked up once:
-    // two draw calls for all rows, whatever the numbers' length.
-    QRawFont raw_font_;
-    std::array<quint32, 10> digit_glyphs_{};
-    qreal digit_advance_ = 0;
+    // The rows are composed in an image of their own from the ten digits drawn
+    // once (in the plain and the highlighted colours), then drawn in one call:
+    // a page number of ten digits costs about what one of one digit does.
+    QImage digit_atlas_;  // digits 0-9 side by side; plain colours above, highlighted below
+    QImage rows_image_;
+    int digit_width_ = 0;  // in device pixels
+    int row_pixels_ = 0;   // a row's height in device pixels
+    qreal atlas_ratio_ = 0;
 };
 
 }  // namespace vantrel
