@@ -11,7 +11,10 @@ build=build-valgrind
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON >/dev/null
 cmake --build "$build" -j2 --target tst_storm
 
-QT_QPA_PLATFORM=offscreen VANTREL_STORM_EVENTS="${VANTREL_STORM_EVENTS:-2000}" \
+# Qt's regular expressions compile to machine code at run time (PCRE2's JIT),
+# which memcheck cannot follow: it reports uninitialised reads inside that code.
+# Qt's own switch turns the JIT off, so only compiled code is checked.
+QT_ENABLE_REGEXP_JIT=0 QT_QPA_PLATFORM=offscreen VANTREL_STORM_EVENTS="${VANTREL_STORM_EVENTS:-2000}" \
     valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
     --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --track-origins=yes --num-callers=30 \
