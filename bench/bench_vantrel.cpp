@@ -154,6 +154,19 @@ void bm_grid_repaint(benchmark::State& state, const std::string& path)
         tabela->update();
         settle();
     }
+    // Heap blocks of one repaint of all 256 cells and of one cell alone: equal
+    // counts mean that drawing a cell takes none.
+    auto blocks_of = [&](const QRect& area) {
+        constexpr int rounds = 20;
+        const std::uint64_t before = read_heap_counts().blocks;
+        for (int i = 0; i < rounds; ++i) {
+            tabela->update(area);
+            settle();
+        }
+        return static_cast<double>(read_heap_counts().blocks - before) / rounds;
+    };
+    state.counters["blocks_all_cells"] = blocks_of(tabela->rect());
+    state.counters["blocks_one_cell"] = blocks_of(tabela->cell_rect({8, 8}));
 }
 
 // The selector: each operation with the repaint it causes.

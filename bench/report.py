@@ -143,6 +143,8 @@ row("RSS growth by the open KiB", each(lambda l: fmt(
 row("peak RSS KiB", each(lambda l: fmt(memory.get(l, {}).get("peak_kib"), 0)))
 row("bare pread 256 B: CPU us", each(lambda l: fmt(bench("bare_read", l), 3)))
 row("grid repaint: CPU us", each(lambda l: fmt(bench("grid_repaint", l))))
+row("  heap blocks, all 256 cells", each(lambda l: fmt(bench("grid_repaint", l, "blocks_all_cells"), 1)))
+row("  heap blocks, one cell", each(lambda l: fmt(bench("grid_repaint", l, "blocks_one_cell"), 1)))
 row("baseline (read + repaint) us", each(lambda l: fmt(baseline(l))))
 row("page change before last: CPU us", each(lambda l: fmt(bench("page_change_before_last", l))))
 row("  page reads (counter)", each(lambda l: fmt(bench("page_change_before_last", l, "reads"), 2)))
