@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "core/file_pages.h"
 #include "ui/un_editor.h"
 
 int main(int argc, char** argv)
@@ -15,7 +14,5 @@ int main(int argc, char** argv)
     vantrel::Teditor window;
     window.setWindowTitle(QString::fromLatin1(vantrel::editor_caption));
     window.show();
-    const int status = QApplication::exec();
-    vantrel::close_file();
-    return status;
+    return QApplication::exec();  // closing the window has closed the file
 }

@@ -1,5 +1,6 @@
 #include "ui/byte_glyph.h"
 
+#include <QFontDatabase>
 #include <QStringDecoder>
 #include <array>
 
@@ -46,6 +47,13 @@ const byte_glyph& glyph_for(code_page page, std::uint8_t byte)
     static const glyph_table cp1250 = decode_table("windows-1250");
     static const glyph_table cp1252 = decode_table("windows-1252");
     return (page == code_page::cp1250 ? cp1250 : cp1252)[byte];
+}
+
+QFont viewer_font()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(8);
+    return font;
 }
 
 }  // namespace vantrel

@@ -1,6 +1,5 @@
 #include "ui/string_grid.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -171,12 +170,9 @@ TstringGrid::TstringGrid(QWidget* parent) : QWidget(parent), drag_timer_(new QTi
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QFont grid_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    grid_font.setPointSize(8);
-    setFont(grid_font);
+    setFont(viewer_font());
     drag_timer_->setInterval(drag_interval_ms);
     connect(drag_timer_, &QTimer::timeout, this, [this] { drag_step(); });
-    prepare_glyphs();
 }
 
 const std::string& TstringGrid::cell(int col, int row) const
@@ -224,26 +220,31 @@ void TstringGrid::set_row_height(int row, int height)
 void TstringGrid::set_col(int col)
 {
     check_index(col);
-    if (col == cursor_.col)
-        return;
-    const grid_cell to{col, cursor_.row};
-    move_cursor(to, view_after_move(to, view_));
-    run_on_click();
+    write_cursor({col, cursor_.row});
 }
 
 void TstringGrid::set_row(int row)
 {
     check_index(row);
-    if (row == cursor_.row)
+    write_cursor({cursor_.col, row});
+}
+
+void TstringGrid::write_cursor(grid_cell to)
+{
+    if (to == cursor_)
         return;
-    const grid_cell to{cursor_.col, row};
-    move_cursor(to, view_after_move(to, view_));
+    move_cursor(to);
     run_on_click();
 }
 
 void TstringGrid::set_on_click(std::function<void()> on_click)
 {
     on_click_ = std::move(on_click);
+}
+
+void TstringGrid::move_cursor(grid_cell to)
+{
+    move_cursor(to, view_after_move(to, view_));
 }
 
 void TstringGrid::move_cursor(grid_cell to, grid_view view)
@@ -334,7 +335,7 @@ void TstringGrid::mousePressEvent(QMouseEvent* event)
         return;
     dragging_ = true;
     drag_pos_ = pos;
-    move_cursor(cell, view_after_move(cell, view_));
+    move_cursor(cell);
 }
 
 void TstringGrid::mouseMoveEvent(QMouseEvent* event)
@@ -350,7 +351,7 @@ void TstringGrid::mouseMoveEvent(QMouseEvent* event)
     drag_timer_->stop();
     grid_cell cell;
     if (cell_at(drag_pos_, cell))
-        move_cursor(cell, view_after_move(cell, view_));
+        move_cursor(cell);
 }
 
 void TstringGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -373,7 +374,7 @@ void TstringGrid::mouseDoubleClickEvent(QMouseEvent* event)
     // the release that follows runs nothing.
     dragging_ = false;
     drag_timer_->stop();
-    move_cursor(cell, view_after_move(cell, view_));
+    move_cursor(cell);
     run_on_click_guarded();
 }
 
@@ -393,7 +394,7 @@ void TstringGrid::drag_step()
         to.row = std::max(to.row - 1, 0);
     else if (drag_pos_.y() > client.bottom())
         to.row = std::min(to.row + 1, grid_last);
-    move_cursor(to, view_after_move(to, view_));
+    move_cursor(to);
 }
 
 // The current cell is drawn as selected whether or not the grid has the focus,
@@ -407,7 +408,11 @@ void TstringGrid::focusOutEvent(QFocusEvent*)
 void TstringGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        prepare_glyphs();
+        // The one-byte texts are prepared again when next drawn, once whatever
+        // the number of font changes before; the longer texts now, as cells hold them.
+        byte_texts_ready_ = false;
+        for (auto& [bytes, text] : long_texts_)
+            text = prepare(bytes);
         update();
     }
     QWidget::changeEvent(event);
@@ -442,15 +447,14 @@ TstringGrid::prepared_text TstringGrid::prepare(std::string_view text) const
     return out;
 }
 
-void TstringGrid::prepare_glyphs()
+void TstringGrid::prepare_byte_texts()
 {
     line_height_ = QFontMetrics(font()).height();
     for (int byte = 0; byte < 256; ++byte) {
         const char one = static_cast<char>(byte);
         byte_texts_[byte] = prepare(std::string_view(&one, 1));
     }
-    for (auto& [bytes, text] : long_texts_)
-        text = prepare(bytes);
+    byte_texts_ready_ = true;
 }
 
 void TstringGrid::cache_text(std::string_view text)
@@ -507,6 +511,8 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
 
 void TstringGrid::paintEvent(QPaintEvent* event)
 {
+    if (!byte_texts_ready_)
+        prepare_byte_texts();
     QPainter painter(this);
     const QRect client = client_rect();
     const QRect area = client & event->rect();

@@ -118,10 +118,14 @@ private:
 
     // Moves the cursor and the view, repainting what changed; runs nothing.
     void move_cursor(grid_cell to, grid_view view);
+    // The same with the view any move leaves (row 0 scrolls it back).
+    void move_cursor(grid_cell to);
+    // A write of the current cell by the program: moves and runs the callback.
+    void write_cursor(grid_cell to);
     void run_on_click();
     void run_on_click_guarded();
 
-    void prepare_glyphs();
+    void prepare_byte_texts();
     [[nodiscard]] prepared_text prepare(std::string_view text) const;
     void cache_text(std::string_view text);
     [[nodiscard]] const prepared_text* prepared(std::string_view text) const;
@@ -147,6 +151,7 @@ private:
 
     // Prepared for drawing: the 256 one-byte texts, and longer texts by their bytes.
     std::array<prepared_text, 256> byte_texts_;
+    bool byte_texts_ready_ = false;  // for the current font
     std::map<std::string, prepared_text, std::less<>> long_texts_;
     int line_height_ = 0;  // of the font, to centre a text in its cell
 };

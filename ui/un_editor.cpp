@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
@@ -41,9 +40,9 @@ constexpr std::string_view end_text = "kraj";
 
 bool run_dialog_otvori(QString& file_name)
 {
-    QFileDialog* dialog = editor != nullptr ? editor->dialog_otvori : nullptr;
-    if (dialog == nullptr)
+    if (editor == nullptr)
         return false;
+    QFileDialog* dialog = editor->dialog_otvori();
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     file_name = dialog->selectedFiles().constFirst();
@@ -80,18 +79,19 @@ std::int64_t round_quotient(extended a, extended b)
 
 void show_glyph(QLineEdit* field, code_page page, int v)
 {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, field->parentWidget()->palette().color(QPalette::Text));
-    if (v == 0) {
+    // The character of code 0 shows as an empty field; a placeholder is dimmed.
+    // The palette is touched only when that changes: setting it on every cursor
+    // move would restyle the field each time.
+    const byte_glyph* glyph = v == 0 ? nullptr : &glyph_for(page, static_cast<std::uint8_t>(v));
+    const bool dimmed = glyph != nullptr && glyph->placeholder;
+    const QPalette& parent = field->parentWidget()->palette();
+    const QColor& ink = parent.color(dimmed ? QPalette::PlaceholderText : QPalette::Text);
+    if (field->palette().color(QPalette::Text) != ink) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, ink);
         field->setPalette(palette);
-        field->setText(QString());  // the character of code 0 shows as an empty field
-        return;
     }
-    const byte_glyph& glyph = glyph_for(page, static_cast<std::uint8_t>(v));
-    if (glyph.placeholder)
-        palette.setColor(QPalette::Text, palette.color(QPalette::PlaceholderText));
-    field->setPalette(palette);
-    field->setText(glyph.text);
+    field->setText(glyph != nullptr ? glyph->text : QString());
 }
 
 // The labels of the "Ekran" box are laid out for a narrow 8-point face; with a
@@ -104,6 +104,34 @@ void fit_label(QLabel* label, int room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     label->setFont(font);
     label->resize(room, label->height());
+}
+
+// Puts the slider and the selector at page n (writes by the program: they run
+// no handler).
+void point_page_controls(std::int32_t n)
+{
+    const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
+    const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
+    editor->TrackBar->setValue(
+        static_cast<int>(std::clamp<std::int64_t>(position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
+    editor->combo_poz->setCurrentIndex(n - 1);
+}
+
+// Shows `page`, the current page's bytes, in the table and status panel 3.
+void show_loaded_page(const Tslog& page)
+{
+    editor->StatusBar->set_panel_text(3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
+                                             decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) +
+                                             QStringLiteral(" Kbytes"));
+    for (int r = 1; r <= page_rows; ++r) {
+        for (int c = 1; c <= page_cols; ++c) {
+            const int k = (r - 1) * page_cols + (c - 1);
+            if (k < page.length)
+                editor->tabela->set_cell(c, r, std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
+            else
+                editor->tabela->set_cell(c, r, end_text);
+        }
+    }
 }
 
 // Turns to page n for a cursor that crossed into the hidden ring. When the page
@@ -144,9 +172,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     init_pictures();
     setupUi(this);
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(8);
-    setFont(font);
+    setFont(viewer_font());
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -162,14 +188,6 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     StatusBar->raise();
     grupa_editor->setVisible(false);
     setAcceptDrops(true);
-
-    dialog_otvori = new QFileDialog(this);
-    dialog_otvori->setObjectName(QStringLiteral("dialog_otvori"));
-    dialog_otvori->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog_otvori->setFileMode(QFileDialog::AnyFile);
-    dialog_otvori->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
-    dialog_otvori->setOption(QFileDialog::ReadOnly, true);
-    dialog_otvori->setSizeGripEnabled(true);
 
     // Handlers connect only to what the user causes; the program's own writes of
     // the slider's position and the selector's index raise nothing.
@@ -191,6 +209,23 @@ Teditor::~Teditor()
 {
     if (editor == this)
         editor = nullptr;
+}
+
+QFileDialog* Teditor::dialog_otvori()
+{
+    // Made at the first "Otvori", not at start-up: the dialog is a large widget
+    // tree that a start without an open never needs. It is kept afterwards, so
+    // that it opens where the user left it.
+    if (dialog_otvori_ == nullptr) {
+        dialog_otvori_ = new QFileDialog(this);
+        dialog_otvori_->setObjectName(QStringLiteral("dialog_otvori"));
+        dialog_otvori_->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog_otvori_->setFileMode(QFileDialog::AnyFile);
+        dialog_otvori_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
+        dialog_otvori_->setOption(QFileDialog::ReadOnly, true);
+        dialog_otvori_->setSizeGripEnabled(true);
+    }
+    return dialog_otvori_;
 }
 
 void Teditor::FormCreate()
@@ -328,43 +363,25 @@ void Teditor::dropEvent(QDropEvent* event)
 
 void set_page(std::int32_t n)
 {
-    // A page that fails to load (the file shrank or was replaced) leaves the table
-    // showing the earlier page: the number, the slider and the selector go back to
-    // it, so that nothing names bytes the table does not show.
-    const std::int32_t shown_page = podaci.current_page;
-    const int shown_position = editor->TrackBar->value();
-    podaci.current_page = n;
+    // The page is read first. One that cannot be read (the file shrank or was
+    // replaced) changes nothing: the table still shows the page on show, and a
+    // slider or selector the user moved goes back to it, so that nothing names
+    // bytes the table does not show.
+    Tslog page;
     try {
-        const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
-        const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
-        editor->TrackBar->setValue(static_cast<int>(
-            std::clamp<std::int64_t>(position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
-        editor->combo_poz->setCurrentIndex(podaci.current_page - 1);
-        show_page();
+        page = load_page(n);
     } catch (...) {
-        podaci.current_page = shown_page;
-        editor->TrackBar->setValue(shown_position);
-        // Not the selector's own index: a pick by the user has already moved it.
-        editor->combo_poz->setCurrentIndex(shown_page - 1);
+        point_page_controls(podaci.current_page);
         throw;
     }
+    podaci.current_page = n;
+    point_page_controls(n);
+    show_loaded_page(page);
 }
 
 void show_page()
 {
-    const Tslog page = load_page(podaci.current_page);
-    editor->StatusBar->set_panel_text(3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
-                                             decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) +
-                                             QStringLiteral(" Kbytes"));
-    for (int r = 1; r <= page_rows; ++r) {
-        for (int c = 1; c <= page_cols; ++c) {
-            const int k = (r - 1) * page_cols + (c - 1);
-            if (k < page.length)
-                editor->tabela->set_cell(c, r, std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
-            else
-                editor->tabela->set_cell(c, r, end_text);
-        }
-    }
+    show_loaded_page(load_page(podaci.current_page));
 }
 
 void show_position()

@@ -43,7 +43,8 @@ public:
     // view preparation, the same errors). Used by drag and drop.
     void open_confirmed(const QString& file_name);
 
-    QFileDialog* dialog_otvori = nullptr;
+    // The open dialog, made on first use.
+    [[nodiscard]] QFileDialog* dialog_otvori();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +54,7 @@ protected:
 
 private:
     bool centred_ = false;
+    QFileDialog* dialog_otvori_ = nullptr;
 };
 
 // The one window of the program (null while none exists).

@@ -154,7 +154,7 @@ void tst_editor::start_up()
     QCOMPARE(items[2]->text(), QStringLiteral("Izlaz"));
     for (const QIcon& icon : {items[0]->icon(), items[2]->icon(), w.windowIcon()})
         QVERIFY(!icon.pixmap(16, 16).isNull());
-    QCOMPARE(w.dialog_otvori->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
+    QCOMPARE(w.dialog_otvori()->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
 }
 
 void tst_editor::road_of_one_event()
