@@ -2,13 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTest>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include "core/file_pages.h"
-#include "ui/error_box.h"
 
 namespace vantrel::bench {
 
@@ -36,34 +32,15 @@ void use_offscreen_platform()
 
 bench_window::bench_window()
 {
-    set_error_box([this](const QString&, const QString& text) { errors_ << text; });
-    set_open_dialog([this](QString& file_name) {
-        file_name = next_file_;
-        return true;
-    });
-    window_ = std::make_unique<Teditor>();
-    window_->setWindowTitle(QString::fromLatin1(editor_caption));
-    window_->show();
-    if (!QTest::qWaitForWindowExposed(window_.get()))
-        std::fprintf(stderr, "the window was not exposed\n");
     settle();
-}
-
-bench_window::~bench_window()
-{
-    window_.reset();
-    close_file();
-    set_open_dialog({});
-    set_error_box({});
 }
 
 bool bench_window::open(const std::string& path)
 {
-    const qsizetype before = errors_.size();
-    next_file_ = QFile::decodeName(path.c_str());
-    window_->Otvori1->trigger();
+    const std::size_t before = fixture_.errors().size();
+    fixture_.open(QFile::decodeName(path.c_str()));
     settle();
-    return errors_.size() == before;
+    return fixture_.errors().size() == before;
 }
 
 void settle()

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "editor_fixture.h"
 #include "ui/un_editor.h"
 
 namespace vantrel::bench {
@@ -18,24 +18,20 @@ void use_offscreen_platform();
 
 // A shown window whose "Otvori" answers with the file given to open(). Error
 // boxes are collected rather than shown: a benchmark that meets one is void.
+// The tests' window fixture, with the repaints delivered after each step.
 class bench_window {
 public:
     bench_window();
-    ~bench_window();
-    bench_window(const bench_window&) = delete;
-    bench_window& operator=(const bench_window&) = delete;
 
     // Opens `path` as the user confirming it in the open dialog. Returns false
     // (the error texts in errors()) when the program reported an error.
     bool open(const std::string& path);
 
-    Teditor& window() { return *window_; }
-    [[nodiscard]] const QStringList& errors() const { return errors_; }
+    Teditor& window() { return fixture_.window(); }
+    [[nodiscard]] QStringList errors() const { return fixture_.error_texts(); }
 
 private:
-    std::unique_ptr<Teditor> window_;
-    QStringList errors_;
-    QString next_file_;
+    testing::editor_fixture fixture_;
 };
 
 // Delivers the events that are waiting, the repaints among them: after it, what

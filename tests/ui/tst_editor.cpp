@@ -83,19 +83,6 @@ void go_to(Teditor& w, int page, int col, int row)
     w.tabela->set_row(row);
 }
 
-// The cells hold the fixture file's bytes of `page`, and "kraj" from byte `length` on.
-void verify_cells(Teditor& w, std::int64_t size, int page)
-{
-    const std::int64_t first = std::int64_t{page - 1} * 256;
-    for (int k = 0; k < 256; ++k) {
-        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
-        if (page >= 1 && first + k < size)
-            QCOMPARE(text, std::string(1, static_cast<char>(fixture_byte(first + k))));
-        else
-            QCOMPARE(text, std::string("kraj"));
-    }
-}
-
 }  // namespace
 
 class tst_editor : public QObject {

@@ -33,19 +33,6 @@ QByteArray bytes_of(const QString& path)
     return QFile::encodeName(path);
 }
 
-// The cells show `content` from page `page` on, and "kraj" past its end.
-void verify_cells(Teditor& w, const QByteArray& content, int page)
-{
-    const std::int64_t first = std::int64_t{page - 1} * 256;
-    for (int k = 0; k < 256; ++k) {
-        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
-        if (page >= 1 && first + k < content.size())
-            QCOMPARE(text, std::string(1, content.at(static_cast<qsizetype>(first + k))));
-        else
-            QCOMPARE(text, std::string("kraj"));
-    }
-}
-
 QByteArray fixture_bytes(std::int64_t from, std::int64_t size, std::uint8_t salt = 0)
 {
     QByteArray bytes;

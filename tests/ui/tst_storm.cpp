@@ -455,12 +455,6 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
     }
 }
 
-void send_move(QWidget* widget, QPoint pos)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 // The grid's client area: inside its 2-pixel frame. With the ring at size 0 its
 // outermost pixel lines are where the ring's cells are hit.
 QRect client_of(const TstringGrid* grid)
@@ -510,13 +504,13 @@ void storm_run::send(const storm_event& e)
         const QPoint from = centre_of(grid, p[0], p[1]);
         const QPoint to = centre_of(grid, p[2], p[3]);
         QTest::mousePress(grid, Qt::LeftButton, {}, from);
-        send_move(grid, (from + to) / 2);
-        send_move(grid, to);
+        send_held_move(grid, (from + to) / 2);
+        send_held_move(grid, to);
         QPoint release = to;
         if (p[4] > 0) {
             const int edge = p[4] - 1;
             release = on_edge(grid, edge, edge < 2 ? to.x() - client_of(grid).left() : to.y() - client_of(grid).top());
-            send_move(grid, release);
+            send_held_move(grid, release);
         }
         QTest::mouseRelease(grid, Qt::LeftButton, {}, release);
         break;
@@ -557,7 +551,7 @@ void storm_run::send(const storm_event& e)
     case kind::slider_drag: {
         const int y = w.TrackBar->height() / 2;
         QTest::mousePress(w.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.TrackBar->width(), y));
-        send_move(w.TrackBar, QPoint(p[1] % w.TrackBar->width(), y));
+        send_held_move(w.TrackBar, QPoint(p[1] % w.TrackBar->width(), y));
         QTest::mouseRelease(w.TrackBar, Qt::LeftButton, {}, QPoint(p[1] % w.TrackBar->width(), y));
         break;
     }

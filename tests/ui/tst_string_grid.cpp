@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
+#include "editor_fixture.h"
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
 #include "ui/string_grid.h"
@@ -63,18 +63,8 @@ struct shown_grid {
     }
     [[nodiscard]] grid_cell cursor() const { return {grid->col(), grid->row()}; }
 
-    void wheel(int delta_y)
-    {
-        const QPointF pos(100, 100);
-        QWheelEvent event(pos, grid->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid, &event);
-    }
-    void move_held(QPoint pos)
-    {
-        QMouseEvent event(QEvent::MouseMove, pos, grid->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid, &event);
-    }
+    void wheel(int delta_y) { vantrel::testing::send_wheel(grid, delta_y); }
+    void move_held(QPoint pos) { vantrel::testing::send_held_move(grid, pos); }
     // One step of the timer that moves the cursor while the pointer is outside.
     void drag_tick()
     {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <vector>
 
@@ -47,6 +48,36 @@ void send_wheel(QWidget* widget, int delta_y)
     QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+}
+
+void send_held_move(QWidget* widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+void verify_cells(Teditor& w, int page, std::int64_t size, const std::function<std::uint8_t(std::int64_t)>& byte_at)
+{
+    const std::int64_t first = std::int64_t{page - 1} * 256;
+    for (int k = 0; k < 256; ++k) {
+        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
+        if (page >= 1 && first + k < size)
+            QCOMPARE(text, std::string(1, static_cast<char>(byte_at(first + k))));
+        else
+            QCOMPARE(text, std::string("kraj"));
+    }
+}
+
+void verify_cells(Teditor& w, std::int64_t size, int page)
+{
+    verify_cells(w, page, size, fixture_byte);
+}
+
+void verify_cells(Teditor& w, const QByteArray& content, int page)
+{
+    verify_cells(w, page, content.size(), [&content](std::int64_t k) {
+        return static_cast<std::uint8_t>(content.at(static_cast<qsizetype>(k)));
+    });
 }
 
 editor_fixture::editor_fixture()

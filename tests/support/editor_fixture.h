@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,17 @@ QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::in
 // Sends a wheel event of `delta_y` units (120 a notch; negative: towards the
 // user) to the middle of `widget`.
 void send_wheel(QWidget* widget, int delta_y);
+
+// Sends a move of the pointer to `pos` with the left button held.
+void send_held_move(QWidget* widget, QPoint pos);
+
+// The table shows page `page` of a file of `size` bytes whose byte at offset k
+// is byte_at(k), and "kraj" past its end (every cell "kraj" on page 0).
+void verify_cells(Teditor& w, int page, std::int64_t size, const std::function<std::uint8_t(std::int64_t)>& byte_at);
+// The same for a fixture file of `size` bytes (fixture_byte).
+void verify_cells(Teditor& w, std::int64_t size, int page);
+// The same for a file that holds `content`.
+void verify_cells(Teditor& w, const QByteArray& content, int page);
 
 struct error_shown {
     QString title;
