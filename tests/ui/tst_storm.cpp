@@ -71,22 +71,14 @@ const std::array<key_press, 24> grid_keys{{
     {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab"},
 }};
 
-const std::array<key_press, 6> combo_keys{{
+// The list keys of the selector, closed or dropped down.
+const std::array<key_press, 6> list_keys{{
     {Qt::Key_Up, Qt::NoModifier, "Up"},
     {Qt::Key_Down, Qt::NoModifier, "Down"},
     {Qt::Key_Home, Qt::NoModifier, "Home"},
     {Qt::Key_End, Qt::NoModifier, "End"},
     {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
     {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
-}};
-
-const std::array<key_press, 6> popup_keys{{
-    {Qt::Key_Up, Qt::NoModifier, "Up"},
-    {Qt::Key_Down, Qt::NoModifier, "Down"},
-    {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
-    {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
-    {Qt::Key_Home, Qt::NoModifier, "Home"},
-    {Qt::Key_End, Qt::NoModifier, "End"},
 }};
 
 const std::array<key_press, 8> slider_keys{{
@@ -110,7 +102,7 @@ enum class kind {
     drag,          // p0, p1 -> p2, p3 cells; p4: 0 ends on the cell, 1 to 4 on that edge's line
     double_click,  // p0, p1: cell
     button,        // p0: 0 "Sledeci", 1 "Prethodni"
-    combo_key,     // p0: index into combo_keys
+    combo_key,     // p0: index into list_keys
     combo_type,    // p0: the number typed
     popup,         // p0: 0 F4, 1 Alt+Down; p1..p3: popup keys (-1 none); p4: 0 Return, 1 Escape, 2 click row p5
     slider_key,    // p0: index into slider_keys
@@ -147,13 +139,13 @@ QString describe(const storm_event& e)
                            : QStringLiteral(", released on the %1 ring line").arg(QLatin1String(edges[p[4] - 1])));
     case kind::double_click: return QStringLiteral("double click cell %1x%2").arg(p[1]).arg(p[0]);
     case kind::button: return p[0] == 0 ? QStringLiteral("button Sledeci") : QStringLiteral("button Prethodni");
-    case kind::combo_key: return QStringLiteral("selector key %1").arg(QLatin1String(combo_keys[p[0]].name));
+    case kind::combo_key: return QStringLiteral("selector key %1").arg(QLatin1String(list_keys[p[0]].name));
     case kind::combo_type: return QStringLiteral("selector typed \"%1\"").arg(p[0]);
     case kind::popup: {
         QString text = QStringLiteral("selector popup by %1,").arg(p[0] == 0 ? "F4" : "Alt+Down");
         for (int i = 1; i <= 3; ++i)
             if (p[i] >= 0)
-                text += u' ' + QLatin1String(popup_keys[p[i]].name);
+                text += u' ' + QLatin1String(list_keys[p[i]].name);
         if (p[4] == 0)
             text += QStringLiteral(" Return");
         else if (p[4] == 1)
@@ -199,12 +191,12 @@ std::vector<storm_event> make_events(std::uint64_t seed, std::size_t count)
         case kind::ring_click: p = {pick(0, 3), pick(0, 600)}; break;
         case kind::drag: p = {pick(1, 16), pick(1, 16), pick(1, 16), pick(1, 16), pick(0, 4)}; break;
         case kind::button: p[0] = pick(0, 1); break;
-        case kind::combo_key: p[0] = pick(0, int{combo_keys.size()} - 1); break;
+        case kind::combo_key: p[0] = pick(0, int{list_keys.size()} - 1); break;
         case kind::combo_type: p[0] = pick(0, 4200); break;
         case kind::popup:
             p = {pick(0, 1), -1, -1, -1, pick(0, 2), pick(0, 9)};
             for (int i = 1, n = pick(0, 3); i <= n; ++i)
-                p[i] = pick(0, int{popup_keys.size()} - 1);
+                p[i] = pick(0, int{list_keys.size()} - 1);
             break;
         case kind::slider_key: p[0] = pick(0, int{slider_keys.size()} - 1); break;
         case kind::slider_set: p[0] = pick(1, 100); break;
@@ -435,7 +427,7 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
         return place{static_cast<int>(std::clamp(page, 1.0L, static_cast<long double>(pages))), from.col, from.row};
     }
     case kind::combo_key: {
-        const std::string_view name = combo_keys[e.p[0]].name;
+        const std::string_view name = list_keys[e.p[0]].name;
         if (name == "Up")
             return place{std::max(from.page - 1, 1), from.col, from.row};
         if (name == "Down")
@@ -517,7 +509,7 @@ void storm_run::send(const storm_event& e)
     }
     case kind::double_click: QTest::mouseDClick(grid, Qt::LeftButton, {}, centre_of(grid, p[0], p[1])); break;
     case kind::button: QTest::mouseClick(p[0] == 0 ? w.sledeci : w.prethodni, Qt::LeftButton); break;
-    case kind::combo_key: QTest::keyClick(w.combo_poz, combo_keys[p[0]].key, combo_keys[p[0]].modifiers); break;
+    case kind::combo_key: QTest::keyClick(w.combo_poz, list_keys[p[0]].key, list_keys[p[0]].modifiers); break;
     case kind::combo_type: QTest::keyClicks(w.combo_poz, QString::number(p[0])); break;
     case kind::popup: {
         if (p[0] == 0)
@@ -529,7 +521,7 @@ void storm_run::send(const storm_event& e)
             break;
         for (int i = 1; i <= 3; ++i)
             if (p[i] >= 0)
-                QTest::keyClick(popup, popup_keys[p[i]].key);
+                QTest::keyClick(popup, list_keys[p[i]].key);
         if (p[4] == 0) {
             QTest::keyClick(popup, Qt::Key_Return);
         } else if (p[4] == 1) {
