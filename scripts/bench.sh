@@ -8,10 +8,7 @@
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh
-
-cmake --preset bench >/dev/null
-cmake --build --preset bench --parallel 2 --target vantrel_bench vantrel_drive
+scripts/build.sh bench
 bench=build-bench/bench/vantrel_bench
 drive=build-bench/bench/vantrel_drive
 export QT_QPA_PLATFORM=offscreen

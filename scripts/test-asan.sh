@@ -3,7 +3,5 @@
 # build-asan and runs every test under it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j2
+scripts/build.sh asan
 ctest --preset asan -j2
