@@ -21,7 +21,6 @@
 #include "bench/bench_window.h"
 #include "bench/heap_count.h"
 #include "core/file_pages.h"
-#include "core/record_file.h"
 #include "ui/page_combo.h"
 
 namespace {
@@ -66,7 +65,7 @@ void bm_open(benchmark::State& state, const std::string& path)
     if (!open_or_skip(state, path))
         return;
     TstringGrid* tabela = the_window->window().tabela;
-    const std::uint64_t reads_before = record_file::read_calls();
+    const std::uint64_t reads_before = read_calls();
     try {
         for (auto _ : state) {
             state.PauseTiming();
@@ -81,7 +80,7 @@ void bm_open(benchmark::State& state, const std::string& path)
         skip_on_error(state, e);
         return;
     }
-    state.counters["reads"] = per_iteration(record_file::read_calls() - reads_before, state);
+    state.counters["reads"] = per_iteration(read_calls() - reads_before, state);
     settle();
 }
 
@@ -104,11 +103,11 @@ void bm_page_change(benchmark::State& state, const std::string& path, bool last)
                 settle();
                 state.ResumeTiming();
             }
-            const std::uint64_t reads_before = record_file::read_calls();
+            const std::uint64_t reads_before = read_calls();
             const std::uint64_t blocks_before = read_heap_counts().blocks;
             set_page(last ? count : 2 + (k++ & 1));
             settle();
-            reads += record_file::read_calls() - reads_before;
+            reads += read_calls() - reads_before;
             blocks += read_heap_counts().blocks - blocks_before;
         }
     } catch (const std::exception& e) {
@@ -326,12 +325,12 @@ void bm_walk(benchmark::State& state, const std::string& path)
             if (i == events - quarter)
                 last_quarter_start = read_heap_counts();
             const std::int32_t page = podaci.current_page;
-            const std::uint64_t reads = record_file::read_calls();
+            const std::uint64_t reads = read_calls();
             const std::uint64_t blocks = read_heap_counts().blocks;
             press_right(tabela);
             settle();
             const std::uint64_t b = read_heap_counts().blocks - blocks;
-            const std::uint64_t r = record_file::read_calls() - reads;
+            const std::uint64_t r = read_calls() - reads;
             const int part = i < quarter ? 0 : i >= events - quarter ? 1 : -1;
             if (podaci.current_page != page) {
                 ++crossings;
@@ -436,6 +435,7 @@ void page_change_last(benchmark::State& state, const std::string& path)
 int main(int argc, char** argv)
 {
     use_offscreen_platform();
+    (void)read_calls();  // counting from here on
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::vector<named_file> files;

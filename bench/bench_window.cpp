@@ -30,6 +30,20 @@ void use_offscreen_platform()
     qt_handler = qInstallMessageHandler(quiet_offscreen);
 }
 
+std::uint64_t read_calls()
+{
+    static std::uint64_t count = 0;
+    static const test::scoped_hooks counting([] {
+        test::call_hooks hooks;
+        hooks.pread = [](int fd, void* buffer, std::size_t size, off_t offset) {
+            ++count;
+            return system_calls::real().pread(fd, buffer, size, offset);
+        };
+        return hooks;
+    }());
+    return count;
+}
+
 bench_window::bench_window()
 {
     settle();

@@ -38,6 +38,10 @@ private:
 // the program changed is drawn into the window's backing store.
 void settle();
 
+// Read system calls the file layer has made since the first call of this
+// function, counted through the system-call seam that it puts in place.
+[[nodiscard]] std::uint64_t read_calls();
+
 // Resident set now and its peak so far, in KiB, from /proc/self/status.
 struct memory_status {
     std::int64_t rss_kib = 0;

@@ -1,10 +1,10 @@
 #include "core/file_pages.h"
 
-#include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 
-#include "core/record_file.h"
+#include "core/errors.h"
 
 namespace vantrel {
 
@@ -12,56 +12,84 @@ TfilePodaci podaci;
 
 namespace {
 
-// Records of 1 byte: open only while open_file measures the file and while
-// load_page reads the last page.
-record_file byte_file;
-// Records of 256 bytes: open from open_file until close_file.
+// Records of 256 bytes: open from an open until close_file. The byte file, records
+// of 1 byte, is a local of the routines that use it.
 record_file page_file;
 
 constexpr std::int64_t max_pages = std::numeric_limits<std::int32_t>::max();
-
-// Closes byte_file quietly when a routine that opened it leaves by an error, so
-// that the error the user sees is the one that stopped the routine.
-struct byte_file_guard {
-    byte_file_guard() = default;
-    byte_file_guard(const byte_file_guard&) = delete;
-    byte_file_guard& operator=(const byte_file_guard&) = delete;
-    ~byte_file_guard()
-    {
-        if (byte_file.is_open())
-            byte_file = record_file{};
-    }
-};
 
 std::int64_t pages_of(std::int64_t size)
 {
     return size / page_size + (size % page_size != 0 ? 1 : 0);
 }
 
+// Reads the `count` bytes from byte `first` on, one single-byte record at a time.
+void read_bytes(record_file& byte_file, std::int64_t first, std::span<std::uint8_t> out)
+{
+    byte_file.seek(first);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        byte_file.read(out.subspan(i, 1));
+}
+
+// A read of the page file that ended early means the file shrank, unless the name
+// now leads to another file: then the user is told that, as the last page would.
+[[noreturn]] void rethrow_short_read(const io_error& e, const file_identity& viewed)
+{
+    if (e.code() == io_code::read_beyond_end) {
+        const std::optional<file_identity> now = identity_at(podaci.file_name);
+        if (now && *now != viewed)
+            throw io_error::of(io_code::replaced);
+    }
+    throw e;
+}
+
 }  // namespace
+
+opened_file open_for_paging(const std::string& name)
+{
+    record_file byte_file;
+    byte_file.open(name, 1);
+    const std::int64_t size = byte_file.size_in_records();
+    if (size == 0)
+        throw io_error::of(io_code::empty);
+    if (pages_of(size) > max_pages)
+        throw io_error::of(io_code::too_large);
+
+    opened_file file;
+    file.pages_.open(name, page_size);
+    if (file.pages_.identity() != byte_file.identity())
+        throw io_error::of(io_code::replaced);
+
+    // The first page must be there to be shown: a file whose size promises more
+    // than it gives (a device that fails, a file cut short since it was measured)
+    // is refused now, while the file on show is still untouched.
+    std::array<std::uint8_t, page_size> first{};
+    if (size >= page_size) {
+        file.pages_.read(first);
+        file.pages_.seek(0);
+    } else {
+        read_bytes(byte_file, 0, std::span(first).first(static_cast<std::size_t>(size)));
+    }
+    byte_file.close();
+
+    file.name_ = name;
+    file.size_ = size;
+    return file;
+}
+
+opened_file exchange_open_file(opened_file next) noexcept
+{
+    opened_file previous;
+    previous.name_ = std::exchange(podaci.file_name, std::move(next.name_));
+    previous.size_ = std::exchange(podaci.file_size, next.size_);
+    previous.pages_ = std::exchange(page_file, std::move(next.pages_));
+    return previous;
+}
 
 void open_file(const std::string& name)
 {
-    std::int64_t size = 0;
-    {
-        byte_file_guard guard;
-        byte_file.open(name, 1);
-        size = byte_file.size_in_records();
-        byte_file.close();
-    }
-    if (size == 0)
-        throw io_error(io_empty, io_error_text(io_empty));
-    if (pages_of(size) > max_pages)
-        throw io_error(io_too_large, io_error_text(io_too_large));
-
-    record_file opened;
-    opened.open(name, page_size);
-    std::string new_name = name;
-
-    // Nothing below can fail: the earlier page file is closed by the move.
-    page_file = std::move(opened);
-    podaci.file_name.swap(new_name);
-    podaci.file_size = size;
+    // The earlier file is closed as the handed-back value goes.
+    (void)exchange_open_file(open_for_paging(name));
 }
 
 void close_file()
@@ -73,12 +101,18 @@ void close_file()
         page_file.close();
 }
 
-std::int32_t page_count(TfilePodaci f)
+void forget_file()
+{
+    close_file();
+    podaci = TfilePodaci{};
+}
+
+std::int32_t page_count(const TfilePodaci& f)
 {
     return static_cast<std::int32_t>(pages_of(f.file_size));
 }
 
-std::int32_t last_page_length(TfilePodaci f)
+std::int32_t last_page_length(const TfilePodaci& f)
 {
     if (f.file_size <= 0)
         return 0;
@@ -100,7 +134,11 @@ Tslog load_page(std::int32_t n)
 
     if (n > 0 && n < count) {
         page_file.seek(n - 1);
-        page_file.read(page.data.data());
+        try {
+            page_file.read(page.data);
+        } catch (const io_error& e) {
+            rethrow_short_read(e, page_file.identity());
+        }
         page.length = page_size;
     } else if (n > 0 && n == count) {
         // The last page is read byte by byte through a fresh byte file, and the page
@@ -108,30 +146,28 @@ Tslog load_page(std::int32_t n)
         // the new one is open, so a failure here leaves the next load working.
         const file_identity viewed = page_file.identity();
         const std::int32_t length = last_page_length(podaci);
-        {
-            byte_file_guard guard;
-            byte_file.open(podaci.file_name, 1);
-            // Another file now under the same name must not show its bytes as ours.
-            if (byte_file.identity() != viewed)
-                throw io_error(io_replaced, io_error_text(io_replaced));
-            byte_file.seek((static_cast<std::int64_t>(n) - 1) * page_size);
-            for (std::int32_t i = 0; i < length; ++i)
-                byte_file.read(&page.data[static_cast<std::size_t>(i)]);
-            byte_file.close();
-        }
+        record_file byte_file;
+        byte_file.open(podaci.file_name, 1);
+        // Another file now under the same name must not show its bytes as ours.
+        if (byte_file.identity() != viewed)
+            throw io_error::of(io_code::replaced);
+        read_bytes(byte_file, (static_cast<std::int64_t>(n) - 1) * page_size,
+                   std::span(page.data).first(static_cast<std::size_t>(length)));
+        byte_file.close();
+
         record_file reopened;
         reopened.open(podaci.file_name, page_size);
         if (reopened.identity() != viewed)
-            throw io_error(io_replaced, io_error_text(io_replaced));
+            throw io_error::of(io_code::replaced);
         page_file = std::move(reopened);
         page.length = length;
     }
     return page;
 }
 
-bool page_file_is_open()
+record_file share_page_file()
 {
-    return page_file.is_open();
+    return page_file.duplicate();
 }
 
 }  // namespace vantrel

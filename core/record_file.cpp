@@ -2,31 +2,73 @@
 
 #include <cerrno>
 #include <climits>
+#include <stdexcept>
 #include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/errors.h"
+#include "core/system_calls.h"
 
 namespace vantrel {
 
 namespace {
 
-std::uint64_t read_call_count = 0;
+// A descriptor closed when it goes out of scope, errors ignored.
+class scoped_fd {
+public:
+    explicit scoped_fd(int fd) : fd_(fd) {}
+    ~scoped_fd()
+    {
+        if (fd_ >= 0)
+            system_calls::current().close(fd_);
+    }
+    scoped_fd(scoped_fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    scoped_fd(const scoped_fd&) = delete;
+    scoped_fd& operator=(const scoped_fd&) = delete;
+    scoped_fd& operator=(scoped_fd&&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
 
-io_error not_open_error()
+private:
+    int fd_;
+};
+
+int open_retrying(const char* path, int flags)
 {
-    return io_error(io_not_open, io_error_text(io_not_open));
+    int fd = -1;
+    do {
+        fd = system_calls::current().open(path, flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 struct stat stat_of(int fd)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw io_error_from_errno(errno);
+    if (system_calls::current().fstat(fd, &st) != 0)
+        throw io_error::from_errno(errno);
     return st;
+}
+
+file_identity identity_of(const struct stat& st)
+{
+    return file_identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// A descriptor that names the file without opening it: O_PATH reaches no driver,
+// so neither a device nor a FIFO notices it.
+scoped_fd open_path(const std::string& name)
+{
+    // The system would stop at an embedded NUL and reach a shorter name: another file.
+    if (name.find('\0') != std::string::npos)
+        throw io_error::of(io_code::invalid_filename);
+    scoped_fd fd(open_retrying(name.c_str(), O_PATH | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw io_error::from_errno(errno);
+    return fd;
 }
 
 // Size in bytes of what `fd` refers to: a block device reports its size only
@@ -37,9 +79,9 @@ std::int64_t byte_size_of(int fd)
     if (S_ISBLK(st.st_mode)) {
         std::uint64_t bytes = 0;
         if (::ioctl(fd, BLKGETSIZE64, &bytes) != 0)
-            throw io_error_from_errno(errno);
+            throw io_error::from_errno(errno);
         if (bytes > static_cast<std::uint64_t>(INT64_MAX))
-            throw io_error(io_too_large, io_error_text(io_too_large));
+            throw io_error::of(io_code::too_large);
         return static_cast<std::int64_t>(bytes);
     }
     return st.st_size;
@@ -47,51 +89,22 @@ std::int64_t byte_size_of(int fd)
 
 }  // namespace
 
-std::string io_error_text(int code)
+std::optional<file_identity> identity_at(const std::string& name)
 {
-    switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    case io_not_regular: return "Not a regular file";
-    case io_is_folder: return "Is a folder";
-    case io_too_large: return "File too large";
-    case io_empty: return "File is empty";
-    case io_replaced: return "File was replaced";
-    default: return "I/O error " + std::to_string(code);
+    try {
+        const scoped_fd path = open_path(name);
+        return identity_of(stat_of(path.get()));
+    } catch (const io_error& e) {
+        if (e.code() == io_code::file_not_found)
+            return std::nullopt;
+        throw;
     }
-}
-
-io_error io_error_from_errno(int err)
-{
-    int code = 0;
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP: code = 2; break;
-    case ENAMETOOLONG: code = 3; break;
-    case EMFILE:
-    case ENFILE: code = 4; break;
-    case EACCES:
-    case EPERM: code = 5; break;
-    case ENXIO: code = io_not_regular; break;
-    case EISDIR: code = io_is_folder; break;
-    default:
-        // An errno that happens to equal one of the layer's codes (EIO is 5) must
-        // not borrow that code's text: it is reported by its number.
-        return io_error(err, "I/O error " + std::to_string(err));
-    }
-    return io_error(code, io_error_text(code));
 }
 
 record_file::~record_file()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        system_calls::current().close(fd_);
 }
 
 record_file::record_file(record_file&& other) noexcept
@@ -102,7 +115,7 @@ record_file& record_file::operator=(record_file&& other) noexcept
 {
     if (this != &other) {
         if (fd_ >= 0)
-            ::close(fd_);
+            system_calls::current().close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         record_size_ = other.record_size_;
         position_ = other.position_;
@@ -113,30 +126,23 @@ record_file& record_file::operator=(record_file&& other) noexcept
 void record_file::open(const std::string& name, std::int64_t record_size)
 {
     if (record_size <= 0)
-        throw io_error_from_errno(EINVAL);
-    // open(2) would stop at an embedded NUL and open a shorter name: another file.
-    if (name.find('\0') != std::string::npos)
-        throw io_error(3, io_error_text(3));
+        throw std::invalid_argument("record_file::open: the record size must be positive");
 
-    // O_NONBLOCK so that a FIFO without a writer cannot hold us in open(); the
-    // type check below refuses it before anything is read.
-    record_file opened;
-    do {
-        opened.fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (opened.fd_ < 0 && errno == EINTR);
-    if (opened.fd_ < 0)
-        throw io_error_from_errno(errno);
-
-    const struct stat st = stat_of(opened.fd_);
+    const scoped_fd path = open_path(name);
+    const struct stat st = stat_of(path.get());
     if (S_ISDIR(st.st_mode))
-        throw io_error(io_is_folder, io_error_text(io_is_folder));
+        throw io_error::of(io_code::is_folder);
     if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
-        throw io_error(io_not_regular, io_error_text(io_not_regular));
+        throw io_error::of(io_code::not_regular);
 
-    const int flags = ::fcntl(opened.fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(opened.fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        throw io_error_from_errno(errno);
-
+    // Opened again through the descriptor's own link in /proc: the very file whose
+    // type was checked, even when another was renamed over the name meanwhile. The
+    // access check is the file's own, as with an open by name.
+    const std::string own_link = "/proc/self/fd/" + std::to_string(path.get());
+    record_file opened;
+    opened.fd_ = open_retrying(own_link.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (opened.fd_ < 0)
+        throw io_error::from_errno(errno);
     opened.record_size_ = record_size;
     opened.position_ = 0;
     *this = std::move(opened);
@@ -145,50 +151,49 @@ void record_file::open(const std::string& name, std::int64_t record_size)
 file_identity record_file::identity() const
 {
     if (fd_ < 0)
-        throw not_open_error();
-    const struct stat st = stat_of(fd_);
-    return file_identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        throw io_error::of(io_code::not_open);
+    return identity_of(stat_of(fd_));
 }
 
 std::int64_t record_file::size_in_records() const
 {
     if (fd_ < 0)
-        throw not_open_error();
+        throw io_error::of(io_code::not_open);
     return byte_size_of(fd_) / record_size_;
 }
 
 void record_file::seek(std::int64_t record)
 {
     if (fd_ < 0)
-        throw not_open_error();
+        throw io_error::of(io_code::not_open);
     if (record < 0)
-        throw io_error_from_errno(EINVAL);
+        throw std::invalid_argument("record_file::seek: a record number is not negative");
     position_ = record;
 }
 
-void record_file::read(void* buffer)
+void record_file::read(std::span<std::uint8_t> record)
 {
     if (fd_ < 0)
-        throw not_open_error();
+        throw io_error::of(io_code::not_open);
+    if (static_cast<std::int64_t>(record.size()) != record_size_)
+        throw std::invalid_argument("record_file::read: the buffer must hold one record");
     std::int64_t offset = 0;
     // No file reaches that far, so a position past 2^63 bytes lies beyond its end.
     if (__builtin_mul_overflow(position_, record_size_, &offset) || offset > INT64_MAX - record_size_)
-        throw io_error(io_read_beyond_end, io_error_text(io_read_beyond_end));
+        throw io_error::of(io_code::read_beyond_end);
 
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::int64_t done = 0;
-    while (done < record_size_) {
-        ++read_call_count;
-        const ssize_t got =
-            ::pread(fd_, out + done, static_cast<std::size_t>(record_size_ - done), static_cast<off_t>(offset + done));
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t got = system_calls::current().pread(fd_, record.data() + done, record.size() - done,
+                                                          static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw io_error_from_errno(errno);
+            throw io_error::from_errno(errno);
         }
         if (got == 0)
-            throw io_error(io_read_beyond_end, io_error_text(io_read_beyond_end));
-        done += got;
+            throw io_error::of(io_code::read_beyond_end);
+        done += static_cast<std::size_t>(got);
     }
     ++position_;
 }
@@ -196,17 +201,24 @@ void record_file::read(void* buffer)
 void record_file::close()
 {
     if (fd_ < 0)
-        throw not_open_error();
+        throw io_error::of(io_code::not_open);
     // The descriptor is gone whatever close() answers (EINTR included on Linux), so
     // it is never retried; a read-only file has nothing to lose on a failed close.
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR)
-        throw io_error_from_errno(errno);
+    if (system_calls::current().close(fd) != 0 && errno != EINTR)
+        throw io_error::from_errno(errno);
 }
 
-std::uint64_t record_file::read_calls() noexcept
+record_file record_file::duplicate() const
 {
-    return read_call_count;
+    if (fd_ < 0)
+        throw io_error::of(io_code::not_open);
+    record_file copy;
+    copy.fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy.fd_ < 0)
+        throw io_error::from_errno(errno);
+    copy.record_size_ = record_size_;
+    return copy;
 }
 
 }  // namespace vantrel

@@ -14,7 +14,6 @@
 #include "core/byte_text.h"
 #include "core/errors.h"
 #include "core/file_pages.h"
-#include "core/record_file.h"
 #include "core/round.h"
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
@@ -61,7 +60,7 @@ open_dialog_fn& current_dialog()
 std::string file_name_bytes(const QString& name)
 {
     if (name.contains(QChar::ReplacementCharacter))
-        throw io_error(3, io_error_text(3));
+        throw io_error::of(io_code::invalid_filename);
     const QByteArray bytes = QFile::encodeName(name);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

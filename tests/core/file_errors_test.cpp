@@ -1,28 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/file_pages.h"
-#include "core/record_file.h"
 #include "test_files.h"
 
 namespace vantrel {
 namespace {
 
+using test::describe;
+using test::fixture_byte;
 using test::io_error_of;
-using test::pattern_byte;
 
 // Makes the thing a row tries to open inside `dir` and returns its name.
 using make_target = std::string (*)(test::temp_dir& dir);
@@ -34,26 +29,11 @@ struct open_error_row {
     const char* text;
 };
 
-std::string listening_socket(test::temp_dir& dir)
-{
-    const std::string name = dir.path("socket");
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return "socket() failed";
-    dir.keep_fd(fd);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
-        return "bind() failed";
-    return name;
-}
-
 const std::vector<open_error_row> open_error_rows = {
     {"missing", [](test::temp_dir& d) { return d.path("missing"); }, 2, "File not found"},
     {"below_a_file",
      [](test::temp_dir& d) {
-         test::write_pattern_file(d.path("plain"), 10);
+         test::write_fixture_file(d.path("plain"), 10);
          return d.path("plain/inside");
      },
      2, "File not found"},
@@ -66,7 +46,7 @@ const std::vector<open_error_row> open_error_rows = {
     // Everything before the NUL names a real file, which must not be opened instead.
     {"embedded_nul",
      [](test::temp_dir& d) {
-         test::write_pattern_file(d.path("plain"), 10);
+         test::write_fixture_file(d.path("plain"), 10);
          return d.path("plain") + std::string(1, '\0') + "rest";
      },
      3, "Invalid filename"},
@@ -84,7 +64,12 @@ const std::vector<open_error_row> open_error_rows = {
          return d.path("fifo");
      },
      1001, "Not a regular file"},
-    {"socket", listening_socket, 1001, "Not a regular file"},
+    {"socket",
+     [](test::temp_dir& d) {
+         d.keep_fd(test::listen_at(d.path("socket")));
+         return d.path("socket");
+     },
+     1001, "Not a regular file"},
     {"char_device", [](test::temp_dir&) { return std::string("/dev/null"); }, 1001, "Not a regular file"},
     {"empty",
      [](test::temp_dir& d) {
@@ -103,16 +88,10 @@ const std::vector<open_error_row> open_error_rows = {
 
 class OpenError : public testing::TestWithParam<open_error_row> {
 protected:
-    void SetUp() override { test::reset_file_pages(); }
-    void TearDown() override { test::reset_file_pages(); }
+    void SetUp() override { forget_file(); }
+    void TearDown() override { forget_file(); }
 
-    void expect_row_error(const std::string& target)
-    {
-        const auto e = io_error_of([&] { open_file(target); });
-        ASSERT_TRUE(e.has_value()) << "no io_error";
-        EXPECT_EQ(e->code(), GetParam().code);
-        EXPECT_STREQ(e->what(), GetParam().text);
-    }
+    [[nodiscard]] std::string row_error() const { return std::to_string(GetParam().code) + " " + GetParam().text; }
 
     test::temp_dir dir;
 };
@@ -123,29 +102,28 @@ TEST_P(OpenError, IsReportedAndChangesNothing)
     const int fds_before = test::open_fd_count();
 
     // As the first open: still no file.
-    expect_row_error(target);
+    EXPECT_EQ(describe(io_error_of([&] { open_file(target); })), row_error());
     EXPECT_TRUE(podaci.file_name.empty());
     EXPECT_EQ(podaci.file_size, 0);
-    EXPECT_FALSE(page_file_is_open());
     EXPECT_EQ(test::open_fd_count(), fds_before);
     EXPECT_NO_THROW(close_file());
 
     // After a good open: the earlier file stays open and readable.
     const std::string good = dir.path("good.bin");
-    test::write_pattern_file(good, 1000);
+    test::write_fixture_file(good, 1000);
     open_file(good);
     podaci.current_page = 3;
-    expect_row_error(target);
+    EXPECT_EQ(describe(io_error_of([&] { open_file(target); })), row_error());
     EXPECT_EQ(podaci.file_name, good);
     EXPECT_EQ(podaci.file_size, 1000);
     EXPECT_EQ(podaci.current_page, 3);
     EXPECT_EQ(test::open_fd_count(), fds_before + 1);
     const Tslog page = load_page(2);
     EXPECT_EQ(page.length, 256);
-    EXPECT_EQ(page.data[0], pattern_byte(256));
+    EXPECT_EQ(page.data[0], fixture_byte(256));
     const Tslog last = load_page(4);
     EXPECT_EQ(last.length, 232);
-    EXPECT_EQ(last.data[231], pattern_byte(999));
+    EXPECT_EQ(last.data[231], fixture_byte(999));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OpenError, testing::ValuesIn(open_error_rows),
@@ -153,106 +131,101 @@ INSTANTIATE_TEST_SUITE_P(Targets, OpenError, testing::ValuesIn(open_error_rows),
                              return std::string(info.param.name);
                          });
 
-// Runs `body` in a forked child and returns its exit status; the child never
-// returns into the test runner.
-template <class Body>
-int run_in_child(Body body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int status = 99;
-        try {
-            status = body();
-        } catch (...) {
-            status = 98;
-        }
-        ::_exit(status);
+// The files another user may or may not read. Root reads any file whatever its
+// mode, so the user is an unprivileged child.
+class FileAccess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as another user";
+        forget_file();
     }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+    void TearDown() override { forget_file(); }
 
-// The exit codes the children below use to say what went wrong.
-enum child_result {
-    child_ok = 0,
-    child_no_drop = 10,
-    child_no_error = 11,
-    child_wrong_error = 12,
-    child_state_changed = 13,
-    child_wrong_bytes = 14,
+    test::temp_dir dir;
 };
 
-TEST(FileAccess, AnUnprivilegedUserIsDeniedAPrivateFileAndReadsAReadOnlyOne)
+TEST_F(FileAccess, AnUnprivilegedUserIsDeniedAPrivateFileAndReadsAReadOnlyOne)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to create files another user may not read";
-    test::reset_file_pages();
-    test::temp_dir dir;
     const std::string private_file = dir.path("private.bin");
     const std::string read_only_file = dir.path("read_only.bin");
-    test::write_pattern_file(private_file, 1000);
-    test::write_pattern_file(read_only_file, 1000);
+    test::write_fixture_file(private_file, 1000);
+    test::write_fixture_file(read_only_file, 1000);
     ASSERT_EQ(::chmod(private_file.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(read_only_file.c_str(), 0444), 0);
 
-    const int result = run_in_child([&] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            return child_no_drop;
-        const auto e = io_error_of([&] { open_file(private_file); });
-        if (!e)
-            return child_no_error;
-        if (e->code() != 5 || std::string(e->what()) != "File access denied")
-            return child_wrong_error;
-        if (!podaci.file_name.empty() || page_file_is_open())
-            return child_state_changed;
-
+    const std::string said = test::run_as_nobody([&] {
+        std::string texts = describe(io_error_of([&] { open_file(private_file); }));
+        if (!podaci.file_name.empty() || !test::access_modes_of_fds_on(private_file).empty())
+            return std::string("!state changed");
         // No write permission for this user: a read-only open must still succeed.
         open_file(read_only_file);
         const Tslog first = load_page(1);
         const Tslog last = load_page(4);
-        if (first.length != 256 || first.data[255] != pattern_byte(255) || last.length != 232 ||
-            last.data[0] != pattern_byte(768))
-            return child_wrong_bytes;
-        close_file();
-        return child_ok;
+        if (first.length != 256 || first.data[255] != fixture_byte(255) || last.length != 232 ||
+            last.data[0] != fixture_byte(768))
+            return std::string("!wrong bytes");
+        texts += "|" + describe(io_error_of([] { close_file(); }));
+        return texts;
     });
-    EXPECT_EQ(result, child_ok);
+    EXPECT_EQ(said, "5 File access denied|no error");
 }
 
-TEST(FileAccess, RunningOutOfDescriptorsIsTooManyOpenFiles)
+TEST_F(FileAccess, AFileMadeUnreadableWhileOpenKeepsItsEarlierPages)
 {
-    test::reset_file_pages();
+    const std::string name = dir.path("unreadable.bin");
+    test::write_fixture_file(name, 1000);
+    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+
+    const std::string said = test::run_as_nobody([&] {
+        open_file(name);
+        if (::chmod(name.c_str(), 0) != 0)
+            return std::string("!chmod");
+        // Pages before the last are read through the descriptor opened earlier.
+        const Tslog second = load_page(2);
+        if (second.length != 256 || second.data[0] != fixture_byte(256))
+            return std::string("!page 2 wrong");
+        // The last page opens the file afresh: refused, and the page file stays usable.
+        std::string texts = describe(io_error_of([] { (void)load_page(4); }));
+        const Tslog first = load_page(1);
+        if (first.length != 256 || first.data[255] != fixture_byte(255))
+            return std::string("!page 1 wrong after the error");
+        texts += "|" + describe(io_error_of([] { (void)load_page(4); }));
+        texts += "|" + describe(io_error_of([] { close_file(); }));
+        return texts;
+    });
+    EXPECT_EQ(said, "5 File access denied|5 File access denied|no error");
+}
+
+TEST(FileDescriptors, RunningOutOfDescriptorsIsTooManyOpenFiles)
+{
+    forget_file();
     test::temp_dir dir;
     const std::string name = dir.path("a.bin");
-    test::write_pattern_file(name, 1000);
+    test::write_fixture_file(name, 1000);
 
-    const int result = run_in_child([&] {
+    const std::string said = test::run_in_child([&] {
         // A sanitizer checks an object's type with a pipe the first time it meets
         // that type; meet io_error now, while descriptors are still free.
-        (void)io_error_from_errno(EMFILE);
+        (void)io_error::from_errno(EMFILE);
         const rlimit limit{32, 32};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            return child_no_drop;
+            return std::string("!setrlimit");
         const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (spare < 0)
-            return child_no_drop;
+            return std::string("!no spare descriptor");
         std::vector<int> taken;
         for (int fd = ::dup(spare); fd >= 0; fd = ::dup(spare))
             taken.push_back(fd);
-        const auto e = io_error_of([&] { open_file(name); });
+        std::string text = describe(io_error_of([&] { open_file(name); }));
         for (const int fd : taken)
             ::close(fd);
-        if (!e)
-            return child_no_error;
-        if (e->code() != 4 || std::string(e->what()) != "Too many open files")
-            return child_wrong_error;
-        if (!podaci.file_name.empty() || page_file_is_open())
-            return child_state_changed;
-        return child_ok;
+        if (!podaci.file_name.empty() || !test::access_modes_of_fds_on(name).empty())
+            return std::string("!state changed");
+        return text;
     });
-    EXPECT_EQ(result, child_ok);
+    EXPECT_EQ(said, "4 Too many open files");
 }
 
 }  // namespace

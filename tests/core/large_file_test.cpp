@@ -15,8 +15,8 @@ using test::io_error_of;
 // Sparse files: ftruncate reserves no disk, only the written bytes take space.
 class LargeFile : public testing::Test {
 protected:
-    void SetUp() override { test::reset_file_pages(); }
-    void TearDown() override { test::reset_file_pages(); }
+    void SetUp() override { forget_file(); }
+    void TearDown() override { forget_file(); }
 
     // 256 bytes that differ from the zeros around them and from each other.
     static std::vector<std::uint8_t> marked_page(std::uint8_t seed)
@@ -85,7 +85,7 @@ TEST_F(LargeFile, OneByteMoreIsTooLarge)
     EXPECT_EQ(e->code(), 1003);
     EXPECT_STREQ(e->what(), "File too large");
     EXPECT_TRUE(podaci.file_name.empty());
-    EXPECT_FALSE(page_file_is_open());
+    EXPECT_TRUE(test::access_modes_of_fds_on(name).empty());
 }
 
 }  // namespace

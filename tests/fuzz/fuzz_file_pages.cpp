@@ -1,7 +1,6 @@
 // Fuzzes the page file over files of random sizes and random page numbers: every
 // load gives exactly the bytes at its page's place, its length, and zeros after
-// them; pages outside the file are empty; a failure never leaves the page file
-// closed.
+// them; pages outside the file are empty.
 
 #include <algorithm>
 #include <cstddef>
@@ -97,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t raw_size = take(data, size, 5);
     const auto file_size = static_cast<std::int64_t>(shape & 1 ? raw_size % 4096 : raw_size);
     make_file(file_size);
-    podaci = TfilePodaci{};
+    forget_file();
 
     try {
         open_file(the_file().name);
@@ -138,8 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (page.data[static_cast<std::size_t>(i)] != want)
                 std::abort();
         }
-        if (!page_file_is_open())
-            std::abort();
     }
     close_file();
     return 0;

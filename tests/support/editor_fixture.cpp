@@ -12,33 +12,10 @@
 
 namespace vantrel::testing {
 
-std::uint8_t fixture_byte(std::int64_t k)
-{
-    return static_cast<std::uint8_t>((k * 7 + k / 256 + 1) & 0xFF);
-}
-
 QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot create %s", qPrintable(path));
-    constexpr std::int64_t dense = 4 << 20;
-    constexpr std::int64_t tail = 64 << 10;
-    auto write_range = [&](std::int64_t from, std::int64_t to) {
-        std::vector<char> bytes(static_cast<std::size_t>(to - from));
-        for (std::int64_t k = from; k < to; ++k)
-            bytes[static_cast<std::size_t>(k - from)] = static_cast<char>(fixture_byte(k));
-        file.seek(from);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    };
-    if (size <= dense + tail) {
-        write_range(0, size);
-    } else {
-        write_range(0, dense);
-        write_range(size - tail, size);
-    }
-    file.resize(size);
+    test::write_fixture_file(QFile::encodeName(path).toStdString(), size);
     return path;
 }
 
@@ -70,7 +47,7 @@ void verify_cells(Teditor& w, int page, std::int64_t size, const std::function<s
 
 void verify_cells(Teditor& w, std::int64_t size, int page)
 {
-    verify_cells(w, page, size, fixture_byte);
+    verify_cells(w, page, size, [size](std::int64_t k) { return test::fixture_byte_in(k, size); });
 }
 
 void verify_cells(Teditor& w, const QByteArray& content, int page)
@@ -89,7 +66,7 @@ editor_fixture::editor_fixture()
         file_name = next_file_;
         return true;
     });
-    podaci = TfilePodaci{};
+    forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
     window_->show();
@@ -100,8 +77,7 @@ editor_fixture::editor_fixture()
 editor_fixture::~editor_fixture()
 {
     window_.reset();
-    close_file();
-    podaci = TfilePodaci{};
+    forget_file();
     set_open_dialog({});
     set_error_box({});
 }

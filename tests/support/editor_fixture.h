@@ -10,16 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "test_files.h"
 #include "ui/un_editor.h"
 
 namespace vantrel::testing {
 
-// The byte the fixture files hold at offset k: differs between neighbouring
-// bytes and between pages.
-[[nodiscard]] std::uint8_t fixture_byte(std::int64_t k);
+using test::fixture_byte;
 
-// Writes a fixture file of `size` bytes (sparse past the first 4 MiB, with the
-// last 64 KiB written) and returns its path.
+// Writes a fixture file of `size` bytes in `dir` (test::write_fixture_file: sparse
+// past the first 4 MiB, with the last 64 KiB written) and returns its path.
 QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size);
 
 // Sends a wheel event of `delta_y` units (120 a notch; negative: towards the

@@ -650,8 +650,9 @@ void tst_editor::closing()
     QFETCH(bool, by_menu);
     editor_fixture f;
     Teditor& w = f.window();
+    const QString path = file(1000);
     if (with_file)
-        f.open(file(1000));
+        f.open(path);
     else
         f.open(dir.filePath(QStringLiteral("missing")));  // a failed first open
     if (by_menu)
@@ -660,7 +661,7 @@ void tst_editor::closing()
         w.close();
     QVERIFY(!w.isVisible());
     QVERIFY(podaci.file_name.empty());
-    QVERIFY(!page_file_is_open());
+    QVERIFY(test::access_modes_of_fds_on(QFile::encodeName(path).toStdString()).empty());
     QCOMPARE(f.errors().size(), std::size_t{with_file ? 0u : 1u});
 }
 

@@ -585,7 +585,7 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
     const std::int64_t size = file.bytes.size();
     const int pages = static_cast<int>((size + 255) / 256);
     if (!w.grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
-        podaci.file_size != size || !page_file_is_open())
+        podaci.file_size != size || test::access_modes_of_fds_on(podaci.file_name).size() != 1)
         return fail("open file", QStringLiteral("not the %1-byte file").arg(size));
 
     const int page = podaci.current_page;

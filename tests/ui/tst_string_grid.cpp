@@ -367,7 +367,7 @@ void tst_string_grid::callback_error_leaves_cursor_where_failing_step_left_it()
             grid.set_row(1);
             order << "after the nested run";
         } else if (grid.row() == 1) {
-            throw io_error(100, "Disk read error");
+            throw io_error::of(io_code::read_beyond_end);
         }
     });
     try {
@@ -375,7 +375,7 @@ void tst_string_grid::callback_error_leaves_cursor_where_failing_step_left_it()
         QFAIL("no error");
     } catch (const io_error& error) {
         QCOMPARE(error.code(), 100);
-        QCOMPARE(std::string(error.what()), std::string("Disk read error"));
+        QCOMPARE(std::string(error.what()), std::string("Read beyond end of file"));
     }
     QCOMPARE(order, (QStringList{"run at row 17", "run at row 1"}));
     QCOMPARE(grid.row(), 1);

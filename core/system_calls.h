@@ -1,0 +1,32 @@
+#pragma once
+// The system calls through which the program reaches the viewed file. The program
+// runs on the real ones; a test puts its own in their place to count the calls or
+// to make one of them fail, without needing a faulty disk. Not for the program's
+// own use beyond calling through current().
+
+#include <cstddef>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace vantrel::system_calls {
+
+struct table {
+    int (*open)(const char* path, int flags);
+    int (*fstat)(int fd, struct stat* st);
+    ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
+    off_t (*lseek)(int fd, off_t offset, int whence);
+    int (*close)(int fd);
+};
+
+// The calls in use: the real ones unless a test replaced them.
+[[nodiscard]] const table& current() noexcept;
+
+// The real calls.
+[[nodiscard]] const table& real() noexcept;
+
+// Puts `calls` in place and returns the table it replaced. Tests only, and only
+// while no other thread makes a call.
+table replace(const table& calls) noexcept;
+
+}  // namespace vantrel::system_calls

@@ -1,0 +1,275 @@
+#include "test_files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vantrel::test {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+int create(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("create " + path);
+    return fd;
+}
+
+void write_all_at(int fd, const std::uint8_t* data, std::size_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0)
+            fail("pwrite");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
+void write_fixture_range(int fd, std::int64_t from, std::int64_t to)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(to - from));
+    for (std::int64_t k = from; k < to; ++k)
+        bytes[static_cast<std::size_t>(k - from)] = fixture_byte(k);
+    write_all_at(fd, bytes.data(), bytes.size(), from);
+}
+
+}  // namespace
+
+std::uint8_t fixture_byte(std::int64_t k)
+{
+    return static_cast<std::uint8_t>((k * 7 + k / 256 + 1) & 0xFF);
+}
+
+std::uint8_t fixture_byte_in(std::int64_t k, std::int64_t size)
+{
+    const bool written = size <= dense_head + dense_tail || k < dense_head || k >= size - dense_tail;
+    return written ? fixture_byte(k) : 0;
+}
+
+temp_dir::temp_dir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vantrel-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        fail("mkdtemp");
+    root_ = pattern;
+    // An unprivileged child must be able to reach the files inside.
+    if (::chmod(root_.c_str(), 0755) != 0)
+        fail("chmod");
+}
+
+temp_dir::~temp_dir()
+{
+    for (const int fd : fds_)
+        ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void write_fixture_file(const std::string& path, std::int64_t size)
+{
+    const int fd = create(path);
+    if (size <= dense_head + dense_tail) {
+        write_fixture_range(fd, 0, size);
+    } else {
+        write_fixture_range(fd, 0, dense_head);
+        write_fixture_range(fd, size - dense_tail, size);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+        fail("ftruncate");
+    ::close(fd);
+}
+
+void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = create(path);
+    write_all_at(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+}
+
+std::vector<std::uint8_t> read_whole_file(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail("open " + path);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0)
+            fail("read");
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t offset,
+                      const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = create(path);
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+        fail("ftruncate");
+    write_all_at(fd, bytes.data(), bytes.size(), offset);
+    ::close(fd);
+}
+
+int listen_at(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int open_fd_count()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+std::vector<int> access_modes_of_fds_on(const std::string& path)
+{
+    const std::filesystem::path target = std::filesystem::canonical(path);
+    std::vector<int> modes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto link = std::filesystem::read_symlink(entry.path(), ec);
+        if (ec || link != target)
+            continue;
+        // fdinfo shows the flags the descriptor was opened with, in octal.
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string line;
+        while (std::getline(info, line)) {
+            if (line.rfind("flags:", 0) == 0) {
+                modes.push_back(static_cast<int>(std::stol(line.substr(6), nullptr, 8)) & O_ACCMODE);
+                break;
+            }
+        }
+    }
+    return modes;
+}
+
+std::string run_in_child(const std::function<std::string()>& body)
+{
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0)
+        return "!pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        std::string said;
+        try {
+            said = body();
+        } catch (const std::exception& e) {
+            said = std::string("!unexpected ") + e.what();
+        } catch (...) {
+            said = "!unexpected error";
+        }
+        (void)!::write(pipe_fds[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return "!child died";
+    return said;
+}
+
+std::string run_as_nobody(const std::function<std::string()>& body)
+{
+    return run_in_child([&body] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return std::string("!cannot become uid 65534");
+        return body();
+    });
+}
+
+std::string describe(const std::optional<io_error>& e)
+{
+    if (!e)
+        return "no error";
+    return std::to_string(e->code()) + " " + e->what();
+}
+
+namespace {
+
+const call_hooks* active_hooks = nullptr;
+
+const system_calls::table hooked_calls{
+    [](const char* path, int flags) {
+        return active_hooks->open ? active_hooks->open(path, flags) : system_calls::real().open(path, flags);
+    },
+    [](int fd, struct stat* st) {
+        return active_hooks->fstat ? active_hooks->fstat(fd, st) : system_calls::real().fstat(fd, st);
+    },
+    [](int fd, void* buffer, std::size_t size, off_t offset) {
+        return active_hooks->pread ? active_hooks->pread(fd, buffer, size, offset)
+                                   : system_calls::real().pread(fd, buffer, size, offset);
+    },
+    [](int fd, off_t offset, int whence) {
+        return active_hooks->lseek ? active_hooks->lseek(fd, offset, whence)
+                                   : system_calls::real().lseek(fd, offset, whence);
+    },
+    [](int fd) { return active_hooks->close ? active_hooks->close(fd) : system_calls::real().close(fd); },
+};
+
+}  // namespace
+
+scoped_hooks::scoped_hooks(call_hooks hooks) : hooks_(std::move(hooks))
+{
+    if (active_hooks != nullptr)
+        throw std::logic_error("scoped_hooks: another set of hooks is in place");
+    active_hooks = &hooks_;
+    previous_ = system_calls::replace(hooked_calls);
+}
+
+scoped_hooks::~scoped_hooks()
+{
+    system_calls::replace(previous_);
+    active_hooks = nullptr;
+}
+
+}  // namespace vantrel::test

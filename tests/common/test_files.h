@@ -1,0 +1,115 @@
+#pragma once
+// What every test of the file layer and of the window shares, without Qt and
+// without a test framework: fixture files whose bytes are a known function of
+// their offset, a private temporary folder, special files, a look at the
+// process's descriptors, children that run as another user, and the seam that
+// replaces the system calls.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/system_calls.h"
+
+namespace vantrel::test {
+
+// The byte every fixture file holds at offset k (where it is written): differs
+// between neighbouring bytes and from page to page, so a page read from the wrong
+// place or shifted shows.
+[[nodiscard]] std::uint8_t fixture_byte(std::int64_t k);
+
+// Fixture files up to this size are written whole; larger ones are sparse, with
+// their first dense_head bytes and their last dense_tail bytes written.
+inline constexpr std::int64_t dense_head = 4 << 20;
+inline constexpr std::int64_t dense_tail = 64 << 10;
+
+// The byte a fixture file of `size` bytes holds at offset k: fixture_byte(k)
+// where written, 0 in its hole.
+[[nodiscard]] std::uint8_t fixture_byte_in(std::int64_t k, std::int64_t size);
+
+// A fresh folder under $TMPDIR (or /tmp), open to other users for reading, removed
+// with everything in it (and descriptors handed to keep_fd closed) when destroyed.
+class temp_dir {
+public:
+    temp_dir();
+    ~temp_dir();
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+
+    [[nodiscard]] const std::string& root() const { return root_; }
+    [[nodiscard]] std::string path(const std::string& name) const { return root_ + "/" + name; }
+    void keep_fd(int fd) { fds_.push_back(fd); }
+
+private:
+    std::string root_;
+    std::vector<int> fds_;
+};
+
+// Writes a fixture file of `size` bytes to `path` (see dense_head), replacing what
+// was there.
+void write_fixture_file(const std::string& path, std::int64_t size);
+// Writes `bytes` to `path`, replacing what was there.
+void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] std::vector<std::uint8_t> read_whole_file(const std::string& path);
+// Creates `path` sparse with `size` bytes (ftruncate), then writes `bytes` at `offset`.
+void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t offset,
+                      const std::vector<std::uint8_t>& bytes);
+// A listening UNIX socket at `path`; its descriptor, or -1 when it cannot be made.
+[[nodiscard]] int listen_at(const std::string& path);
+
+// Entries of /proc/self/fd.
+[[nodiscard]] int open_fd_count();
+// The access-mode flags (O_RDONLY, O_WRONLY or O_RDWR) of every descriptor of this
+// process that refers to `path`: one entry per descriptor.
+[[nodiscard]] std::vector<int> access_modes_of_fds_on(const std::string& path);
+
+// Runs `body` in a forked child and returns what it returned, or a text starting
+// with "!" when it threw or died. The child never returns into the test runner;
+// it must not use Qt (Qt must not run after fork()).
+[[nodiscard]] std::string run_in_child(const std::function<std::string()>& body);
+// The same in a child that has given up root for uid and gid 65534 first.
+[[nodiscard]] std::string run_as_nobody(const std::function<std::string()>& body);
+
+// The io_error `action` throws, or nothing when it throws none.
+template <class Action>
+[[nodiscard]] std::optional<io_error> io_error_of(Action&& action)
+{
+    try {
+        action();
+    } catch (const io_error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// "code text" of an io_error, or "no error", for comparing in one expectation.
+[[nodiscard]] std::string describe(const std::optional<io_error>& e);
+
+// Hooks on the system calls the file layer makes. A hook that is set runs in
+// place of its call (it may make the real one through system_calls::real());
+// one left empty lets the real call through.
+struct call_hooks {
+    std::function<int(const char* path, int flags)> open;
+    std::function<int(int fd, struct stat* st)> fstat;
+    std::function<ssize_t(int fd, void* buffer, std::size_t size, off_t offset)> pread;
+    std::function<off_t(int fd, off_t offset, int whence)> lseek;
+    std::function<int(int fd)> close;
+};
+
+// Puts `hooks` in place until destroyed; one set of hooks at a time.
+class scoped_hooks {
+public:
+    explicit scoped_hooks(call_hooks hooks);
+    ~scoped_hooks();
+    scoped_hooks(const scoped_hooks&) = delete;
+    scoped_hooks& operator=(const scoped_hooks&) = delete;
+
+private:
+    call_hooks hooks_;
+    system_calls::table previous_;
+};
+
+}  // namespace vantrel::test
