@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 
 #include "core/byte_text.h"
 #include "core/errors.h"
@@ -17,6 +18,7 @@
 #include "core/round.h"
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
+#include "ui/name_icon_provider.h"
 
 // The pictures live in the static ui library, whose resource registration the
 // linker would drop: nothing else refers to it.
@@ -156,6 +158,78 @@ void show_opened_view()
     editor->tabela->setFocus();
 }
 
+// Everything the view shows of the open file, kept so that an open that fails
+// after the new file became the open one can put the earlier view back exactly.
+// Taking and restoring it reads no file and runs no handler.
+class view_memo {
+public:
+    explicit view_memo(const Teditor& w) : page_(podaci.current_page), cursor_{w.tabela->col(), w.tabela->row()}
+    {
+        for (int i = 0; i < grid_size; ++i) {
+            ring_[static_cast<std::size_t>(i)] = {w.tabela->col_width(i), w.tabela->row_height(i)};
+            for (int j = 0; j < grid_size; ++j)
+                cells_[static_cast<std::size_t>(i * grid_size + j)] = w.tabela->cell(i, j);
+        }
+        pages_ = w.combo_poz->page_count();
+        selected_ = w.combo_poz->currentIndex();
+        slider_ = w.TrackBar->value();
+        for (int i = 0; i < Tstatus_bar::panel_count; ++i)
+            panels_[static_cast<std::size_t>(i)] = w.StatusBar->panel_text(i);
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            fields_[i] = {fields_of(w)[i]->text(), fields_of(w)[i]->palette()};
+        viewer_shown_ = w.grupa_editor->isVisible();
+    }
+
+    void restore(Teditor& w) const
+    {
+        podaci.current_page = page_;
+        for (int i = 0; i < grid_size; ++i) {
+            w.tabela->set_col_width(i, ring_[static_cast<std::size_t>(i)].first);
+            w.tabela->set_row_height(i, ring_[static_cast<std::size_t>(i)].second);
+            for (int j = 0; j < grid_size; ++j)
+                w.tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
+        }
+        place_cursor(w, cursor_);
+        w.combo_poz->set_page_count(pages_);
+        w.combo_poz->setCurrentIndex(selected_);
+        w.TrackBar->setValue(slider_);
+        for (int i = 0; i < Tstatus_bar::panel_count; ++i)
+            w.StatusBar->set_panel_text(i, panels_[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            fields_of(w)[i]->setPalette(fields_[i].second);
+            fields_of(w)[i]->setText(fields_[i].first);
+        }
+        w.grupa_editor->setVisible(viewer_shown_);
+    }
+
+private:
+    static std::array<QLineEdit*, 5> fields_of(const Teditor& w)
+    {
+        return {w.edit_chr, w.edit_chr2, w.edit_ord, w.edit_hex, w.edit_bin};
+    }
+
+    // Moves the cursor without running the cell handler: the cell it goes back to
+    // was a resting place of the handler's rules already.
+    static void place_cursor(Teditor& w, grid_cell cell)
+    {
+        w.tabela->set_on_click({});
+        w.tabela->set_col(cell.col);
+        w.tabela->set_row(cell.row);
+        w.tabela->set_on_click([&w] { w.tabelaClick(); });
+    }
+
+    std::int32_t page_;
+    grid_cell cursor_;
+    std::array<std::pair<int, int>, grid_size> ring_{};
+    std::array<std::string, grid_size * grid_size> cells_;
+    int pages_ = 0;
+    int selected_ = -1;
+    int slider_ = 1;
+    std::array<QString, Tstatus_bar::panel_count> panels_;
+    std::array<std::pair<QString, QPalette>, 5> fields_;
+    bool viewer_shown_ = false;
+};
+
 }  // namespace
 
 open_dialog_fn set_open_dialog(open_dialog_fn dialog)
@@ -206,6 +280,8 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
 
 Teditor::~Teditor()
 {
+    // The dialog goes before the icon provider it uses.
+    delete dialog_otvori_;
     if (editor == this)
         editor = nullptr;
 }
@@ -223,6 +299,8 @@ QFileDialog* Teditor::dialog_otvori()
         dialog_otvori_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
         dialog_otvori_->setOption(QFileDialog::ReadOnly, true);
         dialog_otvori_->setSizeGripEnabled(true);
+        dialog_icons_ = std::make_unique<Tname_icon_provider>();
+        dialog_otvori_->setIconProvider(dialog_icons_.get());
     }
     return dialog_otvori_;
 }
@@ -329,8 +407,19 @@ void Teditor::Otvori1Click()
 
 void Teditor::open_confirmed(const QString& file_name)
 {
-    open_file(file_name_bytes(file_name));
-    show_opened_view();
+    // All or nothing: the new file is measured and its first page read before
+    // anything changes; should the view then fail to show it (the file changed in
+    // that very moment), the earlier file and its view come back as they were.
+    opened_file next = open_for_paging(file_name_bytes(file_name));
+    const view_memo before(*this);
+    opened_file previous = exchange_open_file(std::move(next));
+    try {
+        show_opened_view();
+    } catch (...) {
+        (void)exchange_open_file(std::move(previous));
+        before.restore(*this);
+        throw;
+    }
 }
 
 void Teditor::Izlaz1Click()
@@ -356,8 +445,12 @@ void Teditor::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
+    // The drop is finished first: the drag source (a file manager) waits for it,
+    // and an error box from inside it would keep that program waiting too.
     const QString file_name = urls.constFirst().toLocalFile();
-    guarded([this, &file_name] { open_confirmed(file_name); });
+    QMetaObject::invokeMethod(
+        this, [this, file_name] { guarded([this, &file_name] { open_confirmed(file_name); }); },
+        Qt::QueuedConnection);
 }
 
 void set_page(std::int32_t n)
@@ -417,6 +510,9 @@ void reset_view()
     tabela->set_row(1);
     tabela->set_col(1);
     show_page();
+    // The cursor may have stood on column 1, row 1 already: the panels and the
+    // fields would still describe the file shown before.
+    show_position();
 }
 
 }  // namespace vantrel

@@ -5,12 +5,15 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "ui_un_editor.h"
 
 class QFileDialog;
 
 namespace vantrel {
+
+class Tname_icon_provider;
 
 // The open dialog: asks the user for a file; true with its name when confirmed.
 // The default runs `dialog_otvori`; tests replace it to open files without a
@@ -54,6 +57,7 @@ protected:
 
 private:
     bool centred_ = false;
+    std::unique_ptr<Tname_icon_provider> dialog_icons_;
     QFileDialog* dialog_otvori_ = nullptr;
 };
 
