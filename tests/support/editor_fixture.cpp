@@ -109,4 +109,24 @@ QString editor_fixture::panel(int index) const
     return window_->StatusBar->panel_text(index);
 }
 
+QStringList editor_fixture::view_state() const
+{
+    const Teditor& w = *window_;
+    QStringList state{QString::number(podaci.current_page),
+                      QString::number(w.combo_poz->count()),
+                      QString::number(w.combo_poz->currentIndex()),
+                      QString::number(w.TrackBar->value()),
+                      QString::number(w.tabela->col()),
+                      QString::number(w.tabela->row()),
+                      w.grupa_editor->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")};
+    for (int i = 0; i < Tstatus_bar::panel_count; ++i)
+        state << panel(i);
+    for (const QLineEdit* field : {w.edit_chr, w.edit_chr2, w.edit_ord, w.edit_hex, w.edit_bin})
+        state << field->text();
+    for (int r = 0; r < 18; ++r)
+        for (int c = 0; c < 18; ++c)
+            state << QString::fromLatin1(QByteArray::fromStdString(w.tabela->cell(c, r)).toHex());
+    return state;
+}
+
 }  // namespace vantrel::testing

@@ -58,6 +58,11 @@ public:
     // The status panel's text.
     QString panel(int index) const;
 
+    // Everything the window shows of the open file, as text to compare: the page,
+    // selector, slider, panels, cursor, "Ekran" fields, whether the viewer shows,
+    // and every cell.
+    QStringList view_state() const;
+
 private:
     std::unique_ptr<Teditor> window_;
     std::vector<error_shown> errors_;

@@ -568,8 +568,9 @@ void tst_editor::opening()
     QCOMPARE(w.tabela->row_height(17), 0);
     verify_cells(w, 1000, 1);
 
-    // A second open: page 1 of the new file; the cursor already stood at (1, 1),
-    // so the cursor texts stay those of the earlier file until the cursor moves.
+    // A second open: page 1 of the new file. The cursor already stood at (1, 1),
+    // so no cursor change happens; the panels and fields still describe the new
+    // file's first byte, not the earlier file's.
     go_to(w, 3, 2, 1);
     QTest::keyClick(w.tabela, Qt::Key_Left);
     QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
@@ -577,17 +578,21 @@ void tst_editor::opening()
     QCOMPARE(podaci.current_page, 1);
     QCOMPARE(w.combo_poz->count(), 40);
     verify_cells(w, 10240, 1);
-    QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
-    QTest::keyClick(w.tabela, Qt::Key_Right);
+    QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
     QCOMPARE(f.panel(1), QStringLiteral("Slog=1/40"));
+    QCOMPARE(f.panel(2), QStringLiteral("1/10240 Bytes"));
+    QCOMPARE(w.edit_ord->text(), QString::number(fixture_byte(0)));
 
-    // A cancel with a file open goes back to page 1 of that file.
+    // A cancel with a file open goes back to page 1 of that file, and the panels
+    // follow the cursor there.
     go_to(w, 7, 4, 4);
     f.cancel_open();
     QCOMPARE(podaci.current_page, 1);
     QCOMPARE(w.tabela->col(), 1);
     QCOMPARE(w.tabela->row(), 1);
     verify_cells(w, 10240, 1);
+    QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
+    QCOMPARE(f.panel(1), QStringLiteral("Slog=1/40"));
     QVERIFY(f.errors().empty());
 }
 
@@ -713,7 +718,7 @@ void tst_editor::drop_opens_one_local_file()
 {
     editor_fixture f;
     Teditor& w = f.window();
-    auto drop = [&w](const QList<QUrl>& urls) {
+    auto drop = [&w, &f](const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -721,7 +726,14 @@ void tst_editor::drop_opens_one_local_file()
         if (!enter.isAccepted())
             return false;
         QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const std::string name_before = podaci.file_name;
+        const std::size_t errors_before = f.errors().size();
         QApplication::sendEvent(&w, &dropped);
+        // The drop is answered before the file is opened: the drag source waits
+        // for the answer, and must not wait for an error box.
+        if (!dropped.isAccepted() || podaci.file_name != name_before || f.errors().size() != errors_before)
+            return false;
+        QCoreApplication::processEvents();
         return true;
     };
     const QString path = file(1000);

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/error_box.h"
@@ -62,6 +64,8 @@ private slots:
     void file_changes_while_open_data();
     void file_changes_while_open();
     void grown_file_keeps_its_measured_size();
+    void failed_open_changes_nothing_data();
+    void failed_open_changes_nothing();
 };
 
 void tst_hostile::initTestCase()
@@ -331,23 +335,7 @@ void tst_hostile::file_changes_while_open()
         QVERIFY(::rename(bytes_of(other).constData(), encoded.constData()) == 0);
     }
 
-    // What a failed page change must leave as it was: the page, its table and
-    // everything that names it.
-    auto view_state = [&w, &f] {
-        QStringList state{QString::number(podaci.current_page),
-                          QString::number(w.combo_poz->currentIndex()),
-                          QString::number(w.TrackBar->value()),
-                          f.panel(0),
-                          f.panel(1),
-                          f.panel(2),
-                          f.panel(3),
-                          QString::number(w.tabela->col()),
-                          QString::number(w.tabela->row())};
-        for (int k = 0; k < 256; ++k)
-            state << QString::fromLatin1(QByteArray::fromStdString(w.tabela->cell(k % 16 + 1, k / 16 + 1)).toHex());
-        return state;
-    };
-    QStringList before = view_state();
+    QStringList before = f.view_state();
     std::size_t errors_seen = 0;
     for (const QString& step : steps.split(u';', Qt::SkipEmptyParts)) {
         if (step.startsWith(u'=')) {
@@ -364,10 +352,10 @@ void tst_hostile::file_changes_while_open()
             QCOMPARE(f.errors().size(), errors_seen + 1);
             QCOMPARE(f.errors().back().text, step.mid(1));
             ++errors_seen;
-            QCOMPARE(view_state(), before);
+            QCOMPARE(f.view_state(), before);
             continue;
         }
-        before = view_state();
+        before = f.view_state();
         if (step == u"next")
             QTest::mouseClick(w.sledeci, Qt::LeftButton);
         else if (step == u"prev")
@@ -419,6 +407,121 @@ void tst_hostile::grown_file_keeps_its_measured_size()
     QTest::keyClick(w.combo_poz, Qt::Key_Up);
     verify_cells(w, fixture_bytes(0, 2000), 7);
     QVERIFY(f.errors().empty());
+}
+
+namespace {
+
+// The ways an open can fail once the file itself is there, made to happen through
+// hooks on the system calls during that one open.
+test::call_hooks failing_open_hooks(const QString& how, const std::string& name, const std::string& spare)
+{
+    test::call_hooks hooks;
+    if (how == u"first read fails") {
+        hooks.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+    } else if (how == u"truncated before the first read") {
+        hooks.pread = [name](int fd, void* buffer, std::size_t size, off_t offset) {
+            (void)::truncate(name.c_str(), 10);
+            return system_calls::real().pread(fd, buffer, size, offset);
+        };
+    } else if (how == u"replaced between its two opens") {
+        auto opens = std::make_shared<int>(0);
+        hooks.open = [name, spare, opens](const char* path, int flags) {
+            if (path == name && ++*opens == 2)
+                (void)::rename(spare.c_str(), name.c_str());
+            return system_calls::real().open(path, flags);
+        };
+    } else if (how == u"size overstated") {
+        (void)::truncate(name.c_str(), 20);
+        hooks.fstat = [](int fd, struct stat* st) {
+            const int done = system_calls::real().fstat(fd, st);
+            if (done == 0 && S_ISREG(st->st_mode))
+                st->st_size = 4096;
+            return done;
+        };
+    } else if (how == u"fails once it is the open file") {
+        // The first read (the open's own check) works; the view's reads fail.
+        auto reads = std::make_shared<int>(0);
+        hooks.pread = [reads](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            if (++*reads > 1) {
+                errno = EIO;
+                return -1;
+            }
+            return system_calls::real().pread(fd, buffer, size, offset);
+        };
+    }
+    return hooks;
+}
+
+}  // namespace
+
+void tst_hostile::failed_open_changes_nothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("earlier_file");
+    QTest::addColumn<QString>("error");
+    const struct {
+        const char* how;
+        const char* error;
+    } rows[] = {
+        {"first read fails", "I/O error 5."},
+        {"truncated before the first read", "Read beyond end of file."},
+        {"replaced between its two opens", "File was replaced."},
+        {"size overstated", "Read beyond end of file."},
+        {"fails once it is the open file", "I/O error 5."},
+    };
+    for (const auto& row : rows) {
+        QTest::addRow("%s, first open", row.how) << QString::fromLatin1(row.how) << false << row.error;
+        QTest::addRow("%s, after a file", row.how) << QString::fromLatin1(row.how) << true << row.error;
+    }
+}
+
+void tst_hostile::failed_open_changes_nothing()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, earlier_file);
+    QFETCH(QString, error);
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString good = make_fixture_file(dir, QStringLiteral("good"), 1000);
+    if (earlier_file) {
+        f.open(good);
+        QTest::keyClick(w.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.tabela, Qt::Key_Right);
+        QTest::keyClick(w.tabela, Qt::Key_Down);
+        QCOMPARE(podaci.current_page, 3);
+    }
+    const QStringList before = f.view_state();
+    const std::string earlier_name = podaci.file_name;
+    const int fds_before = test::open_fd_count();
+
+    const QString name = make_fixture_file(dir, QStringLiteral("new"), 3000);
+    const QString spare = make_fixture_file(dir, QStringLiteral("spare"), 2000);
+    {
+        const test::scoped_hooks hooks(failing_open_hooks(how, bytes_of(name).toStdString(), bytes_of(spare).toStdString()));
+        f.open(name);
+    }
+    QCOMPARE(f.error_texts(), QStringList{error});
+    QCOMPARE(f.view_state(), before);
+    QCOMPARE(podaci.file_name, earlier_name);
+    QCOMPARE(test::open_fd_count(), fds_before);
+
+    if (earlier_file) {
+        // The earlier file goes on working.
+        QTest::keyClick(w.tabela, Qt::Key_PageDown);
+        QCOMPARE(podaci.current_page, 4);
+        verify_cells(w, fixture_bytes(0, 1000), 4);
+    } else {
+        // A later cancel does not bring up the file whose open failed.
+        f.cancel_open();
+        QVERIFY(!w.grupa_editor->isVisible());
+        QCOMPARE(f.view_state(), before);
+    }
+    QCOMPARE(f.errors().size(), std::size_t{1});
 }
 
 QTEST_MAIN(tst_hostile)

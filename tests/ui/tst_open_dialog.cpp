@@ -1,0 +1,132 @@
+// The open dialog as the user meets it: entering a folder opens none of its
+// files, and the list shows types from the names alone.
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
+
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "editor_fixture.h"
+#include "ui/name_icon_provider.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+
+namespace {
+
+// Names of the entries of a folder opened for reading (or anything else) while
+// it was watched, the folder itself aside.
+class open_watch {
+public:
+    explicit open_watch(const QString& folder)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            (void)::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~open_watch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    open_watch(const open_watch&) = delete;
+    open_watch& operator=(const open_watch&) = delete;
+
+    [[nodiscard]] bool valid() const { return fd_ >= 0; }
+
+    QStringList opened()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    names << QString::fromLocal8Bit(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+
+// Shows the dialog on `folder` and waits until its list has the folder's entries
+// with their types.
+QFileSystemModel* enter(QFileDialog* dialog, const QString& folder)
+{
+    dialog->setDirectory(folder);
+    dialog->show();
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (model == nullptr)
+        return nullptr;
+    const QModelIndex root = model->index(folder);
+    QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000);
+    // The types are found after the names, on Qt's file-info thread.
+    QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                if (model->data(model->index(row, 2, root)).toString().isEmpty())
+                    return false;
+            }
+            return true;
+        },
+        5000);
+    return model;
+}
+
+QString type_of(QFileSystemModel* model, const QString& path)
+{
+    return model->data(model->index(path).siblingAtColumn(2)).toString();
+}
+
+}  // namespace
+
+class tst_open_dialog : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void entering_a_folder_opens_none_of_its_files();
+};
+
+void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
+{
+    // Files whose names say nothing of their type, which Qt's own provider would
+    // open to read their first bytes, beside names that do say it.
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"README", "data", "script", "notes.txt", "picture.png"}) {
+        QFile file(folder + u'/' + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name[0] == 's' ? "#!/bin/sh\necho hello\n" : "<?xml version=\"1.0\"?><svg/>");
+    }
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("inner")));
+    QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo")).constData(), 0644) == 0);
+
+    editor_fixture f;
+    open_watch watch(folder);
+    QVERIFY(watch.valid());
+    QFileDialog* dialog = f.window().dialog_otvori();
+    QFileSystemModel* model = enter(dialog, folder);
+    QVERIFY(model != nullptr);
+
+    QCOMPARE(watch.opened(), QStringList());
+    QCOMPARE(type_of(model, folder + QStringLiteral("/notes.txt")), QStringLiteral("plain text document"));
+    QCOMPARE(type_of(model, folder + QStringLiteral("/picture.png")), QStringLiteral("PNG image"));
+    QCOMPARE(type_of(model, folder + QStringLiteral("/script")), QStringLiteral("File"));
+    QCOMPARE(type_of(model, folder + QStringLiteral("/inner")), QStringLiteral("Folder"));
+    dialog->reject();
+}
+
+QTEST_MAIN(tst_open_dialog)
+#include "tst_open_dialog.moc"
