@@ -67,6 +67,13 @@ std::string file_name_bytes(const QString& name)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// A local file URL's path as the bytes it names: the percent-encoded bytes of a
+// name that is not UTF-8 come through unchanged, which toLocalFile() would lose.
+std::string local_file_bytes(const QUrl& url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 QString decimal(std::int64_t n)
 {
     return QString::number(n);
@@ -397,7 +404,7 @@ void Teditor::Otvori1Click()
 {
     QString file_name;
     if (current_dialog()(file_name)) {
-        open_confirmed(file_name);
+        open_confirmed(file_name_bytes(file_name));
         return;
     }
     if (podaci.file_name.empty())
@@ -405,12 +412,12 @@ void Teditor::Otvori1Click()
     show_opened_view();
 }
 
-void Teditor::open_confirmed(const QString& file_name)
+void Teditor::open_confirmed(const std::string& name)
 {
     // All or nothing: the new file is measured and its first page read before
     // anything changes; should the view then fail to show it (the file changed in
     // that very moment), the earlier file and its view come back as they were.
-    opened_file next = open_for_paging(file_name_bytes(file_name));
+    opened_file next = open_for_paging(name);
     const view_memo before(*this);
     opened_file previous = exchange_open_file(std::move(next));
     try {
@@ -447,10 +454,9 @@ void Teditor::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // The drop is finished first: the drag source (a file manager) waits for it,
     // and an error box from inside it would keep that program waiting too.
-    const QString file_name = urls.constFirst().toLocalFile();
+    const std::string name = local_file_bytes(urls.constFirst());
     QMetaObject::invokeMethod(
-        this, [this, file_name] { guarded([this, &file_name] { open_confirmed(file_name); }); },
-        Qt::QueuedConnection);
+        this, [this, name] { guarded([this, &name] { open_confirmed(name); }); }, Qt::QueuedConnection);
 }
 
 void set_page(std::int32_t n)

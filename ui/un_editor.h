@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ui_un_editor.h"
 
@@ -21,8 +22,9 @@ class Tname_icon_provider;
 using open_dialog_fn = std::function<bool(QString& file_name)>;
 open_dialog_fn set_open_dialog(open_dialog_fn dialog);
 
-// The window's caption after start-up.
-inline constexpr const char* editor_caption = "Vantrel 1.1";
+// The program's version and the window's caption after start-up.
+inline constexpr const char* program_version = VANTREL_VERSION;
+inline constexpr const char* editor_caption = "Vantrel " VANTREL_VERSION;
 
 class Teditor : public QMainWindow, public Ui::Teditor {
     Q_OBJECT
@@ -42,9 +44,10 @@ public:
     void Otvori1Click();
     void Izlaz1Click();
 
-    // Opens `file_name` as a confirmed "Otvori" would (the same open, the same
-    // view preparation, the same errors). Used by drag and drop.
-    void open_confirmed(const QString& file_name);
+    // Opens the file `name` (its bytes, as the system names it) as a confirmed
+    // "Otvori" would: the same open, the same view preparation, the same errors.
+    // Used by the dialog, by drag and drop and by the command line.
+    void open_confirmed(const std::string& name);
 
     // The open dialog, made on first use.
     [[nodiscard]] QFileDialog* dialog_otvori();

@@ -3,6 +3,7 @@
 // After each, the window goes on working with the earlier file (or with none).
 
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
 
 #include <cerrno>
@@ -256,6 +257,20 @@ void tst_hostile::name_that_is_not_utf8()
         }
     }
     QCOMPARE(f.errors().size(), std::size_t{2});
+
+    // Dropped as a file URL, its percent-encoded bytes are the name's own bytes:
+    // the real file opens, not the decoy.
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.errors().size(), std::size_t{2});
+    QCOMPARE(QByteArray::fromStdString(podaci.file_name), raw);
+    verify_cells(w, real, 1);
     // QTemporaryDir cannot name it to remove it.
     QVERIFY(::unlink(raw.constData()) == 0);
 }
