@@ -48,8 +48,7 @@ command_line read_command_line(int argc, const char* const* argv)
     QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(program_version));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Look at the raw bytes of any file, one 256-byte page at a time."));
+    parser.setApplicationDescription(QStringLiteral("Look at the raw bytes of any file, one 256-byte page at a time."));
     // Not addHelpOption(): its --help-all would promise Qt's own options, which
     // this program does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
@@ -67,8 +66,7 @@ command_line read_command_line(int argc, const char* const* argv)
     if (parser.isSet(help))
         return {command_line::action::print_help, std::nullopt, help_text(parser)};
     if (parser.isSet(version))
-        return {command_line::action::print_version, std::nullopt,
-                std::string("vantrel ") + program_version + "\n"};
+        return {command_line::action::print_version, std::nullopt, std::string("vantrel ") + program_version + "\n"};
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)

@@ -12,12 +12,8 @@ int main(int argc, char** argv)
     const vantrel::command_line command = vantrel::read_command_line(argc, argv);
     switch (command.what) {
     case vantrel::command_line::action::print_help:
-    case vantrel::command_line::action::print_version:
-        std::fputs(command.text.c_str(), stdout);
-        return 0;
-    case vantrel::command_line::action::usage_error:
-        std::fputs(command.text.c_str(), stderr);
-        return 2;
+    case vantrel::command_line::action::print_version: std::fputs(command.text.c_str(), stdout); return 0;
+    case vantrel::command_line::action::usage_error: std::fputs(command.text.c_str(), stderr); return 2;
     case vantrel::command_line::action::show_window: break;
     }
 

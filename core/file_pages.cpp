@@ -165,6 +165,11 @@ Tslog load_page(std::int32_t n)
     return page;
 }
 
+file_status open_file_status()
+{
+    return page_file.status();
+}
+
 record_file share_page_file()
 {
     return page_file.duplicate();

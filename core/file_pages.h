@@ -42,6 +42,8 @@ public:
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] std::int64_t size() const { return size_; }
+    // The file's identity; throws when this holds no file.
+    [[nodiscard]] file_identity identity() const { return pages_.identity(); }
 
 private:
     friend opened_file open_for_paging(const std::string& name);
@@ -93,6 +95,10 @@ void clear_page(Tslog& buffer);
 // fails with "File was replaced". After a failure the page file is still usable
 // for the next load.
 [[nodiscard]] Tslog load_page(std::int32_t n);
+
+// How the open file stands now, through its own descriptor (not its name).
+// Throws when no file is open.
+[[nodiscard]] file_status open_file_status();
 
 // A second descriptor on the open file's page file, for reading the file on
 // another thread (a search) while pages go on loading. Throws when no file is open.

@@ -87,18 +87,33 @@ std::int64_t byte_size_of(int fd)
     return st.st_size;
 }
 
+file_status status_of(int fd)
+{
+    const struct stat st = stat_of(fd);
+    return file_status{identity_of(st), S_ISBLK(st.st_mode) ? byte_size_of(fd) : st.st_size,
+                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
-std::optional<file_identity> identity_at(const std::string& name)
+std::optional<file_status> status_at(const std::string& name)
 {
     try {
         const scoped_fd path = open_path(name);
-        return identity_of(stat_of(path.get()));
+        return status_of(path.get());
     } catch (const io_error& e) {
         if (e.code() == io_code::file_not_found)
             return std::nullopt;
         throw;
     }
+}
+
+std::optional<file_identity> identity_at(const std::string& name)
+{
+    const std::optional<file_status> status = status_at(name);
+    if (!status)
+        return std::nullopt;
+    return status->identity;
 }
 
 record_file::~record_file()
@@ -153,6 +168,13 @@ file_identity record_file::identity() const
     if (fd_ < 0)
         throw io_error::of(io_code::not_open);
     return identity_of(stat_of(fd_));
+}
+
+file_status record_file::status() const
+{
+    if (fd_ < 0)
+        throw io_error::of(io_code::not_open);
+    return status_of(fd_);
 }
 
 std::int64_t record_file::size_in_records() const

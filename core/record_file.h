@@ -21,8 +21,18 @@ struct file_identity {
     friend bool operator==(const file_identity&, const file_identity&) = default;
 };
 
+// What a file is and how it stands: enough to tell that it was replaced, or
+// changed since it was last looked at.
+struct file_status {
+    file_identity identity;
+    std::int64_t size = 0;         // in bytes (a block device's own size)
+    std::int64_t modified_ns = 0;  // last modification, nanoseconds since 1970
+    friend bool operator==(const file_status&, const file_status&) = default;
+};
+
 // What `name` leads to now, found without opening it for reading; nothing when it
 // leads nowhere (a missing file, a dangling link). Other failures throw.
+[[nodiscard]] std::optional<file_status> status_at(const std::string& name);
 [[nodiscard]] std::optional<file_identity> identity_at(const std::string& name);
 
 // A move-only holder of one read-only descriptor read in records of a fixed size.
@@ -49,6 +59,7 @@ public:
     [[nodiscard]] bool is_open() const noexcept { return fd_ >= 0; }
     [[nodiscard]] std::int64_t record_size() const noexcept { return record_size_; }
     [[nodiscard]] file_identity identity() const;
+    [[nodiscard]] file_status status() const;
 
     // The file's size in whole records, as measured now. Throws not_open.
     [[nodiscard]] std::int64_t size_in_records() const;

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -279,7 +280,18 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     // Letting go of the thumb is a move of the user's too, also where it started.
     connect(TrackBar, &QSlider::sliderReleased, this, [this] { guarded([this] { TrackBarChange(); }); });
     connect(Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
+    connect(Ponovoucitaj1, &QAction::triggered, this, [this] { guarded([this] { Ponovoucitaj1Click(); }); });
     connect(Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
+
+    // Every command has its key: the desktop's own for open and quit, Alt+E (the
+    // menu title's mnemonic) and F10 for the menu.
+    Otvori1->setShortcuts(QKeySequence::Open);
+    Izlaz1->setShortcuts(QKeySequence::Quit);
+    auto* menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menu_key, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Editor1->menuAction()); });
+
+    watch_ = new Tfile_watch(this);
+    connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
 
     guarded([this] { FormCreate(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -426,6 +438,66 @@ void Teditor::open_confirmed(const std::string& name)
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
         throw;
+    }
+    watch_file();
+}
+
+void Teditor::Ponovoucitaj1Click()
+{
+    if (podaci.file_name.empty())
+        return;
+    // The same file, by its identity: a file that now stands under the name is
+    // another file, and the user did not ask to see it.
+    const file_identity viewed = open_file_status().identity;
+    opened_file next = open_for_paging(podaci.file_name);
+    if (next.identity() != viewed)
+        throw io_error::of(io_code::replaced);
+
+    const std::int32_t page = podaci.current_page;
+    const grid_cell cursor{tabela->col(), tabela->row()};
+    const view_memo before(*this);
+    opened_file previous = exchange_open_file(std::move(next));
+    try {
+        show_reloaded_view(page, cursor);
+    } catch (...) {
+        (void)exchange_open_file(std::move(previous));
+        before.restore(*this);
+        throw;
+    }
+    watch_file();
+}
+
+void Teditor::show_reloaded_view(std::int32_t page, grid_cell cursor)
+{
+    // The page and the cursor stay where they still are in the new size; past
+    // its end the cursor goes to the file's last byte.
+    const std::int32_t count = page_count(podaci);
+    if (page > count) {
+        const std::int64_t last = podaci.file_size - 1;
+        page = count;
+        cursor = {static_cast<int>(last % 16) + 1, static_cast<int>(last % page_size / 16) + 1};
+    }
+    combo_poz->set_page_count(count);
+    set_page(page);
+    tabela->set_row(cursor.row);
+    tabela->set_col(cursor.col);
+    show_position();
+}
+
+void Teditor::watch_file()
+{
+    watch_->watch(podaci.file_name, open_file_status());
+    show_file_change(file_change::none);
+    Ponovoucitaj1->setEnabled(true);
+}
+
+void Teditor::show_file_change(file_change change)
+{
+    switch (change) {
+    case file_change::none: StatusBar->set_panel_text(4, QString()); break;
+    case file_change::changed: StatusBar->set_panel_text(4, QStringLiteral("Promenjen, F5")); break;
+    case file_change::replaced: StatusBar->set_panel_text(4, QStringLiteral("Zamenjen")); break;
+    case file_change::deleted: StatusBar->set_panel_text(4, QStringLiteral("Obrisan")); break;
     }
 }
 

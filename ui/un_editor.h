@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/file_watch.h"
 #include "ui_un_editor.h"
 
 class QFileDialog;
@@ -42,6 +43,7 @@ public:
     void combo_pozClick();
     void TrackBarChange();
     void Otvori1Click();
+    void Ponovoucitaj1Click();
     void Izlaz1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
@@ -59,6 +61,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // After a reload: page `page` and the cursor at `cursor` where the new size
+    // still has them.
+    void show_reloaded_view(std::int32_t page, grid_cell cursor);
+    // Starts watching the open file as it stands now; the fifth panel says nothing.
+    void watch_file();
+    void show_file_change(file_change change);
+
+    Tfile_watch* watch_ = nullptr;
     bool centred_ = false;
     std::unique_ptr<Tname_icon_provider> dialog_icons_;
     QFileDialog* dialog_otvori_ = nullptr;

@@ -61,9 +61,12 @@ void tst_command_line::program_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: vantrel [options] [FILE]\n" << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: vantrel [options] [FILE]\n" << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "vantrel " VANTREL_VERSION "\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: vantrel [options] [FILE]\n"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: vantrel [options] [FILE]\n"
+                        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "vantrel " VANTREL_VERSION "\n"
+                               << "";
     QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << 2 << ""
                                << "vantrel: one file at most, not 2.\nUsage: vantrel [--help] [--version] [FILE]\n";
     QTest::newRow("an unknown option")
@@ -120,12 +123,15 @@ void tst_command_line::window_data()
 
     const QByteArray folder = QFile::encodeName(dir.path());
     QTest::newRow("no argument") << QByteArray() << QByteArray() << "";
-    QTest::newRow("a file") << folder + "/a.bin" << folder + "/a.bin" << "";
-    QTest::newRow("a relative name") << QByteArray("a.bin") << folder + "/a.bin" << "";
+    QTest::newRow("a file") << folder + "/a.bin" << folder + "/a.bin"
+                            << "";
+    QTest::newRow("a relative name") << QByteArray("a.bin") << folder + "/a.bin"
+                                     << "";
     QTest::newRow("a relative name with a folder") << QByteArray("./inner/../a.bin") << folder + "/./inner/../a.bin"
                                                    << "";
     QTest::newRow("a missing file") << QByteArray("missing.bin") << QByteArray() << "File not found.";
-    QTest::newRow("a name that is not UTF-8") << folder + "/bad-\xff\xfe.bin" << folder + "/bad-\xff\xfe.bin" << "";
+    QTest::newRow("a name that is not UTF-8") << folder + "/bad-\xff\xfe.bin" << folder + "/bad-\xff\xfe.bin"
+                                              << "";
 }
 
 void tst_command_line::window()

@@ -122,7 +122,8 @@ void tst_editor::start_up()
     editor_fixture f;
     Teditor& w = f.window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel 1.1"));
-    QCOMPARE(w.Editor1->title(), QStringLiteral("Editor"));
+    // "&" marks the mnemonic (Alt+E); the caption reads "Editor".
+    QCOMPARE(w.Editor1->title(), QStringLiteral("&Editor"));
     QVERIFY(!w.grupa_editor->isVisible());
     for (int i = 0; i < 5; ++i)
         QVERIFY(f.panel(i).isEmpty());
@@ -134,12 +135,13 @@ void tst_editor::start_up()
     QCOMPARE(w.tabela->cell(0, 7), std::string("7"));
     QCOMPARE(w.tabela->cell(16, 0), std::string("16"));
     QCOMPARE(w.tabela->cell(0, 0), std::string());
-    const QList<QAction*> items = w.Editor1->actions();
-    QCOMPARE(items.size(), 3);
-    QCOMPARE(items[0]->text(), QStringLiteral("Otvori"));
-    QVERIFY(items[1]->isSeparator());
-    QCOMPARE(items[2]->text(), QStringLiteral("Izlaz"));
-    for (const QIcon& icon : {items[0]->icon(), items[2]->icon(), w.windowIcon()})
+    QStringList items;
+    for (const QAction* item : w.Editor1->actions())
+        items << (item->isSeparator() ? QStringLiteral("|") + item->text() : item->text());
+    // The separator is a plain line, with no text beside it.
+    QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "|", "Izlaz"}));
+    QVERIFY(!w.Ponovoucitaj1->isEnabled());
+    for (const QIcon& icon : {w.Otvori1->icon(), w.Izlaz1->icon(), w.windowIcon()})
         QVERIFY(!icon.pixmap(16, 16).isNull());
     QCOMPARE(w.dialog_otvori()->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
 }

@@ -517,7 +517,8 @@ void tst_hostile::failed_open_changes_nothing()
     const QString name = make_fixture_file(dir, QStringLiteral("new"), 3000);
     const QString spare = make_fixture_file(dir, QStringLiteral("spare"), 2000);
     {
-        const test::scoped_hooks hooks(failing_open_hooks(how, bytes_of(name).toStdString(), bytes_of(spare).toStdString()));
+        const test::scoped_hooks hooks(
+            failing_open_hooks(how, bytes_of(name).toStdString(), bytes_of(spare).toStdString()));
         f.open(name);
     }
     QCOMPARE(f.error_texts(), QStringList{error});

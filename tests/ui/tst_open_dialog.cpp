@@ -25,8 +25,7 @@ namespace {
 // it was watched, the folder itself aside.
 class open_watch {
 public:
-    explicit open_watch(const QString& folder)
-        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit open_watch(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         if (fd_ >= 0)
             (void)::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN);
@@ -70,9 +69,10 @@ QFileSystemModel* enter(QFileDialog* dialog, const QString& folder)
     if (model == nullptr)
         return nullptr;
     const QModelIndex root = model->index(folder);
-    QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000);
+    if (!QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000))
+        return nullptr;
     // The types are found after the names, on Qt's file-info thread.
-    QTest::qWaitFor(
+    const bool typed = QTest::qWaitFor(
         [&] {
             for (int row = 0; row < model->rowCount(root); ++row) {
                 if (model->data(model->index(row, 2, root)).toString().isEmpty())
@@ -81,7 +81,7 @@ QFileSystemModel* enter(QFileDialog* dialog, const QString& folder)
             return true;
         },
         5000);
-    return model;
+    return typed ? model : nullptr;
 }
 
 QString type_of(QFileSystemModel* model, const QString& path)

@@ -1,0 +1,116 @@
+#include "ui/file_watch.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace vantrel {
+namespace {
+
+// A burst of writes is reported once, after it has paused this long.
+constexpr int settle_ms = 200;
+
+// The folder a name lies in, as bytes; "." for a bare name.
+std::string folder_of(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+}  // namespace
+
+file_change change_between(const file_status& seen, const std::optional<file_status>& now)
+{
+    if (!now)
+        return file_change::deleted;
+    if (now->identity != seen.identity)
+        return file_change::replaced;
+    if (now->size != seen.size || now->modified_ns != seen.modified_ns)
+        return file_change::changed;
+    return file_change::none;
+}
+
+Tfile_watch::Tfile_watch(QObject* parent) : QObject(parent)
+{
+    settle_.setSingleShot(true);
+    settle_.setInterval(settle_ms);
+    connect(&settle_, &QTimer::timeout, this, &Tfile_watch::report);
+}
+
+Tfile_watch::~Tfile_watch()
+{
+    stop();
+}
+
+void Tfile_watch::watch(const std::string& name, const file_status& seen)
+{
+    stop();
+    name_ = name;
+    seen_ = seen;
+    reported_ = file_change::none;
+    // The folder is watched, not the file: its events also tell of a file renamed
+    // over the name, or of the name removed, after which a watch on the file
+    // itself would have ended. Names are bytes here, which inotify takes as they are.
+    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0)
+        return;  // without a watch the viewer still works; it only cannot tell
+    constexpr std::uint32_t events =
+        IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+    if (::inotify_add_watch(inotify_, folder_of(name).c_str(), events) < 0) {
+        stop();
+        return;
+    }
+    notifier_ = new QSocketNotifier(inotify_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &Tfile_watch::drain_events);
+}
+
+void Tfile_watch::stop()
+{
+    settle_.stop();
+    delete notifier_;
+    notifier_ = nullptr;
+    if (inotify_ >= 0)
+        ::close(inotify_);
+    inotify_ = -1;
+}
+
+file_change Tfile_watch::check() const
+{
+    if (name_.empty())
+        return file_change::none;
+    try {
+        return change_between(seen_, status_at(name_));
+    } catch (const std::exception&) {
+        // The name cannot be looked at any more (its folder went away, or lost
+        // its permissions): to the user that is a file gone.
+        return file_change::deleted;
+    }
+}
+
+void Tfile_watch::drain_events()
+{
+    std::array<char, 4096> buffer;
+    while (::read(inotify_, buffer.data(), buffer.size()) > 0) {
+    }
+    // Any event in the folder may concern the file (another name may be a hard
+    // link, a rename may bring a file in): the file itself is looked at, once the
+    // burst has settled.
+    if (!settle_.isActive())
+        settle_.start();
+}
+
+void Tfile_watch::report()
+{
+    const file_change now = check();
+    if (now == reported_)
+        return;
+    reported_ = now;
+    emit changed(now);
+}
+
+}  // namespace vantrel
