@@ -1,17 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz and runs each for a
-# bounded time (FUZZ_SECONDS, default 60). Not part of the test run.
+# Builds the libFuzzer targets (preset "fuzz": clang 14, in build-fuzz) and runs
+# each for a bounded time (FUZZ_SECONDS, default 60). Not part of the test run.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh
 seconds="${FUZZ_SECONDS:-60}"
-build=build-fuzz
-
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF -DVANTREL_UI=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_grid_nav fuzz_file_pages
+scripts/build.sh fuzz
+build="build-fuzz"
 
 for target in fuzz_grid_nav fuzz_file_pages; do
     corpus="$build/corpus/$target"

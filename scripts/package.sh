@@ -5,12 +5,9 @@
 # Exits non-zero when the build fails or any check does not hold.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh
+scripts/build.sh package
 
-build=build-package
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DVANTREL_UI=ON -DVANTREL_TESTS=OFF -DVANTREL_BENCHMARKS=OFF >/dev/null
-cmake --build "$build"
+build="build-package"
 rm -f "$build"/vantrel_*.deb
 (cd "$build" && cpack -G DEB)
 

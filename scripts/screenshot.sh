@@ -5,12 +5,12 @@
 # scale factor of 2, docs/screenshot-2x.png.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build screenshot
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "screenshot.sh needs $tool" >&2; exit 1; }
 done
-program="${VANTREL_PROGRAM:-$PWD/build/app/vantrel}"  # another build may be named
-[ -x "$program" ] || { scripts/build.sh; program="$PWD/build/app/vantrel"; }
+program="${VANTREL_PROGRAM:-$PWD/build-release/app/vantrel}"  # another build may be named
+[ -x "$program" ] || { scripts/build.sh release; program="$PWD/build-release/app/vantrel"; }
 
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT

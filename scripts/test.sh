@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test.
+# Installs what the tests need, builds a preset with its tests and runs them all: `default` unless a
+# preset is named (`asan`: under the address and undefined-behaviour sanitizers; `ci`: the same with
+# warnings as errors).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/build.sh
-ctest --preset default --output-on-failure
+preset="${1:-default}"
+scripts/build.sh "$preset"
+ctest --preset "$preset" -j2

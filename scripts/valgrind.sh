@@ -6,10 +6,8 @@
 # tests/valgrind.supp holds only what the platform's own libraries keep.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh
-build=build-valgrind
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON >/dev/null
-cmake --build "$build" -j2 --target tst_storm
+scripts/build.sh valgrind  # the storm test alone
+build="build-valgrind"
 
 # Qt's regular expressions compile to machine code at run time (PCRE2's JIT),
 # which memcheck cannot follow: it reports uninitialised reads inside that code.

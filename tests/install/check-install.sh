@@ -4,7 +4,15 @@
 # names that tie them together (the program the entry starts, its icon, the metainfo's launchable).
 #
 # Usage: check-install.sh BUILD_DIR FILE_LIST
+# Exits 77 (ctest's skip) when a tool the checks need is not installed (scripts/packages/test.txt).
 set -euo pipefail
+
+for tool in desktop-file-validate appstreamcli file; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh test installs it)"
+        exit 77
+    fi
+done
 
 build=$1
 list=$2
