@@ -286,7 +286,12 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     // Every command has its key: the desktop's own for open and quit, Alt+E (the
     // menu title's mnemonic) and F10 for the menu.
     Otvori1->setShortcuts(QKeySequence::Open);
-    Izlaz1->setShortcuts(QKeySequence::Quit);
+    // A platform without a quit binding of its own (the offscreen one) still gets
+    // the Linux desktops' Ctrl+Q.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    Izlaz1->setShortcuts(quit);
     auto* menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menu_key, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Editor1->menuAction()); });
 

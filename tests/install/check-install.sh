@@ -53,8 +53,14 @@ fi
 
 # The names that tie the files together.
 entry_value() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry_value Exec)" = vantrel ] || fail "Exec is '$(entry_value Exec)', not the bare program name"
-[ -x "$prefix/bin/$(entry_value Exec)" ] || fail "the entry's program is not installed in bin"
+# A file manager's "Open with" hands the file over as %f: one local file.
+[ "$(entry_value Exec)" = "vantrel %f" ] || fail "Exec is '$(entry_value Exec)', not 'vantrel %f'"
+[ -x "$prefix/bin/$(entry_value Exec | cut -d' ' -f1)" ] || fail "the entry's program is not installed in bin"
+entry_value MimeType | tr ';' '\n' | grep -qx application/octet-stream \
+    || fail "MimeType does not offer application/octet-stream: '$(entry_value MimeType)'"
+for type in $(entry_value MimeType | tr ';' ' '); do
+    grep -q "<mediatype>$type</mediatype>" "$metainfo" || fail "the metainfo does not provide $type"
+done
 icon=$(entry_value Icon)
 for picture in 32x32/apps/$icon.png scalable/apps/$icon.svg; do
     [ -f "$prefix/share/icons/hicolor/$picture" ] || fail "the entry's icon $picture is not installed"

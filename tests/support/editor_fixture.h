@@ -50,6 +50,8 @@ public:
     void open(const QString& path);
     // Runs "Otvori" and cancels the dialog.
     void cancel_open();
+    // The file the dialog answers with when "Otvori" runs by other means (its key).
+    void set_next_file(const QString& path) { next_file_ = path; }
 
     Teditor& window() { return *window_; }
     QStringList error_texts() const;
