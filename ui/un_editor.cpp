@@ -1,6 +1,8 @@
 #include "ui/un_editor.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -325,8 +327,34 @@ QFileDialog* Teditor::dialog_otvori()
         dialog_otvori_->setSizeGripEnabled(true);
         dialog_icons_ = std::make_unique<Tname_icon_provider>();
         dialog_otvori_->setIconProvider(dialog_icons_.get());
+        connect(dialog_otvori_, &QDialog::finished, this, [this] { put_name_completer_away(); });
+    }
+    // Each run starts with an empty name field, in the folder the user was in
+    // last: a path typed now is the whole name, not an addition to the last one.
+    if (QLineEdit* name = dialog_name_field()) {
+        name->clear();
+        if (QCompleter* completer = name->completer())
+            completer->setWidget(name);
     }
     return dialog_otvori_;
+}
+
+QLineEdit* Teditor::dialog_name_field() const
+{
+    return dialog_otvori_ != nullptr ? dialog_otvori_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+}
+
+void Teditor::put_name_completer_away()
+{
+    // The name field's completer lists the folder as Qt's file model loads it,
+    // and shows its popup when the load ends: after a name typed fast and Enter,
+    // that is after the dialog closed, and the popup stayed over the window until
+    // the next click. With no widget to complete for, a late load shows nothing.
+    QLineEdit* name = dialog_name_field();
+    if (QCompleter* completer = name != nullptr ? name->completer() : nullptr) {
+        completer->popup()->hide();
+        completer->setWidget(nullptr);
+    }
 }
 
 void Teditor::FormCreate()

@@ -12,6 +12,7 @@
 #include "ui_un_editor.h"
 
 class QFileDialog;
+class QLineEdit;
 
 namespace vantrel {
 
@@ -51,7 +52,8 @@ public:
     // Used by the dialog, by drag and drop and by the command line.
     void open_confirmed(const std::string& name);
 
-    // The open dialog, made on first use.
+    // The open dialog, made on first use, ready for a run: its name field empty,
+    // its folder the one the user was in last.
     [[nodiscard]] QFileDialog* dialog_otvori();
 
 protected:
@@ -67,6 +69,8 @@ private:
     // Starts watching the open file as it stands now; the fifth panel says nothing.
     void watch_file();
     void show_file_change(file_change change);
+    [[nodiscard]] QLineEdit* dialog_name_field() const;
+    void put_name_completer_away();
 
     Tfile_watch* watch_ = nullptr;
     bool centred_ = false;

@@ -2,7 +2,11 @@
 // files, and the list shows types from the names alone.
 
 #include <QFileDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cerrno>
@@ -97,6 +101,8 @@ class tst_open_dialog : public QObject {
 
 private slots:
     void entering_a_folder_opens_none_of_its_files();
+    void a_typed_name_leaves_no_popup_and_the_next_run_starts_empty_data();
+    void a_typed_name_leaves_no_popup_and_the_next_run_starts_empty();
 };
 
 void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
@@ -126,6 +132,62 @@ void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
     QCOMPARE(type_of(model, folder + QStringLiteral("/script")), QStringLiteral("File"));
     QCOMPARE(type_of(model, folder + QStringLiteral("/inner")), QStringLiteral("Folder"));
     dialog->reject();
+}
+
+void tst_open_dialog::a_typed_name_leaves_no_popup_and_the_next_run_starts_empty_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed with Enter") << true;
+    QTest::newRow("cancelled with Escape") << false;
+}
+
+void tst_open_dialog::a_typed_name_leaves_no_popup_and_the_next_run_starts_empty()
+{
+    QFETCH(bool, confirm);
+    // A folder the dialog has never listed, so that its file model loads it only
+    // after the name was typed: the load ends after the dialog closed.
+    const QString folder = dir.filePath(QStringLiteral("typed-%1").arg(confirm));
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < 200; ++i) {
+        QFile file(folder + QStringLiteral("/file-%1.bin").arg(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("bytes");
+    }
+
+    editor_fixture f;
+    QFileDialog* dialog = f.window().dialog_otvori();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(model != nullptr);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    name->setFocus();
+    // Typed as a person types: the folder loads and the completer's popup comes
+    // up while the name is being typed.
+    QTest::keyClicks(name, folder + QStringLiteral("/file-1"), Qt::NoModifier, 20);
+    // The popup, when up, has the keyboard.
+    QWidget* keyboard = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget() : name;
+    QTest::keyClick(keyboard, confirm ? Qt::Key_Return : Qt::Key_Escape);
+    if (!confirm && dialog->isVisible())
+        QTest::keyClick(name, Qt::Key_Escape);  // the first Escape closed the popup
+    QVERIFY(!dialog->isVisible());
+    // Wait for the folder's load to end, and a little more for what it starts.
+    QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000));
+    QTest::qWait(200);
+    QVERIFY(!name->completer()->popup()->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    // The next run: the name field empty, the folder kept.
+    const QString folder_then = dialog->directory().absolutePath();
+    dialog = f.window().dialog_otvori();
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(dialog->directory().absolutePath(), folder_then);
+    // And the name field completes again while the dialog is up.
+    QCOMPARE(name->completer()->widget(), name);
 }
 
 QTEST_MAIN(tst_open_dialog)
