@@ -110,7 +110,7 @@ void Tgrid_cells::set_on_click(std::function<void()> on_click)
     on_click_ = std::move(on_click);
 }
 
-void Tgrid_cells::run_on_click() const
+void Tgrid_cells::run_on_click()
 {
     if (on_click_)
         on_click_();

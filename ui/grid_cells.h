@@ -56,7 +56,7 @@ public:
     // The click callback: runs on every change of the current cell by a write or
     // a key, and when the widget says a mouse click ended.
     void set_on_click(std::function<void()> on_click);
-    void run_on_click() const;
+    void run_on_click();
 
     // Told at once of every move of the cursor or scroll of the view, before the
     // click callback runs, with the cell and view before it (the widget repaints
