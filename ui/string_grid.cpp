@@ -1,38 +1,24 @@
 #include "ui/string_grid.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
-#include <qdrawutil.h>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
-#include "core/errors.h"
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
 
 namespace vantrel {
 namespace {
 
-constexpr int default_col_width = 30;
-constexpr int default_row_height = 18;
-constexpr int frame_width = 2;    // the sunken frame around the client area
-constexpr int text_margin = 2;    // between a cell's left edge and its text
-constexpr int wheel_notch = 120;  // angleDelta units of one wheel notch
+constexpr int layout_frame_width = 2;  // the frame the window's layout gives the grid
+constexpr int text_margin = 2;         // between a cell's left edge and its text
+constexpr int wheel_notch = 120;       // angleDelta units of one wheel notch
 constexpr int drag_interval_ms = 60;
-// Distinct longer texts kept prepared before the cache is rebuilt from the cells.
-constexpr std::size_t long_text_limit = 2 * grid_size * grid_size;
 constexpr float placeholder_alpha = 0.45f;
-
-void check_index(int index)
-{
-    if (index < 0 || index > grid_last)
-        throw program_error("Grid index out of range");
-}
 
 // The grid's keys; everything else goes on to the parent.
 std::optional<grid_key> grid_key_for(int key, Qt::KeyboardModifiers modifiers)
@@ -67,30 +53,7 @@ bool is_tab(const QKeyEvent& key)
            !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-std::size_t cell_index(int col, int row)
-{
-    return static_cast<std::size_t>(row) * grid_size + static_cast<std::size_t>(col);
-}
-
 }  // namespace
-
-// ---- cell state ---------------------------------------------------------------
-
-Tgrid_cells::Tgrid_cells()
-{
-    col_widths_.fill(default_col_width);
-    row_heights_.fill(default_row_height);
-}
-
-const std::string& Tgrid_cells::text(int col, int row) const
-{
-    return texts_[cell_index(col, row)];
-}
-
-void Tgrid_cells::set_text(int col, int row, std::string_view text)
-{
-    texts_[cell_index(col, row)].assign(text);
-}
 
 // ---- geometry -----------------------------------------------------------------
 
@@ -125,7 +88,7 @@ TstringGrid::grid_axis TstringGrid::col_axis() const
 TstringGrid::grid_axis TstringGrid::row_axis() const
 {
     grid_axis axis;
-    axis.first = view_.top_row;
+    axis.first = cells_.view().top_row;
     int pos = 0;
     for (int r = axis.first; r < grid_size; ++r) {
         axis.start[r] = pos;
@@ -137,7 +100,8 @@ TstringGrid::grid_axis TstringGrid::row_axis() const
 
 QRect TstringGrid::client_rect() const
 {
-    return rect().adjusted(frame_width, frame_width, -frame_width, -frame_width);
+    const int margin = std::max(layout_frame_width - frameWidth(), 0);
+    return contentsRect().adjusted(margin, margin, -margin, -margin);
 }
 
 bool TstringGrid::cell_at(QPoint pos, grid_cell& cell) const
@@ -155,7 +119,7 @@ bool TstringGrid::cell_at(QPoint pos, grid_cell& cell) const
 
 QRect TstringGrid::cell_rect(grid_cell cell) const
 {
-    if (cell.col < 0 || cell.col > grid_last || cell.row < view_.top_row || cell.row > grid_last)
+    if (cell.col < 0 || cell.col > grid_last || cell.row < cells_.view().top_row || cell.row > grid_last)
         return {};
     const grid_axis cols = col_axis();
     const grid_axis rows = row_axis();
@@ -166,109 +130,80 @@ QRect TstringGrid::cell_rect(grid_cell cell) const
 
 // ---- the widget ---------------------------------------------------------------
 
-TstringGrid::TstringGrid(QWidget* parent) : QWidget(parent), drag_timer_(new QTimer(this))
+TstringGrid::TstringGrid(QWidget* parent) : QFrame(parent), drag_timer_(new QTimer(this))
 {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(viewer_font());
+    texts_.set_font(font());
+    cells_.set_on_moved([this](grid_cell from, grid_view view_from) { repaint_moved(from, view_from); });
     drag_timer_->setInterval(drag_interval_ms);
     connect(drag_timer_, &QTimer::timeout, this, [this] { drag_step(); });
 }
 
 const std::string& TstringGrid::cell(int col, int row) const
 {
-    check_index(col);
-    check_index(row);
     return cells_.text(col, row);
 }
 
 void TstringGrid::set_cell(int col, int row, std::string_view text)
 {
-    check_index(col);
-    check_index(row);
     cells_.set_text(col, row, text);
-    cache_text(text);
+    texts_.keep(text, cells_.texts());
     update(cell_rect({col, row}));
 }
 
 int TstringGrid::col_width(int col) const
 {
-    check_index(col);
     return cells_.col_width(col);
 }
 
 int TstringGrid::row_height(int row) const
 {
-    check_index(row);
     return cells_.row_height(row);
 }
 
 void TstringGrid::set_col_width(int col, int width)
 {
-    check_index(col);
-    cells_.set_col_width(col, std::max(width, 0));
+    cells_.set_col_width(col, width);
     update();
 }
 
 void TstringGrid::set_row_height(int row, int height)
 {
-    check_index(row);
-    cells_.set_row_height(row, std::max(height, 0));
+    cells_.set_row_height(row, height);
     update();
 }
 
 void TstringGrid::set_col(int col)
 {
-    check_index(col);
-    write_cursor({col, cursor_.row});
+    cells_.set_col(col);
 }
 
 void TstringGrid::set_row(int row)
 {
-    check_index(row);
-    write_cursor({cursor_.col, row});
-}
-
-void TstringGrid::write_cursor(grid_cell to)
-{
-    if (to == cursor_)
-        return;
-    move_cursor(to);
-    run_on_click();
+    cells_.set_row(row);
 }
 
 void TstringGrid::set_on_click(std::function<void()> on_click)
 {
-    on_click_ = std::move(on_click);
+    cells_.set_on_click(std::move(on_click));
 }
 
-void TstringGrid::move_cursor(grid_cell to)
+void TstringGrid::repaint_moved(grid_cell from, grid_view view_from)
 {
-    move_cursor(to, view_after_move(to, view_));
-}
-
-void TstringGrid::move_cursor(grid_cell to, grid_view view)
-{
-    if (view != view_) {
-        view_ = view;
+    if (cells_.view() != view_from) {
         update();
+        return;
     }
-    if (to != cursor_) {
-        update(cell_rect(cursor_));
-        cursor_ = to;
-        update(cell_rect(cursor_));
-    }
-}
-
-void TstringGrid::run_on_click()
-{
-    if (on_click_)
-        on_click_();
+    update(cell_rect(from));
+    update(cell_rect(cells_.cursor()));
 }
 
 void TstringGrid::run_on_click_guarded()
 {
-    guarded([this] { run_on_click(); });
+    guarded([this] { cells_.run_on_click(); });
 }
 
 // ---- events from Qt -----------------------------------------------------------
@@ -281,22 +216,18 @@ bool TstringGrid::event(QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
-    return QWidget::event(event);
+    return QFrame::event(event);
 }
 
 void TstringGrid::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<grid_key> key = grid_key_for(event->key(), event->modifiers());
     if (!key) {
-        QWidget::keyPressEvent(event);
+        QFrame::keyPressEvent(event);
         return;
     }
     event->accept();
-    const grid_move move = grid_navigate(cursor_, *key, view_);
-    const bool moved = move.cell != cursor_;
-    move_cursor(move.cell, move.view);
-    if (moved)
-        run_on_click_guarded();
+    guarded([this, pressed = *key] { cells_.press_key(pressed); });
 }
 
 void TstringGrid::wheelEvent(QWheelEvent* event)
@@ -312,13 +243,13 @@ void TstringGrid::wheelEvent(QWheelEvent* event)
         // does not come back with the next wheel event.
         while (wheel_rest_ <= -wheel_notch) {
             wheel_rest_ += wheel_notch;
-            if (cursor_.row < grid_last)
-                set_row(cursor_.row + 1);
+            if (row() < grid_last)
+                set_row(row() + 1);
         }
         while (wheel_rest_ >= wheel_notch) {
             wheel_rest_ -= wheel_notch;
-            if (cursor_.row > 0)
-                set_row(cursor_.row - 1);
+            if (row() > 0)
+                set_row(row() - 1);
         }
     });
 }
@@ -326,7 +257,7 @@ void TstringGrid::wheelEvent(QWheelEvent* event)
 void TstringGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
+        QFrame::mousePressEvent(event);
         return;
     }
     const QPoint pos = event->position().toPoint();
@@ -335,7 +266,7 @@ void TstringGrid::mousePressEvent(QMouseEvent* event)
         return;
     dragging_ = true;
     drag_pos_ = pos;
-    move_cursor(cell);
+    cells_.move_cursor(cell);
 }
 
 void TstringGrid::mouseMoveEvent(QMouseEvent* event)
@@ -351,7 +282,7 @@ void TstringGrid::mouseMoveEvent(QMouseEvent* event)
     drag_timer_->stop();
     grid_cell cell;
     if (cell_at(drag_pos_, cell))
-        move_cursor(cell);
+        cells_.move_cursor(cell);
 }
 
 void TstringGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -374,7 +305,7 @@ void TstringGrid::mouseDoubleClickEvent(QMouseEvent* event)
     // the release that follows runs nothing.
     dragging_ = false;
     drag_timer_->stop();
-    move_cursor(cell);
+    cells_.move_cursor(cell);
     run_on_click_guarded();
 }
 
@@ -385,7 +316,7 @@ void TstringGrid::drag_step()
         return;
     }
     const QRect client = client_rect();
-    grid_cell to = cursor_;
+    grid_cell to = cells_.cursor();
     if (drag_pos_.x() < client.left())
         to.col = std::max(to.col - 1, 0);
     else if (drag_pos_.x() > client.right())
@@ -394,7 +325,7 @@ void TstringGrid::drag_step()
         to.row = std::max(to.row - 1, 0);
     else if (drag_pos_.y() > client.bottom())
         to.row = std::min(to.row + 1, grid_last);
-    move_cursor(to);
+    cells_.move_cursor(to);
 }
 
 // The current cell is drawn as selected whether or not the grid has the focus,
@@ -408,97 +339,30 @@ void TstringGrid::focusOutEvent(QFocusEvent*)
 void TstringGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        // The one-byte texts are prepared again when next drawn, once whatever
-        // the number of font changes before; the longer texts now, as cells hold them.
-        byte_texts_ready_ = false;
-        for (auto& [bytes, text] : long_texts_)
-            text = prepare(bytes);
+        texts_.set_font(font());
         update();
     }
-    QWidget::changeEvent(event);
+    QFrame::changeEvent(event);
 }
 
 // ---- painting -----------------------------------------------------------------
 
-TstringGrid::prepared_text TstringGrid::prepare(std::string_view text) const
+void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face,
+                            const QRect& client) const
 {
-    const QFont grid_font = font();
-    const QFontMetricsF metrics(grid_font);
-    prepared_text out;
-    qreal x = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // A run of bytes that are all shown, or all placeholders.
-        const bool placeholder = glyph_for(code_page::cp1250, static_cast<std::uint8_t>(text[i])).placeholder;
-        QString run;
-        for (; i < text.size(); ++i) {
-            const byte_glyph& glyph = glyph_for(code_page::cp1250, static_cast<std::uint8_t>(text[i]));
-            if (glyph.placeholder != placeholder)
-                break;
-            run += glyph.text;
-        }
-        QStaticText static_text(run);
-        static_text.setTextFormat(Qt::PlainText);
-        static_text.prepare(QTransform(), grid_font);
-        out.runs.push_back({std::move(static_text), static_cast<int>(std::lround(x)), placeholder});
-        x += metrics.horizontalAdvance(run);
-    }
-    out.width = static_cast<int>(std::ceil(x));
-    return out;
-}
-
-void TstringGrid::prepare_byte_texts()
-{
-    line_height_ = QFontMetrics(font()).height();
-    for (int byte = 0; byte < 256; ++byte) {
-        const char one = static_cast<char>(byte);
-        byte_texts_[byte] = prepare(std::string_view(&one, 1));
-    }
-    byte_texts_ready_ = true;
-}
-
-void TstringGrid::cache_text(std::string_view text)
-{
-    if (text.size() < 2 || long_texts_.find(text) != long_texts_.end())
-        return;
-    if (long_texts_.size() >= long_text_limit) {
-        // Texts written long ago and overwritten since are dropped; the cells'
-        // current texts (this one among them) are prepared again.
-        long_texts_.clear();
-        for (int r = 0; r < grid_size; ++r) {
-            for (int c = 0; c < grid_size; ++c) {
-                const std::string& bytes = cells_.text(c, r);
-                if (bytes.size() > 1 && long_texts_.find(bytes) == long_texts_.end())
-                    long_texts_.emplace(bytes, prepare(bytes));
-            }
-        }
-    }
-    if (long_texts_.find(text) == long_texts_.end())
-        long_texts_.emplace(std::string(text), prepare(text));
-}
-
-const TstringGrid::prepared_text* TstringGrid::prepared(std::string_view text) const
-{
-    if (text.empty())
-        return nullptr;
-    if (text.size() == 1)
-        return &byte_texts_[static_cast<std::uint8_t>(text.front())];
-    const auto found = long_texts_.find(text);
-    return found == long_texts_.end() ? nullptr : &found->second;
-}
-
-void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face) const
-{
-    const bool current = cell == cursor_;
-    painter.fillRect(face, current ? inks.highlight : inks.base);
-    const prepared_text* text = prepared(cells_.text(cell.col, cell.row));
+    const bool current = cell == cells_.cursor();
+    // A face reaching past the client area (cells larger than the widget) ends at its edge.
+    const QRect shown = face & client;
+    painter.fillRect(shown, current ? inks.highlight : inks.base);
+    const Tcell_texts::prepared_text* text = texts_.find(cells_.text(cell.col, cell.row));
     if (!text)
         return;
-    const bool clip = text->width > face.width() - text_margin || line_height_ > face.height();
+    const int line_height = texts_.line_height();
+    const bool clip = shown != face || text->width > face.width() - text_margin || line_height > face.height();
     if (clip)
-        painter.setClipRect(face);
-    const QPoint origin(face.left() + text_margin, face.top() + (face.height() - line_height_) / 2);
-    for (const text_run& run : text->runs) {
+        painter.setClipRect(shown);
+    const QPoint origin(face.left() + text_margin, face.top() + (face.height() - line_height) / 2);
+    for (const Tcell_texts::text_run& run : text->runs) {
         if (run.placeholder)
             painter.setPen(current ? inks.highlighted_dimmed : inks.text_dimmed);
         else
@@ -509,52 +373,55 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
         painter.setClipping(false);
 }
 
-void TstringGrid::paintEvent(QPaintEvent* event)
+void TstringGrid::draw_cells(QPainter& painter, const QRect& client, const QRect& area) const
 {
-    if (!byte_texts_ready_)
-        prepare_byte_texts();
-    QPainter painter(this);
-    const QRect client = client_rect();
-    const QRect area = client & event->rect();
     const grid_axis cols = col_axis();
     const grid_axis rows = row_axis();
-
-    if (!area.isEmpty()) {
-        // Pens made once a frame: a pen made from a colour allocates.
-        const QPalette& colours = palette();
-        QColor text_dimmed = colours.color(QPalette::Text);
-        text_dimmed.setAlphaF(placeholder_alpha);
-        QColor highlighted_dimmed = colours.color(QPalette::HighlightedText);
-        highlighted_dimmed.setAlphaF(placeholder_alpha);
-        const cell_inks inks{colours.color(QPalette::Base),
-                             colours.color(QPalette::Highlight),
-                             QPen(colours.color(QPalette::Text)),
-                             QPen(text_dimmed),
-                             QPen(colours.color(QPalette::HighlightedText)),
-                             QPen(highlighted_dimmed)};
-        painter.fillRect(area, inks.base);
-        // The grid lines are what the cell faces leave uncovered.
-        const QRect lines = QRect(client.left(), client.top(), cols.end(), rows.end()) & area;
-        painter.fillRect(lines, colours.color(QPalette::Mid));
-        for (int c = cols.first; c < grid_size; ++c) {
-            const int x = client.left() + cols.start[c];
-            if (x > area.right())
+    // Pens made once a frame: a pen made from a colour allocates.
+    const QPalette& colours = palette();
+    QColor text_dimmed = colours.color(QPalette::Text);
+    text_dimmed.setAlphaF(placeholder_alpha);
+    QColor highlighted_dimmed = colours.color(QPalette::HighlightedText);
+    highlighted_dimmed.setAlphaF(placeholder_alpha);
+    const cell_inks inks{colours.color(QPalette::Base),
+                         colours.color(QPalette::Highlight),
+                         QPen(colours.color(QPalette::Text)),
+                         QPen(text_dimmed),
+                         QPen(colours.color(QPalette::HighlightedText)),
+                         QPen(highlighted_dimmed)};
+    // The grid lines are what the cell faces leave uncovered.
+    const QRect lines = QRect(client.left(), client.top(), cols.end(), rows.end()) & area;
+    painter.fillRect(lines, colours.color(QPalette::Mid));
+    for (int c = cols.first; c < grid_size; ++c) {
+        const int x = client.left() + cols.start[c];
+        if (x > area.right())
+            break;
+        if (cols.size[c] == 0 || x + cols.size[c] <= area.left())
+            continue;
+        for (int r = rows.first; r < grid_size; ++r) {
+            const int y = client.top() + rows.start[r];
+            if (y > area.bottom())
                 break;
-            if (cols.size[c] == 0 || x + cols.size[c] <= area.left())
+            if (rows.size[r] == 0 || y + rows.size[r] <= area.top())
                 continue;
-            for (int r = rows.first; r < grid_size; ++r) {
-                const int y = client.top() + rows.start[r];
-                if (y > area.bottom())
-                    break;
-                if (rows.size[r] == 0 || y + rows.size[r] <= area.top())
-                    continue;
-                draw_cell(painter, inks, {c, r}, QRect(x, y, cols.size[c], rows.size[r]));
-            }
+            draw_cell(painter, inks, {c, r}, QRect(x, y, cols.size[c], rows.size[r]), client);
         }
     }
-    // Drawn last: cells reaching past the client area end under the frame.
-    if (!client.contains(event->rect()))
-        qDrawWinPanel(&painter, rect(), palette(), true);
+}
+
+void TstringGrid::paintEvent(QPaintEvent* event)
+{
+    texts_.prepare_bytes();
+    QPainter painter(this);
+    const QRect client = client_rect();
+    const QRect dirty = event->rect();
+    // Behind the cells, and in the margin inside a frame thinner than the layout's.
+    painter.fillRect(dirty, palette().color(QPalette::Base));
+    const QRect area = client & dirty;
+    if (!area.isEmpty())
+        draw_cells(painter, client, area);
+    if (!client.contains(dirty))
+        drawFrame(&painter);
 }
 
 }  // namespace vantrel

@@ -3,46 +3,31 @@
 // (zero-size) columns and rows, and the key, wheel and mouse rules the window
 // relies on. A change of the current cell runs the click callback at once,
 // inside the write, so that runs nest.
+//
+// The ring: row and column 0 and 17 around the 16 x 16 byte cells, hidden (size 0)
+// once a file is open; the window carries a cursor entering it to the next row or page.
+//
+// Three pieces: the state and the write rules (Tgrid_cells, with the key rules of
+// grid_nav), the texts prepared for drawing (Tcell_texts), and this widget, which
+// only translates Qt's events and paints.
 
-#include <QWidget>
+#include <QFrame>
 #include <QPen>
-#include <QStaticText>
 #include <QTimer>
 #include <array>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "ui/cell_texts.h"
+#include "ui/grid_cells.h"
 #include "ui/grid_nav.h"
 
 class QPainter;
 
 namespace vantrel {
 
-// The cell texts, sizes and cursor: plain state, no drawing.
-class Tgrid_cells {
-public:
-    Tgrid_cells();
-
-    // Text of cell (col, row) as bytes; a never-written cell is empty.
-    [[nodiscard]] const std::string& text(int col, int row) const;
-    // Cell texts up to 15 bytes are stored without allocating.
-    void set_text(int col, int row, std::string_view text);
-
-    [[nodiscard]] int col_width(int col) const { return col_widths_[col]; }
-    [[nodiscard]] int row_height(int row) const { return row_heights_[row]; }
-    void set_col_width(int col, int width) { col_widths_[col] = width; }
-    void set_row_height(int row, int height) { row_heights_[row] = height; }
-
-private:
-    std::array<std::string, grid_size * grid_size> texts_;
-    std::array<int, grid_size> col_widths_;
-    std::array<int, grid_size> row_heights_;
-};
-
-class TstringGrid : public QWidget {
+class TstringGrid : public QFrame {
     Q_OBJECT
 public:
     explicit TstringGrid(QWidget* parent = nullptr);
@@ -60,16 +45,22 @@ public:
     // click callback before returning (its errors propagate); a write of the
     // current value does nothing; an index outside 0 to 17 throws
     // program_error "Grid index out of range" and the cursor stays.
-    [[nodiscard]] int col() const { return cursor_.col; }
-    [[nodiscard]] int row() const { return cursor_.row; }
+    [[nodiscard]] int col() const { return cells_.cursor().col; }
+    [[nodiscard]] int row() const { return cells_.cursor().row; }
     void set_col(int col);
     void set_row(int row);
 
-    [[nodiscard]] grid_view view() const { return view_; }
+    [[nodiscard]] grid_view view() const { return cells_.view(); }
 
     // Runs on every change of the current cell (and at the end of a mouse click).
     void set_on_click(std::function<void()> on_click);
 
+    // Where the cells are drawn and hit: inside the frame, and 2 pixels in at
+    // least, the frame the window's layout was made for. A style that draws a
+    // thinner frame (Fusion draws 1 pixel) leaves the rest as a margin, so that at
+    // 502 x 310 the cells fill the client area exactly and the ring's zero-size
+    // cells lie on its outermost pixel lines.
+    [[nodiscard]] QRect client_rect() const;
     // The cell under `pos` (widget coordinates), or false outside every cell.
     [[nodiscard]] bool cell_at(QPoint pos, grid_cell& cell) const;
     // The rectangle of a cell's face (without its grid line), widget coordinates.
@@ -89,19 +80,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // One prepared piece of a cell's text: a run of bytes that are all shown, or
-    // all placeholders (drawn dimmed), placed `x` pixels into the text.
-    struct text_run {
-        QStaticText text;
-        int x = 0;
-        bool placeholder = false;
-    };
-    // A cell text prepared for drawing; `width` is the whole text's.
-    struct prepared_text {
-        std::vector<text_run> runs;
-        int width = 0;
-    };
-
     // Where the cells lie along one axis, from the sizes and the first cell shown.
     struct grid_axis {
         std::array<int, grid_size> start{};  // client position of each shown cell's face
@@ -114,46 +92,31 @@ private:
     };
     [[nodiscard]] grid_axis col_axis() const;
     [[nodiscard]] grid_axis row_axis() const;
-    [[nodiscard]] QRect client_rect() const;
 
-    // Moves the cursor and the view, repainting what changed; runs nothing.
-    void move_cursor(grid_cell to, grid_view view);
-    // The same with the view any move leaves (row 0 scrolls it back).
-    void move_cursor(grid_cell to);
-    // A write of the current cell by the program: moves and runs the callback.
-    void write_cursor(grid_cell to);
-    void run_on_click();
+    // Repaints what a move of the cursor or a scroll of the view changed.
+    void repaint_moved(grid_cell from, grid_view view_from);
     void run_on_click_guarded();
 
-    void prepare_byte_texts();
-    [[nodiscard]] prepared_text prepare(std::string_view text) const;
-    void cache_text(std::string_view text);
-    [[nodiscard]] const prepared_text* prepared(std::string_view text) const;
     // The colours and pens of one frame, from the palette.
     struct cell_inks {
         QColor base, highlight;
         QPen text, text_dimmed, highlighted_text, highlighted_dimmed;
     };
-    void draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face) const;
+    // Draws the grid lines and the cells within `area`, a part of the client area.
+    void draw_cells(QPainter& painter, const QRect& client, const QRect& area) const;
+    void draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face,
+                   const QRect& client) const;
 
     // Moves the dragged cursor one cell towards the pointer outside the client area.
     void drag_step();
 
     Tgrid_cells cells_;
-    grid_cell cursor_;
-    grid_view view_;
-    std::function<void()> on_click_;
+    Tcell_texts texts_;
 
     int wheel_rest_ = 0;     // wheel movement not yet used up by full notches
     bool dragging_ = false;  // a left press began on a cell and is held
     QPoint drag_pos_;        // last pointer position while dragging
     QTimer* drag_timer_;     // steps the cursor while the pointer is outside
-
-    // Prepared for drawing: the 256 one-byte texts, and longer texts by their bytes.
-    std::array<prepared_text, 256> byte_texts_;
-    bool byte_texts_ready_ = false;  // for the current font
-    std::map<std::string, prepared_text, std::less<>> long_texts_;
-    int line_height_ = 0;  // of the font, to centre a text in its cell
 };
 
 }  // namespace vantrel

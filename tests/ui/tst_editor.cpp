@@ -18,12 +18,6 @@ using namespace vantrel::testing;
 
 namespace {
 
-// The grid's client area starts 2 pixels in, inside its frame; its outermost
-// pixel lines are where the zero-size ring cells are hit.
-constexpr int frame = 2;
-constexpr int client_right = frame + 497;
-constexpr int client_bottom = frame + 305;
-
 // Plays a space-separated list of events on the table: key names (with an
 // optional "Ctrl+" or "Shift+"), "WheelToward", "WheelAway", and "Click<Edge>"
 // on the middle of one of the four ring pixel lines.
@@ -39,16 +33,19 @@ void play(TstringGrid* grid, const QString& events)
             continue;
         }
         if (event.startsWith(u"Click")) {
+            // The client area's outermost pixel lines are where the zero-size ring
+            // cells are hit.
+            const QRect client = grid->client_rect();
             const QRect cell = grid->cell_rect({5, 5});
             QPoint at;
             if (event == u"ClickTop")
-                at = {cell.center().x(), frame};
+                at = {cell.center().x(), client.top()};
             else if (event == u"ClickBottom")
-                at = {cell.center().x(), client_bottom};
+                at = {cell.center().x(), client.bottom()};
             else if (event == u"ClickLeft")
-                at = {frame, cell.center().y()};
+                at = {client.left(), cell.center().y()};
             else if (event == u"ClickRight")
-                at = {client_right, cell.center().y()};
+                at = {client.right(), cell.center().y()};
             else
                 QFAIL(qPrintable(QStringLiteral("unknown click ") + event));
             QTest::mouseClick(grid, Qt::LeftButton, {}, at);

@@ -447,16 +447,11 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
     }
 }
 
-// The grid's client area: inside its 2-pixel frame. With the ring at size 0 its
+// A pixel on an edge of the grid's client area. With the ring at size 0 its
 // outermost pixel lines are where the ring's cells are hit.
-QRect client_of(const TstringGrid* grid)
-{
-    return grid->rect().adjusted(2, 2, -2, -2);
-}
-
 QPoint on_edge(const TstringGrid* grid, int edge, int along)
 {
-    const QRect client = client_of(grid);
+    const QRect client = grid->client_rect();
     switch (edge) {
     case 0: return {client.left() + along % client.width(), client.top()};
     case 1: return {client.left() + along % client.width(), client.bottom()};
@@ -501,7 +496,8 @@ void storm_run::send(const storm_event& e)
         QPoint release = to;
         if (p[4] > 0) {
             const int edge = p[4] - 1;
-            release = on_edge(grid, edge, edge < 2 ? to.x() - client_of(grid).left() : to.y() - client_of(grid).top());
+            const QRect client = grid->client_rect();
+            release = on_edge(grid, edge, edge < 2 ? to.x() - client.left() : to.y() - client.top());
             send_held_move(grid, release);
         }
         QTest::mouseRelease(grid, Qt::LeftButton, {}, release);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <limits>
@@ -14,7 +15,9 @@
 #include "core/errors.h"
 #include "editor_fixture.h"
 #include "ui/byte_glyph.h"
+#include "ui/cell_texts.h"
 #include "ui/error_box.h"
+#include "ui/grid_cells.h"
 #include "ui/string_grid.h"
 
 using namespace vantrel;
@@ -63,6 +66,16 @@ struct shown_grid {
     }
     [[nodiscard]] grid_cell cursor() const { return {grid->col(), grid->row()}; }
 
+    // A point in client coordinates: (0,0) is the client area's top-left pixel.
+    // At 502 x 310 the client area is 498 x 306, so 497 and 305 are its last
+    // pixel lines, where the ring's zero-size cells are hit.
+    [[nodiscard]] QPoint in_client(int x, int y) const { return grid->client_rect().topLeft() + QPoint(x, y); }
+    // The middle of a cell's face (the ring at size 0).
+    [[nodiscard]] QPoint centre(grid_cell cell) const
+    {
+        return in_client(1 + (cell.col - 1) * 31 + 15, 1 + (cell.row - 1) * 19 + 9);
+    }
+
     void wheel(int delta_y) { vantrel::testing::send_wheel(grid, delta_y); }
     void move_held(QPoint pos) { vantrel::testing::send_held_move(grid, pos); }
     // One step of the timer that moves the cursor while the pointer is outside.
@@ -75,12 +88,6 @@ struct shown_grid {
     }
     [[nodiscard]] bool drag_timer_active() const { return grid->findChild<QTimer*>()->isActive(); }
 };
-
-// The widget point in the middle of a cell's face (the ring at size 0).
-QPoint centre(grid_cell cell)
-{
-    return {2 + 1 + (cell.col - 1) * 31 + 15, 2 + 1 + (cell.row - 1) * 19 + 9};
-}
 
 QString cell_name(grid_cell cell)
 {
@@ -99,6 +106,7 @@ char* toString(const grid_cell& cell)
 
 Q_DECLARE_METATYPE(code_page)
 Q_DECLARE_METATYPE(grid_cell)
+Q_DECLARE_METATYPE(grid_key)
 
 class tst_string_grid : public QObject {
     Q_OBJECT
@@ -113,6 +121,12 @@ private slots:
     void sizes();
     void index_out_of_range_data();
     void index_out_of_range();
+    void cells_write_rules_data();
+    void cells_write_rules();
+
+    // Texts prepared for drawing.
+    void cell_texts_kept_and_made_again();
+    void cell_texts_follow_font();
 
     // Current-cell writes and their nested runs.
     void write_runs_callback_inside();
@@ -135,10 +149,12 @@ private slots:
     void double_click();
     void focus_show_resize_scroll_run_nothing();
     void visible_cells_shown_whole();
+    void moves_repaint_what_changed();
 
     // Drawing.
     void grab_shows_glyphs();
     void many_distinct_texts_still_drawn();
+    void cells_past_client_area_end_at_its_edge();
 };
 
 // ---- glyphs ---------------------------------------------------------------------
@@ -274,6 +290,150 @@ void tst_string_grid::index_out_of_range()
     QCOMPARE(grid.col(), 4);
     QCOMPARE(grid.row(), 6);
     QCOMPARE(runs, 0);
+}
+
+void tst_string_grid::cells_write_rules_data()
+{
+    QTest::addColumn<grid_cell>("from");
+    QTest::addColumn<int>("top_row");
+    QTest::addColumn<QString>("write");  // "col", "row" (a program write) or "key"
+    QTest::addColumn<int>("value");      // the index written, or a grid_key
+    QTest::addColumn<grid_cell>("to");
+    QTest::addColumn<int>("top_row_after");
+    QTest::addColumn<QStringList>("log");  // moves told, callback runs and errors, in order
+
+    const int right = int(grid_key::right);
+    QTest::newRow("col write: told, then run") << grid_cell{8, 8} << 0 << "col" << 5 << grid_cell{5, 8} << 0
+                                               << QStringList{"moved (8,8) top 0 -> (5,8) top 0", "run at (5,8)"};
+    QTest::newRow("col write of the current value")
+        << grid_cell{8, 8} << 0 << "col" << 8 << grid_cell{8, 8} << 0 << QStringList{};
+    QTest::newRow("row write into row 0 scrolls back")
+        << grid_cell{8, 8} << 1 << "row" << 0 << grid_cell{8, 0} << 0
+        << QStringList{"moved (8,8) top 1 -> (8,0) top 0", "run at (8,0)"};
+    QTest::newRow("row write elsewhere keeps the scroll")
+        << grid_cell{8, 8} << 1 << "row" << 17 << grid_cell{8, 17} << 1
+        << QStringList{"moved (8,8) top 1 -> (8,17) top 1", "run at (8,17)"};
+    QTest::newRow("row write of 18") << grid_cell{8, 8} << 1 << "row" << 18 << grid_cell{8, 8} << 1
+                                     << QStringList{"Grid index out of range"};
+    QTest::newRow("col write of -1") << grid_cell{8, 8} << 0 << "col" << -1 << grid_cell{8, 8} << 0
+                                     << QStringList{"Grid index out of range"};
+    QTest::newRow("key that moves") << grid_cell{8, 8} << 0 << "key" << right << grid_cell{9, 8} << 0
+                                    << QStringList{"moved (8,8) top 0 -> (9,8) top 0", "run at (9,8)"};
+    QTest::newRow("key at the edge") << grid_cell{17, 8} << 0 << "key" << right << grid_cell{17, 8} << 0
+                                     << QStringList{};
+    QTest::newRow("key that only scrolls") << grid_cell{8, 8} << 0 << "key" << int(grid_key::ctrl_down)
+                                           << grid_cell{8, 8} << 1 << QStringList{"moved (8,8) top 0 -> (8,8) top 1"};
+    QTest::newRow("page down moves and scrolls")
+        << grid_cell{8, 1} << 0 << "key" << int(grid_key::page_down) << grid_cell{8, 17} << 1
+        << QStringList{"moved (8,1) top 0 -> (8,17) top 1", "run at (8,17)"};
+}
+
+void tst_string_grid::cells_write_rules()
+{
+    // The state alone, without a widget: the move is told (for the repaint) before
+    // the callback runs, and both see the cursor already moved.
+    QFETCH(grid_cell, from);
+    QFETCH(int, top_row);
+    QFETCH(QString, write);
+    QFETCH(int, value);
+    QFETCH(grid_cell, to);
+    QFETCH(int, top_row_after);
+    QFETCH(QStringList, log);
+
+    Tgrid_cells cells;
+    cells.move_cursor(from, grid_view{top_row});
+    QStringList seen;
+    cells.set_on_moved([&](grid_cell was, grid_view view_was) {
+        seen << QStringLiteral("moved %1 top %2 -> %3 top %4")
+                    .arg(cell_name(was))
+                    .arg(view_was.top_row)
+                    .arg(cell_name(cells.cursor()))
+                    .arg(cells.view().top_row);
+    });
+    cells.set_on_click([&] { seen << QStringLiteral("run at %1").arg(cell_name(cells.cursor())); });
+    try {
+        if (write == u"col")
+            cells.set_col(value);
+        else if (write == u"row")
+            cells.set_row(value);
+        else
+            cells.press_key(static_cast<grid_key>(value));
+    } catch (const program_error& error) {
+        seen << QString::fromStdString(error.what());
+    }
+    QCOMPARE(seen, log);
+    QCOMPARE(cells.cursor(), to);
+    QCOMPARE(cells.view().top_row, top_row_after);
+}
+
+// ---- texts prepared for drawing ---------------------------------------------------
+
+void tst_string_grid::cell_texts_kept_and_made_again()
+{
+    Tcell_texts texts;
+    texts.set_font(viewer_font());
+    texts.prepare_bytes();
+    const std::vector<std::string> held{"kraj", "t5", "t648", "A", ""};
+
+    // All 256 one-byte texts are there; an empty text draws nothing.
+    QVERIFY(texts.find("A"));
+    QVERIFY(texts.find(std::string_view("\0", 1)));
+    QVERIFY(!texts.find(""));
+    // Bytes shown and placeholders (drawn dimmed) come in runs of their own.
+    const std::string_view mixed_bytes = "A\x07\x07"
+                                         "B";
+    texts.keep(mixed_bytes, held);
+    const Tcell_texts::prepared_text* mixed = texts.find(mixed_bytes);
+    QVERIFY(mixed);
+    QCOMPARE(mixed->runs.size(), std::size_t{3});
+    QCOMPARE(mixed->runs[0].placeholder, false);
+    QCOMPARE(mixed->runs[1].placeholder, true);
+    QCOMPARE(mixed->runs[2].placeholder, false);
+    QCOMPARE(mixed->runs[0].x, 0);
+    QVERIFY(mixed->runs[0].x < mixed->runs[1].x && mixed->runs[1].x < mixed->runs[2].x);
+    QVERIFY(mixed->width > mixed->runs[2].x);
+
+    // Up to 648 distinct longer texts are kept (this one, "kraj" and 646 more) ...
+    texts.keep("kraj", held);
+    for (int n = 0; n < 646; ++n)
+        texts.keep("t" + std::to_string(n), held);
+    QVERIFY(texts.find("t0"));
+    QVERIFY(texts.find("t645"));
+    QVERIFY(!texts.find("t646"));  // never kept
+    // ... and the next one makes them again from the texts the cells hold.
+    texts.keep("t648", held);
+    QVERIFY(texts.find("t648"));
+    QVERIFY(texts.find("t5"));
+    QVERIFY(texts.find("kraj"));
+    QVERIFY(!texts.find("t0"));
+    QVERIFY(!texts.find("t645"));
+    QVERIFY(!texts.find(mixed_bytes));
+    QVERIFY(texts.find("A"));
+}
+
+void tst_string_grid::cell_texts_follow_font()
+{
+    QFont small = viewer_font();
+    small.setPixelSize(10);
+    QFont large = small;
+    large.setPixelSize(30);
+    Tcell_texts texts;
+    texts.set_font(small);
+    texts.prepare_bytes();
+    texts.keep("kraj", std::vector<std::string>{"kraj"});
+    const int kraj_small = texts.find("kraj")->width;
+    const int w_small = texts.find("W")->width;
+    const int line_small = texts.line_height();
+    QVERIFY(kraj_small > 0 && w_small > 0 && line_small > 0);
+
+    // The longer texts are made again at once; the one-byte texts and the line
+    // height at the next prepare_bytes(), once for any number of font changes.
+    texts.set_font(large);
+    QVERIFY(texts.find("kraj")->width > 2 * kraj_small);
+    QCOMPARE(texts.find("W")->width, w_small);
+    texts.prepare_bytes();
+    QVERIFY(texts.find("W")->width > 2 * w_small);
+    QVERIFY(texts.line_height() > 2 * line_small);
 }
 
 // ---- current-cell writes ------------------------------------------------------------
@@ -505,53 +665,54 @@ void tst_string_grid::click_and_press()
     fixture.count_runs();
 
     // The press moves the cursor; the release runs the callback.
-    QTest::mousePress(fixture.grid, Qt::LeftButton, {}, centre({3, 4}));
+    QTest::mousePress(fixture.grid, Qt::LeftButton, {}, fixture.centre({3, 4}));
     QCOMPARE(fixture.cursor(), (grid_cell{3, 4}));
     QCOMPARE(fixture.runs, 0);
-    QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, centre({3, 4}));
+    QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, fixture.centre({3, 4}));
     QCOMPARE(fixture.runs, 1);
 
     // A click on the current cell runs it too.
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, centre({3, 4}));
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.centre({3, 4}));
     QCOMPARE(fixture.runs, 2);
 
-    // A press outside every cell (the frame), and its release, run nothing.
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, QPoint(1, 1));
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, QPoint(501, 309));
+    // A press outside every cell (just outside the client area), and its release, run nothing.
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.in_client(-1, -1));
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.in_client(498, 306));
     QCOMPARE(fixture.runs, 2);
     QCOMPARE(fixture.cursor(), (grid_cell{3, 4}));
 
     // The right button runs nothing either.
-    QTest::mouseClick(fixture.grid, Qt::RightButton, {}, centre({6, 6}));
+    QTest::mouseClick(fixture.grid, Qt::RightButton, {}, fixture.centre({6, 6}));
     QCOMPARE(fixture.runs, 2);
     QCOMPARE(fixture.cursor(), (grid_cell{3, 4}));
 }
 
 void tst_string_grid::press_on_pixel_data()
 {
-    QTest::addColumn<QPoint>("pos");  // widget coordinates; the client area starts at (2,2)
+    QTest::addColumn<QPoint>("pos");  // client coordinates (shown_grid::in_client)
     QTest::addColumn<bool>("hit");
     QTest::addColumn<grid_cell>("cell");
 
-    // The ring cells have size 0 and are hit on the grid line that follows each.
-    QTest::newRow("leftmost line") << QPoint(2, 100) << true << grid_cell{0, 6};
-    QTest::newRow("rightmost line") << QPoint(499, 100) << true << grid_cell{17, 6};
-    QTest::newRow("top line") << QPoint(100, 2) << true << grid_cell{4, 0};
-    QTest::newRow("bottom line") << QPoint(100, 307) << true << grid_cell{4, 17};
-    QTest::newRow("top-left corner") << QPoint(2, 2) << true << grid_cell{0, 0};
-    QTest::newRow("bottom-right corner") << QPoint(499, 307) << true << grid_cell{17, 17};
+    // The ring cells have size 0 and are hit on the grid line that follows each:
+    // the client area's outermost pixel lines.
+    QTest::newRow("leftmost line") << QPoint(0, 98) << true << grid_cell{0, 6};
+    QTest::newRow("rightmost line") << QPoint(497, 98) << true << grid_cell{17, 6};
+    QTest::newRow("top line") << QPoint(98, 0) << true << grid_cell{4, 0};
+    QTest::newRow("bottom line") << QPoint(98, 305) << true << grid_cell{4, 17};
+    QTest::newRow("top-left corner") << QPoint(0, 0) << true << grid_cell{0, 0};
+    QTest::newRow("bottom-right corner") << QPoint(497, 305) << true << grid_cell{17, 17};
     // A cell's face and the line after it belong to it.
-    QTest::newRow("first pixel of column 1") << QPoint(3, 100) << true << grid_cell{1, 6};
-    QTest::newRow("line after column 1") << QPoint(33, 100) << true << grid_cell{1, 6};
-    QTest::newRow("first pixel of column 2") << QPoint(34, 100) << true << grid_cell{2, 6};
-    QTest::newRow("line after row 1") << QPoint(100, 21) << true << grid_cell{4, 1};
-    QTest::newRow("first pixel of row 2") << QPoint(100, 22) << true << grid_cell{4, 2};
-    QTest::newRow("last pixel of column 16") << QPoint(498, 100) << true << grid_cell{16, 6};
-    // The frame is outside every cell.
-    QTest::newRow("left frame") << QPoint(1, 100) << false << grid_cell{};
-    QTest::newRow("right frame") << QPoint(500, 100) << false << grid_cell{};
-    QTest::newRow("top frame") << QPoint(100, 1) << false << grid_cell{};
-    QTest::newRow("bottom frame") << QPoint(100, 308) << false << grid_cell{};
+    QTest::newRow("first pixel of column 1") << QPoint(1, 98) << true << grid_cell{1, 6};
+    QTest::newRow("line after column 1") << QPoint(31, 98) << true << grid_cell{1, 6};
+    QTest::newRow("first pixel of column 2") << QPoint(32, 98) << true << grid_cell{2, 6};
+    QTest::newRow("line after row 1") << QPoint(98, 19) << true << grid_cell{4, 1};
+    QTest::newRow("first pixel of row 2") << QPoint(98, 20) << true << grid_cell{4, 2};
+    QTest::newRow("last pixel of column 16") << QPoint(496, 98) << true << grid_cell{16, 6};
+    // Outside the client area (the frame, or the margin inside a thinner one) no cell is hit.
+    QTest::newRow("left of the client area") << QPoint(-1, 98) << false << grid_cell{};
+    QTest::newRow("right of the client area") << QPoint(498, 98) << false << grid_cell{};
+    QTest::newRow("above the client area") << QPoint(98, -1) << false << grid_cell{};
+    QTest::newRow("below the client area") << QPoint(98, 306) << false << grid_cell{};
 }
 
 void tst_string_grid::press_on_pixel()
@@ -561,6 +722,8 @@ void tst_string_grid::press_on_pixel()
     QFETCH(grid_cell, cell);
 
     shown_grid fixture;
+    QCOMPARE(fixture.grid->client_rect().size(), QSize(498, 306));
+    pos = fixture.in_client(pos.x(), pos.y());
     fixture.place({8, 8});
     grid_cell found{-1, -1};
     QCOMPARE(fixture.grid->cell_at(pos, found), hit);
@@ -583,16 +746,16 @@ void tst_string_grid::press_when_view_scrolled()
     QTest::keyClick(fixture.grid, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(fixture.grid->view().top_row, 1);
     QCOMPARE(fixture.runs, 0);
-    QCOMPARE(fixture.grid->cell_rect({4, 1}), QRect(96, 2, 30, 18));
+    QCOMPARE(fixture.grid->cell_rect({4, 1}), QRect(fixture.in_client(94, 0), QSize(30, 18)));
     QVERIFY(fixture.grid->cell_rect({4, 0}).isEmpty());
 
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, QPoint(100, 2));
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.in_client(98, 0));
     QCOMPARE(fixture.cursor(), (grid_cell{4, 1}));
     QCOMPARE(fixture.runs, 1);
     // Row 17's line now lies one pixel higher; below it there is no cell.
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, QPoint(100, 306));
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.in_client(98, 304));
     QCOMPARE(fixture.cursor(), (grid_cell{4, 17}));
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, QPoint(100, 307));
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.in_client(98, 305));
     QCOMPARE(fixture.cursor(), (grid_cell{4, 17}));
     QCOMPARE(fixture.runs, 2);
     QCOMPARE(fixture.grid->view().top_row, 1);
@@ -602,18 +765,18 @@ void tst_string_grid::drag_follows_pointer()
 {
     shown_grid fixture;
     fixture.count_runs();
-    QTest::mousePress(fixture.grid, Qt::LeftButton, {}, centre({1, 1}));
-    fixture.move_held(centre({3, 2}));
+    QTest::mousePress(fixture.grid, Qt::LeftButton, {}, fixture.centre({1, 1}));
+    fixture.move_held(fixture.centre({3, 2}));
     QCOMPARE(fixture.cursor(), (grid_cell{3, 2}));
-    fixture.move_held(centre({6, 9}));
+    fixture.move_held(fixture.centre({6, 9}));
     QCOMPARE(fixture.cursor(), (grid_cell{6, 9}));
     QCOMPARE(fixture.runs, 0);
-    QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, centre({6, 9}));
+    QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, fixture.centre({6, 9}));
     QCOMPARE(fixture.runs, 1);
     QCOMPARE(fixture.cursor(), (grid_cell{6, 9}));
 
     // Moves without a held drag do nothing.
-    fixture.move_held(centre({2, 2}));
+    fixture.move_held(fixture.centre({2, 2}));
     QCOMPARE(fixture.cursor(), (grid_cell{6, 9}));
     QCOMPARE(fixture.runs, 1);
 }
@@ -622,10 +785,10 @@ void tst_string_grid::drag_outside_steps_towards_pointer()
 {
     shown_grid fixture;
     fixture.count_runs();
-    QTest::mousePress(fixture.grid, Qt::LeftButton, {}, centre({15, 2}));
+    QTest::mousePress(fixture.grid, Qt::LeftButton, {}, fixture.centre({15, 2}));
 
     // Right of the grid, at row 2's height: one column per step, held at 17.
-    fixture.move_held(QPoint(600, centre({15, 2}).y()));
+    fixture.move_held(QPoint(600, fixture.centre({15, 2}).y()));
     QCOMPARE(fixture.cursor(), (grid_cell{15, 2}));
     QVERIFY(fixture.drag_timer_active());
     fixture.drag_tick();
@@ -644,7 +807,7 @@ void tst_string_grid::drag_outside_steps_towards_pointer()
     QCOMPARE(fixture.runs, 0);
 
     // Back over a cell: the steps stop and the cursor follows the pointer.
-    fixture.move_held(centre({5, 5}));
+    fixture.move_held(fixture.centre({5, 5}));
     QVERIFY(!fixture.drag_timer_active());
     QCOMPARE(fixture.cursor(), (grid_cell{5, 5}));
 
@@ -663,7 +826,7 @@ void tst_string_grid::double_click()
     // Qt delivers a double click as press, release, press, double click, release.
     shown_grid fixture;
     fixture.count_runs();
-    const QPoint pos = centre({7, 7});
+    const QPoint pos = fixture.centre({7, 7});
     QTest::mousePress(fixture.grid, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, pos);
     QCOMPARE(fixture.runs, 1);
@@ -675,12 +838,12 @@ void tst_string_grid::double_click()
     QCOMPARE(fixture.cursor(), (grid_cell{7, 7}));
 
     // The next plain click counts again.
-    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, centre({8, 7}));
+    QTest::mouseClick(fixture.grid, Qt::LeftButton, {}, fixture.centre({8, 7}));
     QCOMPARE(fixture.runs, 3);
 
     // A double click outside every cell runs nothing.
-    QTest::mouseDClick(fixture.grid, Qt::LeftButton, {}, QPoint(1, 1));
-    QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseDClick(fixture.grid, Qt::LeftButton, {}, fixture.in_client(-1, -1));
+    QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, fixture.in_client(-1, -1));
     QCOMPARE(fixture.runs, 3);
 }
 
@@ -714,9 +877,13 @@ void tst_string_grid::focus_show_resize_scroll_run_nothing()
 void tst_string_grid::visible_cells_shown_whole()
 {
     shown_grid fixture;
-    const QRect client(2, 2, 498, 306);
-    QCOMPARE(fixture.grid->cell_rect({1, 1}), QRect(3, 3, 30, 18));
-    QCOMPARE(fixture.grid->cell_rect({16, 16}), QRect(468, 288, 30, 18));
+    // The style's frame fits in the 2 pixels the layout gives it.
+    const QRect client = fixture.grid->client_rect();
+    QVERIFY2(client.size() == QSize(498, 306),
+             qPrintable(QStringLiteral("frame of %1 px").arg(fixture.grid->frameWidth())));
+    QVERIFY(fixture.grid->contentsRect().contains(client));
+    QCOMPARE(fixture.grid->cell_rect({1, 1}), QRect(fixture.in_client(1, 1), QSize(30, 18)));
+    QCOMPARE(fixture.grid->cell_rect({16, 16}), QRect(fixture.in_client(466, 286), QSize(30, 18)));
     for (int r = 1; r <= 16; ++r) {
         for (int c = 1; c <= 16; ++c) {
             const QRect face = fixture.grid->cell_rect({c, r});
@@ -728,6 +895,77 @@ void tst_string_grid::visible_cells_shown_whole()
             QCOMPARE(hit, (grid_cell{c, r}));
         }
     }
+}
+
+namespace {
+
+// The cells that the window's screen image shows wrongly: highlighted (`cursor`
+// colour) where the cursor is not, or not where it is. Looks at each shown cell's
+// top-left pixel, which no text reaches.
+QStringList misdrawn_cells(const shown_grid& fixture, QRgb cursor)
+{
+    QCoreApplication::processEvents();  // the repaints asked for so far
+    const QImage screen = fixture.window.screen()->grabWindow(fixture.window.winId()).toImage();
+    QStringList wrong;
+    for (int r = 0; r < grid_size; ++r) {
+        for (int c = 0; c < grid_size; ++c) {
+            const QRect face = fixture.grid->cell_rect({c, r});
+            if (face.isEmpty())
+                continue;
+            const bool highlighted = screen.pixel(fixture.grid->mapTo(&fixture.window, face.topLeft())) == cursor;
+            if (highlighted != (fixture.cursor() == grid_cell{c, r}))
+                wrong << cell_name({c, r});
+        }
+    }
+    return wrong;
+}
+
+}  // namespace
+
+void tst_string_grid::moves_repaint_what_changed()
+{
+    // What reaches the screen after each move, with no full repaint asked for: the
+    // cells the cursor left and entered, and everything when the view scrolled.
+    shown_grid fixture;
+    TstringGrid& grid = *fixture.grid;
+    QPalette colours = grid.palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    grid.setPalette(colours);
+    const QRgb navy = qRgb(0, 0, 128);
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    fixture.place({3, 3});
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
+
+    grid.set_col(7);
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
+
+    // Nested writes: a ring rule carries column 17 on to column 1 of the next row.
+    grid.set_on_click([&grid] {
+        if (grid.col() == 17) {
+            grid.set_col(1);
+            grid.set_row(grid.row() + 1);
+        }
+    });
+    grid.set_col(17);
+    QCOMPARE(fixture.cursor(), (grid_cell{1, 4}));
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
+
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
+
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(grid.view().top_row, 1);
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
+
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cell_rect({9, 12}).center());
+    QCOMPARE(fixture.cursor(), (grid_cell{9, 12}));
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
+
+    // Entering row 0 scrolls back.
+    grid.set_row(0);
+    QCOMPARE(grid.view().top_row, 0);
+    QCOMPARE(misdrawn_cells(fixture, navy), QStringList{});
 }
 
 // ---- drawing ----------------------------------------------------------------------------
@@ -822,6 +1060,27 @@ void tst_string_grid::grab_shows_glyphs()
     QVERIFY(ink_in(image, current, qRgb(0, 0, 128)).pixels > 0);
     // A grid line between two cells.
     QCOMPARE(image.pixel(current.right() + 1, current.top()), colours.color(QPalette::Mid).rgb());
+
+    // The widget is opaque: it paints each of its pixels itself, the margin and
+    // those under the frame too, over whatever was there.
+    QImage painted(grid.size(), QImage::Format_RGB32);
+    painted.fill(Qt::magenta);
+    grid.render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+    int unpainted = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            unpainted += painted.pixel(x, y) == qRgb(255, 0, 255);
+    QCOMPARE(unpainted, 0);
+    // The style's frame on the widget's outermost pixels, and the base colour in
+    // the margin between a thinner frame and the client area.
+    const QRect client = grid.client_rect();
+    const int middle = client.center().y();
+    QVERIFY(painted.pixel(0, middle) != white);
+    QVERIFY(painted.pixel(painted.width() - 1, middle) != white);
+    for (int x = grid.frameWidth(); x < client.left(); ++x)
+        QCOMPARE(painted.pixel(x, middle), white);
+    for (int x = client.right() + 1; x < painted.width() - grid.frameWidth(); ++x)
+        QCOMPARE(painted.pixel(x, middle), white);
 }
 
 void tst_string_grid::many_distinct_texts_still_drawn()
@@ -838,6 +1097,32 @@ void tst_string_grid::many_distinct_texts_still_drawn()
     QVERIFY(ink_in(image, grid.cell_rect({1, 1}), base).pixels > 0);
     QVERIFY(ink_in(image, grid.cell_rect({2, 1}), base).pixels > 0);
     QCOMPARE(grid.cell(1, 1), std::string("14003"));
+}
+
+void tst_string_grid::cells_past_client_area_end_at_its_edge()
+{
+    // Column 9 of a grid at its default sizes reaches past a 300-pixel widget's
+    // client area: the current cell's highlight stops at the area's edge, leaving
+    // the margin inside a thinner frame in the base colour.
+    TstringGrid grid;
+    grid.resize(300, 200);
+    QPalette colours = grid.palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    grid.setPalette(colours);
+    grid.set_col(9);
+    grid.set_row(1);
+    QImage painted(grid.size(), QImage::Format_RGB32);
+    painted.fill(Qt::magenta);
+    grid.render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+
+    const QRect client = grid.client_rect();
+    const QRect face = grid.cell_rect({9, 1});
+    QVERIFY(face.left() < client.right() && face.right() > client.right());
+    const int y = face.center().y();
+    QCOMPARE(painted.pixel(client.right(), y), qRgb(0, 0, 128));
+    for (int x = client.right() + 1; x < painted.width() - grid.frameWidth(); ++x)
+        QCOMPARE(painted.pixel(x, y), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(tst_string_grid)
