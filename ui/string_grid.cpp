@@ -186,6 +186,12 @@ void TstringGrid::set_row(int row)
     cells_.set_row(row);
 }
 
+void TstringGrid::place_cursor(grid_cell cell)
+{
+    (void)cells_.text(cell.col, cell.row);  // throws on an index outside the grid
+    cells_.move_cursor(cell);
+}
+
 void TstringGrid::set_on_click(std::function<void()> on_click)
 {
     cells_.set_on_click(std::move(on_click));

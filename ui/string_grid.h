@@ -49,6 +49,9 @@ public:
     [[nodiscard]] int row() const { return cells_.cursor().row; }
     void set_col(int col);
     void set_row(int row);
+    // Puts the cursor on `cell` without running the click callback, as a mouse
+    // press does: for bringing back a view that was saved. The index is checked.
+    void place_cursor(grid_cell cell);
 
     [[nodiscard]] grid_view view() const { return cells_.view(); }
 

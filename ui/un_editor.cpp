@@ -199,7 +199,7 @@ public:
             for (int j = 0; j < grid_size; ++j)
                 w.tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
         }
-        place_cursor(w, cursor_);
+        w.tabela->place_cursor(cursor_);
         w.combo_poz->set_page_count(pages_);
         w.combo_poz->setCurrentIndex(selected_);
         w.TrackBar->setValue(slider_);
@@ -216,16 +216,6 @@ private:
     static std::array<QLineEdit*, 5> fields_of(const Teditor& w)
     {
         return {w.edit_chr, w.edit_chr2, w.edit_ord, w.edit_hex, w.edit_bin};
-    }
-
-    // Moves the cursor without running the cell handler: the cell it goes back to
-    // was a resting place of the handler's rules already.
-    static void place_cursor(Teditor& w, grid_cell cell)
-    {
-        w.tabela->set_on_click({});
-        w.tabela->set_col(cell.col);
-        w.tabela->set_row(cell.row);
-        w.tabela->set_on_click([&w] { w.tabelaClick(); });
     }
 
     std::int32_t page_;
