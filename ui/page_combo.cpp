@@ -211,13 +211,17 @@ void Tpage_popup::paintEvent(QPaintEvent* event)
     const QRect rows = rows_rect();
     const int h = row_height();
     const std::int64_t first = first_row();
+    // Each number is drawn at its baseline, one line of text: a formatted
+    // rectangle would lay it out first, which costs more than the drawing.
+    const QFontMetrics metrics = fontMetrics();
+    const int baseline = (h - metrics.height()) / 2 + metrics.ascent();
     for (int i = 0; i < shown_rows(); ++i) {
         const std::int64_t row = first + i;
         const QRect r(rows.left(), rows.top() + i * h, rows.width(), h);
         const bool lit = row == highlighted_;
         painter.fillRect(r, palette().brush(lit ? QPalette::Highlight : QPalette::Base));
         painter.setPen(palette().color(lit ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::number(row + 1));
+        painter.drawText(QPoint(r.left() + 3, r.top() + baseline), QString::number(row + 1));
     }
 }
 
