@@ -168,7 +168,8 @@ void bm_grid_repaint(benchmark::State& state, const std::string& path)
     state.counters["blocks_one_cell"] = blocks_of(tabela->cell_rect({8, 8}));
 }
 
-// The selector: each operation with the repaint it causes.
+// The selector: each operation with the repaint it causes. The report holds each
+// to the same cost on 4 pages (1 KB) as on 419,430,400 (100 GiB), within 2 x.
 void bm_selector_fill(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))

@@ -257,15 +257,13 @@ for l in target_labels:
            f"page change to the last page, {l}: CPU {fmt(r, 2)} x baseline (limit 10); "
            f"system calls on the file: {file_calls_text(per_change(l, 'last'))}")
 
-# A 1 KB file has 4 pages: its popup shows four one-digit rows and no scroll bar,
-# less work than any popup of ten rows. The selector's targets therefore compare
-# with the smallest file whose popup is full (11 pages); the ratio to 1 KB is
-# printed beside it for reference.
-full = "11pages"
+# The selector costs the same on any page count: 4 pages (1 KB) against 419,430,400
+# (100 GiB), whose popup shows ten rows of nine digits and a scroll bar.
 for op in ("fill", "popup", "jump_last", "search"):
-    a, b, c = bench(f"selector_{op}", large), bench(f"selector_{op}", full), bench(f"selector_{op}", small)
-    target(within(a, b, 2), f"selector {op} on {large} within 2 x {full} (a full popup): CPU {fmt(ratio(a, b), 2)} x "
-                            f"({fmt(ratio(a, c), 2)} x {small}, whose popup shows 4 rows)")
+    a, b = bench(f"selector_{op}", large), bench(f"selector_{op}", small)
+    items_a, items_b = bench("selector_fill", large, "items"), bench("selector_fill", small, "items")
+    target(within(a, b, 2), f"selector {op}: {fmt(items_a, 0)} pages ({large}) within 2 x {fmt(items_b, 0)} pages "
+                            f"({small}): CPU {fmt(a)} us against {fmt(b)} us, {fmt(ratio(a, b), 2)} x")
 
 if walk is None or "error" in walk:
     target(None, "walk")

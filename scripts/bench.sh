@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (preset "bench"), makes the files they read
-# (1 KB, 2,816 bytes = 11 pages, 100 MiB, 2 GiB - 1 and 100 GiB, the large ones
-# sparse, plus a 1 MiB file for the key walk) in a temporary folder, runs
-# everything, prints one table and a PASS/FAIL line per target, and removes the
-# files. Exits non-zero when a target fails or a step cannot run.
+# (1 KB, 100 MiB, 2 GiB - 1 and 100 GiB, the large ones sparse, plus a 1 MiB
+# file for the key walk) in a temporary folder, runs everything, prints one
+# table and a PASS/FAIL line per target, and removes the files. Exits non-zero
+# when a target fails or a step cannot run.
 #   scripts/bench.sh            the whole run (about 8 minutes on 2 cores)
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 set -euo pipefail
@@ -38,8 +38,8 @@ make_file() {
         [ "$(stat -c %s "$path")" -eq "$size" ] || { echo "bench.sh: $path has the wrong size" >&2; exit 1; }
     fi
 }
-labels=(1KB 11pages 100MiB 2GiB-1 100GiB)
-sizes=(1024 2816 104857600 2147483647 107374182400)
+labels=(1KB 100MiB 2GiB-1 100GiB)
+sizes=(1024 104857600 2147483647 107374182400)
 for i in "${!labels[@]}"; do make_file "${labels[$i]}" "${sizes[$i]}"; done
 make_file walk-1MiB 1048576
 used_kib=$(du -sk "$work" | cut -f1)
@@ -78,7 +78,5 @@ done
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
 
 echo >&2
-# The 11-page file is not one of the target sizes: it shows where the selector's
-# popup starts to need its scroll bar.
 IFS=,
-python3 bench/report.py "$work" "${labels[*]}" 1KB 100GiB "1KB,100MiB,2GiB-1,100GiB"
+python3 bench/report.py "$work" "${labels[*]}" 1KB 100GiB

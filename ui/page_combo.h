@@ -7,9 +7,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
-#include <QImage>
 #include <QString>
-#include <array>
+#include <cstdint>
+
+class QScrollBar;
 
 namespace vantrel {
 
@@ -49,8 +50,8 @@ public:
     // The popup (created on first use), for tests.
     [[nodiscard]] Tpage_popup* popup() const { return popup_; }
 
-    // Handles a typed text as the user's search: selects the next matching page.
-    // Returns the page found (0 for none). Used by the combo and its popup.
+    // Handles a typed text as the user's search from item `current_row` (-1 for
+    // none): returns the page found (0 for none). Used by the combo and its popup.
     int type_text(const QString& text, int current_row);
 
     // The user's pick of item `row`: selects it and reports it as activated.
@@ -66,55 +67,47 @@ private:
     QElapsedTimer typed_timer_;
 };
 
-// The drop-down part: draws only the rows it shows, and its own scroll bar over
-// the whole range (a track and a thumb), so that opening, scrolling and
-// jumping cost the same for 4 pages or 2,147,483,647.
+// The drop-down part: draws only the rows it shows, with a scroll bar over the
+// whole range that drives the first row shown, so that opening, scrolling and
+// jumping cost the same for 4 pages or 2,147,483,647. Row arithmetic is done in
+// 64 bits and clamped to the items: no step past either end wraps round.
 class Tpage_popup : public QFrame {
     Q_OBJECT
 public:
+    // Wheel units (120 a notch) per row: three rows a notch.
+    static constexpr int wheel_row_delta = 40;
+
     explicit Tpage_popup(Tpage_combo* combo);
 
+    // Shows the popup under (or over) the combo with item `row` highlighted.
     void open_at(int row);
-    [[nodiscard]] int first_row() const { return first_; }
+    [[nodiscard]] int first_row() const;
     [[nodiscard]] int highlighted_row() const { return highlighted_; }
-    void highlight(int row);                     // scrolls it into view
+    // Highlights `row`, clamped to the items, and scrolls it into view.
+    void highlight(std::int64_t row);
     [[nodiscard]] int row_at(QPoint pos) const;  // -1 outside the rows
     [[nodiscard]] int row_height() const;
-    // The scroll bar's track and thumb; empty while every item is shown.
-    [[nodiscard]] QRect bar_rect() const;
-    [[nodiscard]] QRect thumb_rect() const;
+    // Hidden while every item is shown.
+    [[nodiscard]] QScrollBar* scroll_bar() const { return scroll_bar_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void scroll_to(int first);
-    void prepare_digits();
+    void scroll_to(std::int64_t first);
     [[nodiscard]] int shown_rows() const;
-    [[nodiscard]] int last_first() const;  // the largest first row
     [[nodiscard]] QRect rows_rect() const;
 
     Tpage_combo* combo_;
-    int first_ = 0;
+    QScrollBar* scroll_bar_;
     int highlighted_ = -1;
+    std::int64_t wheel_rest_ = 0;  // wheel movement not yet used up by whole rows
     bool ignore_release_ = false;  // the release of the press that opened it
-    bool dragging_thumb_ = false;
-    int drag_offset_ = 0;  // from the thumb's top to the pointer
-    // The rows are composed in an image of their own from the ten digits drawn
-    // once (in the plain and the highlighted colours), then drawn in one call:
-    // a page number of ten digits costs about what one of one digit does.
-    QImage digit_atlas_;  // digits 0-9 side by side; plain colours above, highlighted below
-    QImage rows_image_;
-    int digit_width_ = 0;  // in device pixels
-    int row_pixels_ = 0;   // a row's height in device pixels
-    qreal atlas_ratio_ = 0;
 };
 
 }  // namespace vantrel

@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-std::int32_t find_page_with_prefix(std::string_view prefix, std::int32_t count, std::int32_t from)
+std::int32_t find_page_with_prefix(std::string_view prefix, std::int32_t count, std::int64_t from)
 {
     if (prefix.empty() || prefix.size() > 10 || prefix.front() == '0' || count < 1)
         return 0;

@@ -3,6 +3,8 @@
 
 #include <QFileDialog>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -12,6 +14,7 @@
 #include "editor_fixture.h"
 #include "ui/error_box.h"
 #include "ui/page_combo.h"
+#include "ui/page_search.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -72,6 +75,75 @@ void play(TstringGrid* grid, const QString& events)
     }
 }
 
+// The style's option for `slider` as it draws it, for finding its parts.
+QStyleOptionSlider option_of(const QAbstractSlider* slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.upsideDown = slider->invertedAppearance();
+    return option;
+}
+
+// Where the style puts a part of `bar` (its groove, its thumb), in the bar's coordinates.
+QRect part_of(const QScrollBar* bar, QStyle::SubControl part)
+{
+    const QStyleOptionSlider option = option_of(bar);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// A click on the scroll bar's track just above (`above`) or just below its thumb.
+void click_track(QScrollBar* bar, bool above)
+{
+    const QRect thumb = part_of(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = part_of(bar, QStyle::SC_ScrollBarGroove);
+    const QPoint at(thumb.center().x(),
+                    above ? (groove.top() + thumb.top()) / 2 : (thumb.bottom() + groove.bottom()) / 2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+}
+
+// Plays a space-separated list of events on the page selector: "F4", "Up",
+// "Down", "PgUp", "PgDn", "Home", "End", "Return", "Escape", a run of digits
+// (typed), "Wheel<delta>" (angle units, 120 a notch), "TrackAbove" and
+// "TrackBelow" (a click on the scroll bar's track beside the thumb), "ArrowUp"
+// and "ArrowDown" (a click on the scroll bar's arrows). Keys go to
+// the popup while it is open, to the closed combo otherwise.
+void play_selector(Tpage_combo* combo, const QString& events)
+{
+    static const QHash<QString, Qt::Key> keys{
+        {u"F4"_qs, Qt::Key_F4},       {u"Up"_qs, Qt::Key_Up},         {u"Down"_qs, Qt::Key_Down},
+        {u"PgUp"_qs, Qt::Key_PageUp}, {u"PgDn"_qs, Qt::Key_PageDown}, {u"Home"_qs, Qt::Key_Home},
+        {u"End"_qs, Qt::Key_End},     {u"Return"_qs, Qt::Key_Return}, {u"Escape"_qs, Qt::Key_Escape},
+    };
+    for (const QString& event : events.split(u' ', Qt::SkipEmptyParts)) {
+        Tpage_popup* popup = combo->popup_visible() ? combo->popup() : nullptr;
+        QWidget* target = popup != nullptr ? static_cast<QWidget*>(popup) : combo;
+        bool number = false;
+        event.toLongLong(&number);
+        if (keys.contains(event)) {
+            QTest::keyClick(target, keys.value(event));
+        } else if (number) {
+            QTest::keyClicks(target, event);
+        } else if (event.startsWith(u"Wheel") && popup != nullptr) {
+            send_wheel(popup, event.mid(5).toInt());
+        } else if (event.startsWith(u"Track") && popup != nullptr) {
+            click_track(popup->scroll_bar(), event == u"TrackAbove");
+        } else if (event.startsWith(u"Arrow") && popup != nullptr) {
+            QScrollBar* bar = popup->scroll_bar();
+            const auto arrow = event == u"ArrowUp" ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, part_of(bar, arrow).center());
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no event ") + event + QStringLiteral(" here")));
+        }
+    }
+}
+
 // Puts the cursor at (col, row) of page `page` as set-up, without a key.
 void go_to(Teditor& w, int page, int col, int row)
 {
@@ -85,6 +157,7 @@ void go_to(Teditor& w, int page, int col, int row)
 class tst_editor : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    QString largest_;  // made at first use
 
     QString file(std::int64_t size) { return make_fixture_file(dir, QString::number(size), size); }
 
@@ -104,6 +177,10 @@ private slots:
     void failed_page_crossing_keeps_cursor_visible_data();
     void failed_page_crossing_keeps_cursor_visible();
     void selector_keys_and_popup();
+    void typed_search_from_the_digits_data();
+    void typed_search_from_the_digits();
+    void selector_at_the_largest_count_data();
+    void selector_at_the_largest_count();
     void opening();
     void failed_open_keeps_view();
     void empty_file_and_cancel_before_first_open();
@@ -424,15 +501,8 @@ void tst_editor::slider_thumb_let_go_where_it_was()
     f.open(file(1048576));
     QCOMPARE(w.TrackBar->value(), 1);
 
-    QStyleOptionSlider option;
-    option.initFrom(w.TrackBar);
+    QStyleOptionSlider option = option_of(w.TrackBar);
     option.subControls = QStyle::SC_All;
-    option.orientation = w.TrackBar->orientation();
-    option.minimum = w.TrackBar->minimum();
-    option.maximum = w.TrackBar->maximum();
-    option.sliderPosition = option.sliderValue = w.TrackBar->value();
-    option.singleStep = w.TrackBar->singleStep();
-    option.pageStep = w.TrackBar->pageStep();
     option.tickPosition = w.TrackBar->tickPosition();
     option.tickInterval = w.TrackBar->tickInterval();
     const QRect thumb =
@@ -517,26 +587,26 @@ void tst_editor::selector_keys_and_popup()
     QVERIFY(!combo->popup_visible());
     QCOMPARE(podaci.current_page, 39);
 
-    // The popup's own scroll bar: the thumb stands at the end of the track after
+    // The popup's scroll bar: the thumb stands at the end of the track after
     // End, a press on the track above it pages back, and a drag of the thumb to
     // the top shows the first rows again.
     combo->showPopup();
     QTest::keyClick(popup, Qt::Key_End);
     QCOMPARE(popup->first_row(), 30);
-    const QRect bar = popup->bar_rect();
-    QVERIFY(!bar.isEmpty());
-    QCOMPARE(popup->thumb_rect().bottom(), bar.bottom());
-    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(bar.center().x(), bar.top() + 1));
+    QScrollBar* bar = popup->scroll_bar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum(), 30);
+    QCOMPARE(bar->pageStep(), 10);
+    const QRect groove = part_of(bar, QStyle::SC_ScrollBarGroove);
+    QCOMPARE(part_of(bar, QStyle::SC_ScrollBarSlider).bottom(), groove.bottom());
+    click_track(bar, true);
     QCOMPARE(popup->first_row(), 20);
-    const QPoint grip = popup->thumb_rect().center();
-    QTest::mousePress(popup, Qt::LeftButton, {}, grip);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(grip.x(), bar.top() - 50),
-                     popup->mapToGlobal(QPointF(grip.x(), bar.top() - 50)), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(popup, &drag);
-    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(grip.x(), bar.top()));
+    const QPoint grip = part_of(bar, QStyle::SC_ScrollBarSlider).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    send_held_move(bar, QPoint(grip.x(), groove.top() - 20));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(grip.x(), groove.top() - 20));
     QCOMPARE(popup->first_row(), 0);
-    QCOMPARE(popup->thumb_rect().top(), bar.top());
+    QCOMPARE(part_of(bar, QStyle::SC_ScrollBarSlider).top(), groove.top());
     QVERIFY(combo->popup_visible());
     QTest::keyClick(popup, Qt::Key_Escape);
     QVERIFY(!combo->popup_visible());
@@ -549,6 +619,161 @@ void tst_editor::selector_keys_and_popup()
     QTest::mouseClick(popup, Qt::LeftButton, {}, third);
     QCOMPARE(podaci.current_page, 3);
     QVERIFY(f.errors().empty());
+}
+
+void tst_editor::typed_search_from_the_digits_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("the page itself") << "3" << 40 << qint64{3} << 3;
+    QTest::newRow("the next run of numbers") << "3" << 40 << qint64{4} << 30;
+    QTest::newRow("inside a run") << "3" << 40 << qint64{31} << 31;
+    QTest::newRow("wraps round past the last match") << "3" << 40 << qint64{40} << 3;
+    QTest::newRow("from page 0") << "2" << 2147483647 << qint64{0} << 2;
+    QTest::newRow("from the page after the last") << "2" << 2147483647 << qint64{2147483648} << 2;
+    QTest::newRow("a run that passes the count") << "21474836" << 2147483647 << qint64{2147483641} << 2147483641;
+    QTest::newRow("the last page") << "2147483647" << 2147483647 << qint64{1} << 2147483647;
+    QTest::newRow("one past the last page") << "2147483648" << 2147483647 << qint64{1} << 0;
+    QTest::newRow("ten nines") << "9999999999" << 2147483647 << qint64{1} << 0;
+    QTest::newRow("eleven digits") << "10000000000" << 2147483647 << qint64{1} << 0;
+    QTest::newRow("a leading zero") << "0" << 40 << qint64{1} << 0;
+    QTest::newRow("not a digit") << "1a" << 40 << qint64{1} << 0;
+    QTest::newRow("nothing typed") << "" << 40 << qint64{1} << 0;
+    QTest::newRow("no pages") << "1" << 0 << qint64{1} << 0;
+}
+
+void tst_editor::typed_search_from_the_digits()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, count);
+    QFETCH(qint64, from);
+    QFETCH(int, found);
+    QCOMPARE(find_page_with_prefix(prefix.toStdString(), count, from), found);
+}
+
+// 2,147,483,647 pages, the most a file may have: 549,755,813,632 bytes, sparse.
+constexpr std::int64_t largest_size = std::int64_t{2147483647} * 256;
+constexpr int largest_pages = 2147483647;
+
+void tst_editor::selector_at_the_largest_count_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("highlighted");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("page");
+
+    // Each row opens the popup with F4 on page `start` first. The last row is
+    // 2,147,483,646; the largest first row shown 2,147,483,637. A wheel scrolls
+    // three rows a notch (one per 40 units) and leaves the highlight where it is.
+    constexpr int top = 1;
+    constexpr int end = 2147483647;
+    QTest::newRow("top: opened") << top << "" << true << 0 << 0 << 1;
+    QTest::newRow("top: Up") << top << "Up" << true << 0 << 0 << 1;
+    QTest::newRow("top: Down") << top << "Down" << true << 1 << 0 << 1;
+    QTest::newRow("top: PgUp") << top << "PgUp" << true << 0 << 0 << 1;
+    QTest::newRow("top: PgDn") << top << "PgDn" << true << 10 << 1 << 1;
+    QTest::newRow("top: Home") << top << "Home" << true << 0 << 0 << 1;
+    QTest::newRow("top: End") << top << "End" << true << 2147483646 << 2147483637 << 1;
+    QTest::newRow("top: Down Return") << top << "Down Return" << false << 1 << 0 << 2;
+    QTest::newRow("top: Escape") << top << "Escape" << false << 0 << 0 << 1;
+    QTest::newRow("top: typed 2") << top << "2" << true << 1 << 0 << 1;
+    QTest::newRow("top: typed 1 looks past page 1") << top << "1" << true << 9 << 0 << 1;
+    QTest::newRow("top: typed 21") << top << "21" << true << 20 << 11 << 1;
+    QTest::newRow("top: typed the last page") << top << "2147483647" << true << 2147483646 << 2147483637 << 1;
+    QTest::newRow("top: typed past the last page") << top << "2147483648" << true << 214748363 << 214748354 << 1;
+    QTest::newRow("top: typed 2, closed") << top << "Escape 2" << false << 0 << 0 << 2;
+    QTest::newRow("top: wheel of 30 units") << top << "Wheel-30" << true << 0 << 0 << 1;
+    QTest::newRow("top: wheel of 30 units twice") << top << "Wheel-30 Wheel-30" << true << 0 << 1 << 1;
+    QTest::newRow("top: wheel of 30 units four times")
+        << top << "Wheel-30 Wheel-30 Wheel-30 Wheel-30" << true << 0 << 3 << 1;
+    QTest::newRow("top: wheel of four notches down") << top << "Wheel-480" << true << 0 << 12 << 1;
+    QTest::newRow("top: wheel of four notches up") << top << "Wheel480" << true << 0 << 0 << 1;
+    QTest::newRow("top: track below the thumb") << top << "TrackBelow" << true << 0 << 10 << 1;
+    QTest::newRow("top: scroll bar's up arrow") << top << "ArrowUp" << true << 0 << 0 << 1;
+    QTest::newRow("top: scroll bar's down arrow") << top << "ArrowDown" << true << 0 << 1 << 1;
+
+    QTest::newRow("end: opened") << end << "" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: Up") << end << "Up" << true << 2147483645 << 2147483637 << end;
+    QTest::newRow("end: Down") << end << "Down" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: PgUp") << end << "PgUp" << true << 2147483636 << 2147483636 << end;
+    QTest::newRow("end: PgDn") << end << "PgDn" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: Up PgDn") << end << "Up PgDn" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: Home") << end << "Home" << true << 0 << 0 << end;
+    QTest::newRow("end: End") << end << "End" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: Return") << end << "Return" << false << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: Up Return") << end << "Up Return" << false << 2147483645 << 2147483637 << 2147483646;
+    QTest::newRow("end: Escape") << end << "Escape" << false << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: typed 2 wraps round") << end << "2" << true << 1 << 1 << end;
+    QTest::newRow("end: typed 1 wraps round") << end << "1" << true << 0 << 0 << end;
+    QTest::newRow("end: typed 9 wraps round") << end << "9" << true << 8 << 8 << end;
+    QTest::newRow("end: typed the last page") << end << "2147483647" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: typed 2, closed") << end << "Escape 2" << false << 2147483646 << 2147483637 << 2;
+    QTest::newRow("end: typed 7, closed") << end << "Escape 7" << false << 2147483646 << 2147483637 << 7;
+    QTest::newRow("end: wheel of four notches down") << end << "Wheel-480" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: four wheel notches down")
+        << end << "Wheel-120 Wheel-120 Wheel-120 Wheel-120" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: wheel of four notches up") << end << "Wheel480" << true << 2147483646 << 2147483625 << end;
+    QTest::newRow("end: wheel of 30 units") << end << "Wheel30" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: wheel of 30 units twice")
+        << end << "Wheel30 Wheel30" << true << 2147483646 << 2147483636 << end;
+    QTest::newRow("end: wheel of 30 units four times")
+        << end << "Wheel30 Wheel30 Wheel30 Wheel30" << true << 2147483646 << 2147483634 << end;
+    QTest::newRow("end: wheel of 20 units up, down, up")
+        << end << "Wheel20 Wheel-20 Wheel20" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: track above the thumb") << end << "TrackAbove" << true << 2147483646 << 2147483627 << end;
+    QTest::newRow("end: scroll bar's down arrow") << end << "ArrowDown" << true << 2147483646 << 2147483637 << end;
+    QTest::newRow("end: scroll bar's up arrow") << end << "ArrowUp" << true << 2147483646 << 2147483636 << end;
+}
+
+void tst_editor::selector_at_the_largest_count()
+{
+    QFETCH(int, start);
+    QFETCH(QString, events);
+    QFETCH(bool, open);
+    QFETCH(int, highlighted);
+    QFETCH(int, first);
+    QFETCH(int, page);
+
+    // Typed digits in one row are one search however slowly the machine runs.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    if (largest_.isEmpty())
+        largest_ = make_fixture_file(dir, QStringLiteral("largest"), largest_size);
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(largest_);
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+    Tpage_combo* combo = w.combo_poz;
+    QCOMPARE(combo->count(), largest_pages);
+    set_page(start);
+    QTest::keyClick(combo, Qt::Key_F4);
+    QVERIFY(combo->popup_visible());
+    QScrollBar* bar = combo->popup()->scroll_bar();
+    QCOMPARE(bar->maximum(), 2147483637);
+    QCOMPARE(bar->pageStep(), 10);
+
+    play_selector(combo, events);
+
+    Tpage_popup* popup = combo->popup();
+    QCOMPARE(combo->popup_visible(), open);
+    QCOMPARE(popup->highlighted_row(), highlighted);
+    QCOMPARE(popup->first_row(), first);
+    QCOMPARE(bar->value(), first);
+    if (open && first == 0)
+        QCOMPARE(part_of(bar, QStyle::SC_ScrollBarSlider).top(), part_of(bar, QStyle::SC_ScrollBarGroove).top());
+    if (open && first == 2147483637)
+        QCOMPARE(part_of(bar, QStyle::SC_ScrollBarSlider).bottom(), part_of(bar, QStyle::SC_ScrollBarGroove).bottom());
+    QCOMPARE(podaci.current_page, page);
+    QCOMPARE(combo->currentIndex(), page - 1);
+    verify_cells(w, largest_size, page);
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
 }
 
 void tst_editor::opening()

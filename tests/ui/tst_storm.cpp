@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <array>
@@ -17,7 +18,9 @@
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
@@ -35,7 +38,13 @@ constexpr std::size_t watch_interval = 1000;
 // Replays the shrinking may spend before it reports the shortest run found.
 constexpr std::size_t shrink_replay_budget = 600;
 
-constexpr std::array<std::int64_t, 8> file_sizes{1, 255, 256, 257, 1000, 4800, 10240, 1 << 20};
+// The last one has 2,147,483,647 pages, the most a file may have.
+constexpr std::array<std::int64_t, 9> file_sizes{
+    1, 255, 256, 257, 1000, 4800, 10240, 1 << 20, std::int64_t{2147483647} * 256};
+// Files of this size and more are sparse: random bytes in their first and last
+// `sparse_ends` bytes, a hole between.
+constexpr std::int64_t sparse_from = std::int64_t{1} << 30;
+constexpr std::int64_t sparse_ends = 64 << 10;
 
 struct key_press {
     Qt::Key key;
@@ -212,19 +221,47 @@ std::vector<storm_event> make_events(std::uint64_t seed, std::size_t count)
 
 struct viewed_file {
     QString path;
-    QByteArray bytes;
+    std::int64_t size = 0;
+    QByteArray head;  // the first bytes: all of them in a file without a hole
+    QByteArray tail;  // the bytes after the hole, up to the end; none without a hole
     struct stat status {};
     QByteArray hash;
+
+    [[nodiscard]] std::uint8_t byte_at(std::int64_t k) const
+    {
+        const std::int64_t tail_from = size - tail.size();
+        if (k < head.size())
+            return static_cast<std::uint8_t>(head.at(k));
+        return k >= tail_from ? static_cast<std::uint8_t>(tail.at(k - tail_from)) : 0;
+    }
 };
 
+// A hash of the file's data and where it lies, its holes skipped (SEEK_DATA),
+// so that a sparse file of half a terabyte costs what its written bytes do.
 QByteArray hash_of(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
+    std::vector<char> buffer(1 << 20);
+    off_t at = 0;
+    bool whole = true;
+    while (whole && (at = ::lseek(fd, at, SEEK_DATA)) >= 0) {
+        const off_t end = ::lseek(fd, at, SEEK_HOLE);
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&at), sizeof at));
+        while (whole && at < end) {
+            const auto want = static_cast<std::size_t>(std::min<off_t>(end - at, off_t{1} << 20));
+            const ssize_t got = ::pread(fd, buffer.data(), want, at);
+            whole = got > 0;
+            if (whole) {
+                hash.addData(QByteArrayView(buffer.data(), got));
+                at += got;
+            }
+        }
+    }
+    ::close(fd);
+    return whole ? hash.result() : QByteArray();
 }
 
 struct failure {
@@ -297,13 +334,13 @@ cursor_texts storm_run::expected_texts() const
 {
     Teditor& w = fixture_->window();
     const viewed_file& file = files_[static_cast<std::size_t>(open_)];
-    const std::int64_t size = file.bytes.size();
+    const std::int64_t size = file.size;
     const std::int64_t page = podaci.current_page;
     const std::int64_t col = w.tabela->col();
     const std::int64_t row = w.tabela->row();
     const std::int64_t pages = (size + 255) / 256;
     const std::int64_t offset = (page - 1) * 256 + (row - 1) * 16 + (col - 1);
-    const int v = offset < size ? static_cast<std::uint8_t>(file.bytes.at(static_cast<qsizetype>(offset))) : 0;
+    const int v = offset < size ? file.byte_at(offset) : 0;
     cursor_texts t;
     t.panels = {QStringLiteral("Pozicija= %1x%2 (%3/256)").arg(row).arg(col).arg((row - 1) * 16 + col),
                 QStringLiteral("Slog=%1/%2").arg(page).arg(pages),
@@ -352,13 +389,12 @@ struct place {
 std::optional<place> place_after(const storm_event& e, place from, int pages, int top_row, int slider_at,
                                  std::int64_t size)
 {
-    const place first_of_next{from.page + 1, 1, 1};
     auto right = [&](place at) -> place {
         if (at.col < 16)
             return {at.page, at.col + 1, at.row};
         if (at.row < 16)
             return {at.page, 1, at.row + 1};
-        return at.page < pages ? first_of_next : place{at.page, 1, 16};
+        return at.page < pages ? place{at.page + 1, 1, 1} : place{at.page, 1, 16};
     };
     auto left = [&](place at) -> place {
         if (at.col > 1)
@@ -431,7 +467,7 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
         if (name == "Up")
             return place{std::max(from.page - 1, 1), from.col, from.row};
         if (name == "Down")
-            return place{std::min(from.page + 1, pages), from.col, from.row};
+            return place{from.page < pages ? from.page + 1 : pages, from.col, from.row};
         if (name == "Home")
             return place{1, from.col, from.row};
         if (name == "End")
@@ -578,7 +614,7 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         return std::nullopt;
     }
     const viewed_file& file = files_[static_cast<std::size_t>(open_)];
-    const std::int64_t size = file.bytes.size();
+    const std::int64_t size = file.size;
     const int pages = static_cast<int>((size + 255) / 256);
     if (!w.grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
         podaci.file_size != size || test::access_modes_of_fds_on(podaci.file_name).size() != 1)
@@ -614,7 +650,7 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         const std::int64_t offset = std::int64_t{page - 1} * 256 + k;
         const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
         const bool right =
-            offset < size ? text == std::string(1, file.bytes.at(static_cast<qsizetype>(offset))) : text == "kraj";
+            offset < size ? text == std::string(1, static_cast<char>(file.byte_at(offset))) : text == "kraj";
         if (!right)
             return fail("cells", QStringLiteral("page %1, byte %2 reads \"%3\"")
                                      .arg(page)
@@ -772,13 +808,22 @@ void tst_storm::initTestCase()
     for (const std::int64_t size : file_sizes) {
         viewed_file file;
         file.path = dir.filePath(QStringLiteral("storm-%1.bin").arg(size));
-        file.bytes.resize(size);
-        for (char& byte : file.bytes)
-            byte = static_cast<char>(random() & 0xFF);
+        file.size = size;
+        const bool sparse = size >= sparse_from;
+        file.head.resize(sparse ? sparse_ends : size);
+        file.tail.resize(sparse ? sparse_ends : 0);
+        for (QByteArray* part : {&file.head, &file.tail})
+            for (char& byte : *part)
+                byte = static_cast<char>(random() & 0xFF);
         QFile out(file.path);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(file.bytes), size);
+        QCOMPARE(out.write(file.head), file.head.size());
+        if (sparse) {
+            QVERIFY(out.seek(size - file.tail.size()));
+            QCOMPARE(out.write(file.tail), file.tail.size());
+        }
         out.close();
+        QCOMPARE(QFileInfo(file.path).size(), size);
         QVERIFY(::stat(QFile::encodeName(file.path).constData(), &file.status) == 0);
         file.hash = hash_of(file.path);
         files.push_back(file);
