@@ -64,7 +64,7 @@ void bm_open(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    TstringGrid* tabela = the_window->window().tabela;
+    TstringGrid* tabela = the_window->window().ui.tabela;
     const std::uint64_t reads_before = read_calls();
     try {
         for (auto _ : state) {
@@ -141,7 +141,7 @@ void bm_grid_repaint(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    TstringGrid* tabela = the_window->window().tabela;
+    TstringGrid* tabela = the_window->window().ui.tabela;
     try {
         set_page(2);
         settle();
@@ -174,7 +174,7 @@ void bm_selector_fill(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().combo_poz;
+    Tpage_combo* combo = the_window->window().ui.combo_poz;
     const std::int32_t count = page_count(podaci);
     for (auto _ : state) {
         combo->set_page_count(count);
@@ -187,7 +187,7 @@ void bm_selector_popup(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().combo_poz;
+    Tpage_combo* combo = the_window->window().ui.combo_poz;
     for (auto _ : state) {
         combo->showPopup();
         settle();
@@ -206,7 +206,7 @@ void bm_selector_jump(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().combo_poz;
+    Tpage_combo* combo = the_window->window().ui.combo_poz;
     combo->showPopup();
     settle();
     Tpage_popup* popup = combo->popup();
@@ -231,7 +231,7 @@ void bm_selector_search(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().combo_poz;
+    Tpage_combo* combo = the_window->window().ui.combo_poz;
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(0);
     combo->showPopup();
@@ -282,7 +282,7 @@ void bm_walk(benchmark::State& state, const std::string& path)
     if (!open_or_skip(state, path))
         return;
     Teditor& window = the_window->window();
-    TstringGrid* tabela = window.tabela;
+    TstringGrid* tabela = window.ui.tabela;
     tabela->setFocus();
     const std::int32_t count = page_count(podaci);
     const std::int64_t events = podaci.file_size - 1;

@@ -8,26 +8,11 @@
 
 namespace vantrel::bench {
 
-namespace {
-
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform says, at every popup, that it cannot grab the keyboard
-// or raise a window; those lines would bury the figures.
-void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    qt_handler(type, context, text);
-}
-
-}  // namespace
-
 void use_offscreen_platform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qt_handler = qInstallMessageHandler(quiet_offscreen);
+    testing::quiet_offscreen_warnings();
 }
 
 std::uint64_t read_calls()

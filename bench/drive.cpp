@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     const memory_status opened = read_memory_status();
 
     for (long i = 0; i < next; ++i) {
-        window.window().sledeci->click();
+        window.window().ui.sledeci->click();
         settle();
     }
     const std::int32_t count = page_count(podaci);
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(before.rss_kib), static_cast<long long>(opened.rss_kib),
                     static_cast<long long>(end.peak_kib), podaci.current_page);
     }
-    window.window().Izlaz1->trigger();
+    window.window().ui.Izlaz1->trigger();
     settle();
     return 0;
 }

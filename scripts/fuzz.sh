@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (preset "fuzz": clang 14, in build-fuzz) and runs
-# each for a bounded time (FUZZ_SECONDS, default 60). Not part of the test run.
+# Builds the libFuzzer target (preset "fuzz": clang 14, in build-fuzz) and runs
+# it for a bounded time (FUZZ_SECONDS, default 60). Not part of the test run.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${FUZZ_SECONDS:-60}"
 scripts/build.sh fuzz
 build="build-fuzz"
 
-for target in fuzz_grid_nav fuzz_file_pages; do
+for target in fuzz_file_pages; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target for ${seconds}s"

@@ -23,13 +23,6 @@
 #include "ui/error_box.h"
 #include "ui/name_icon_provider.h"
 
-// The pictures live in the static ui library, whose resource registration the
-// linker would drop: nothing else refers to it.
-static void init_pictures()
-{
-    Q_INIT_RESOURCE(vantrel);
-}
-
 namespace vantrel {
 
 Teditor* editor = nullptr;
@@ -123,24 +116,24 @@ void point_page_controls(std::int32_t n)
 {
     const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
     const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
-    editor->TrackBar->setValue(
-        static_cast<int>(std::clamp<std::int64_t>(position, editor->TrackBar->minimum(), editor->TrackBar->maximum())));
-    editor->combo_poz->setCurrentIndex(n - 1);
+    editor->ui.TrackBar->setValue(static_cast<int>(
+        std::clamp<std::int64_t>(position, editor->ui.TrackBar->minimum(), editor->ui.TrackBar->maximum())));
+    editor->ui.combo_poz->setCurrentIndex(n - 1);
 }
 
 // Shows `page`, the current page's bytes, in the table and status panel 3.
 void show_loaded_page(const Tslog& page)
 {
-    editor->StatusBar->set_panel_text(3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
-                                             decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) +
-                                             QStringLiteral(" Kbytes"));
+    editor->ui.StatusBar->set_panel_text(3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
+                                                decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) +
+                                                QStringLiteral(" Kbytes"));
     for (int r = 1; r <= page_rows; ++r) {
         for (int c = 1; c <= page_cols; ++c) {
             const int k = (r - 1) * page_cols + (c - 1);
             if (k < page.length)
-                editor->tabela->set_cell(c, r, std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
+                editor->ui.tabela->set_cell(c, r, std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
             else
-                editor->tabela->set_cell(c, r, end_text);
+                editor->ui.tabela->set_cell(c, r, end_text);
         }
     }
 }
@@ -154,7 +147,7 @@ void turn_page_or_step_back(std::int32_t n, int row)
     try {
         set_page(n);
     } catch (...) {
-        editor->tabela->set_row(row);
+        editor->ui.tabela->set_row(row);
         throw;
     }
 }
@@ -164,8 +157,8 @@ void turn_page_or_step_back(std::int32_t n, int row)
 void show_opened_view()
 {
     reset_view();
-    editor->grupa_editor->setVisible(true);
-    editor->tabela->setFocus();
+    editor->ui.grupa_editor->setVisible(true);
+    editor->ui.tabela->setFocus();
 }
 
 // Everything the view shows of the open file, kept so that an open that fails
@@ -173,49 +166,49 @@ void show_opened_view()
 // Taking and restoring it reads no file and runs no handler.
 class view_memo {
 public:
-    explicit view_memo(const Teditor& w) : page_(podaci.current_page), cursor_{w.tabela->col(), w.tabela->row()}
+    explicit view_memo(const Teditor& w) : page_(podaci.current_page), cursor_{w.ui.tabela->col(), w.ui.tabela->row()}
     {
         for (int i = 0; i < grid_size; ++i) {
-            ring_[static_cast<std::size_t>(i)] = {w.tabela->col_width(i), w.tabela->row_height(i)};
+            ring_[static_cast<std::size_t>(i)] = {w.ui.tabela->col_width(i), w.ui.tabela->row_height(i)};
             for (int j = 0; j < grid_size; ++j)
-                cells_[static_cast<std::size_t>(i * grid_size + j)] = w.tabela->cell(i, j);
+                cells_[static_cast<std::size_t>(i * grid_size + j)] = w.ui.tabela->cell(i, j);
         }
-        pages_ = w.combo_poz->page_count();
-        selected_ = w.combo_poz->currentIndex();
-        slider_ = w.TrackBar->value();
+        pages_ = w.ui.combo_poz->page_count();
+        selected_ = w.ui.combo_poz->currentIndex();
+        slider_ = w.ui.TrackBar->value();
         for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-            panels_[static_cast<std::size_t>(i)] = w.StatusBar->panel_text(i);
+            panels_[static_cast<std::size_t>(i)] = w.ui.StatusBar->panel_text(i);
         for (std::size_t i = 0; i < fields_.size(); ++i)
             fields_[i] = {fields_of(w)[i]->text(), fields_of(w)[i]->palette()};
-        viewer_shown_ = w.grupa_editor->isVisible();
+        viewer_shown_ = w.ui.grupa_editor->isVisible();
     }
 
     void restore(Teditor& w) const
     {
         podaci.current_page = page_;
         for (int i = 0; i < grid_size; ++i) {
-            w.tabela->set_col_width(i, ring_[static_cast<std::size_t>(i)].first);
-            w.tabela->set_row_height(i, ring_[static_cast<std::size_t>(i)].second);
+            w.ui.tabela->set_col_width(i, ring_[static_cast<std::size_t>(i)].first);
+            w.ui.tabela->set_row_height(i, ring_[static_cast<std::size_t>(i)].second);
             for (int j = 0; j < grid_size; ++j)
-                w.tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
+                w.ui.tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
         }
-        w.tabela->place_cursor(cursor_);
-        w.combo_poz->set_page_count(pages_);
-        w.combo_poz->setCurrentIndex(selected_);
-        w.TrackBar->setValue(slider_);
+        w.ui.tabela->place_cursor(cursor_);
+        w.ui.combo_poz->set_page_count(pages_);
+        w.ui.combo_poz->setCurrentIndex(selected_);
+        w.ui.TrackBar->setValue(slider_);
         for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-            w.StatusBar->set_panel_text(i, panels_[static_cast<std::size_t>(i)]);
+            w.ui.StatusBar->set_panel_text(i, panels_[static_cast<std::size_t>(i)]);
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             fields_of(w)[i]->setPalette(fields_[i].second);
             fields_of(w)[i]->setText(fields_[i].first);
         }
-        w.grupa_editor->setVisible(viewer_shown_);
+        w.ui.grupa_editor->setVisible(viewer_shown_);
     }
 
 private:
     static std::array<QLineEdit*, 5> fields_of(const Teditor& w)
     {
-        return {w.edit_chr, w.edit_chr2, w.edit_ord, w.edit_hex, w.edit_bin};
+        return {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex, w.ui.edit_bin};
     }
 
     std::int32_t page_;
@@ -241,51 +234,53 @@ open_dialog_fn set_open_dialog(open_dialog_fn dialog)
 
 Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
 {
+    // The routines below reach the window through `editor`: there is one.
+    Q_ASSERT_X(editor == nullptr, "Teditor", "one window at a time");
     editor = this;
-    init_pictures();
-    setupUi(this);
+    ui.setupUi(this);
 
     setFont(viewer_font());
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel-32.png")));
-    Otvori1->setIcon(QIcon::fromTheme(QStringLiteral("document-open"), QIcon(QStringLiteral(":/icons/otvori.png"))));
-    Izlaz1->setIcon(QIcon::fromTheme(QStringLiteral("application-exit"), QIcon(QStringLiteral(":/icons/izlaz.png"))));
-    client->setFixedSize(657, 377);
+    ui.Otvori1->setIcon(QIcon::fromTheme(QStringLiteral("document-open"), QIcon(QStringLiteral(":/icons/otvori.png"))));
+    ui.Izlaz1->setIcon(
+        QIcon::fromTheme(QStringLiteral("application-exit"), QIcon(QStringLiteral(":/icons/izlaz.png"))));
+    ui.client->setFixedSize(657, 377);
     // The boxes inside the viewer cover its own caption, as children drawn over it.
-    for (QGroupBox* box : {grupa_tabela, grupa_slog, grupa_ekran})
+    for (QGroupBox* box : {ui.grupa_tabela, ui.grupa_slog, ui.grupa_ekran})
         box->setAutoFillBackground(true);
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
-        fit_label(label, edit_chr->x() - label->x() - 1);
-    StatusBar->raise();
-    grupa_editor->setVisible(false);
+    for (QLabel* label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5})
+        fit_label(label, ui.edit_chr->x() - label->x() - 1);
+    ui.StatusBar->raise();
+    ui.grupa_editor->setVisible(false);
     setAcceptDrops(true);
 
     // Handlers connect only to what the user causes; the program's own writes of
     // the slider's position and the selector's index raise nothing.
-    tabela->set_on_click([this] { tabelaClick(); });
-    connect(sledeci, &QPushButton::clicked, this, [this] { guarded([this] { sledeciClick(); }); });
-    connect(prethodni, &QPushButton::clicked, this, [this] { guarded([this] { prethodniClick(); }); });
-    connect(combo_poz, &QComboBox::activated, this, [this] { guarded([this] { combo_pozClick(); }); });
-    connect(TrackBar, &QSlider::actionTriggered, this, [this] { guarded([this] { TrackBarChange(); }); });
+    ui.tabela->set_on_click([this] { tabelaClick(); });
+    connect(ui.sledeci, &QPushButton::clicked, this, [this] { guarded([this] { sledeciClick(); }); });
+    connect(ui.prethodni, &QPushButton::clicked, this, [this] { guarded([this] { prethodniClick(); }); });
+    connect(ui.combo_poz, &QComboBox::activated, this, [this] { guarded([this] { combo_pozClick(); }); });
+    connect(ui.TrackBar, &QSlider::actionTriggered, this, [this] { guarded([this] { TrackBarChange(); }); });
     // Letting go of the thumb is a move of the user's too, also where it started.
-    connect(TrackBar, &QSlider::sliderReleased, this, [this] { guarded([this] { TrackBarChange(); }); });
-    connect(Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
-    connect(Ponovoucitaj1, &QAction::triggered, this, [this] { guarded([this] { Ponovoucitaj1Click(); }); });
-    connect(Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
+    connect(ui.TrackBar, &QSlider::sliderReleased, this, [this] { guarded([this] { TrackBarChange(); }); });
+    connect(ui.Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
+    connect(ui.Ponovoucitaj1, &QAction::triggered, this, [this] { guarded([this] { Ponovoucitaj1Click(); }); });
+    connect(ui.Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
 
     // Every command has its key: the desktop's own for open and quit, Alt+E (the
     // menu title's mnemonic) and F10 for the menu.
-    Otvori1->setShortcuts(QKeySequence::Open);
+    ui.Otvori1->setShortcuts(QKeySequence::Open);
     // A platform without a quit binding of its own (the offscreen one) still gets
     // the Linux desktops' Ctrl+Q.
     QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
     if (quit.isEmpty())
         quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    Izlaz1->setShortcuts(quit);
+    ui.Izlaz1->setShortcuts(quit);
     auto* menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menu_key, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(Editor1->menuAction()); });
+    connect(menu_key, &QShortcut::activated, this, [this] { ui.MainMenu1->setActiveAction(ui.Editor1->menuAction()); });
 
     watch_ = new Tfile_watch(this);
     connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
@@ -351,8 +346,8 @@ void Teditor::FormCreate()
 {
     for (int n = 1; n <= page_rows; ++n) {
         const std::string label = std::to_string(n);
-        tabela->set_cell(ring_first, n, label);
-        tabela->set_cell(n, ring_first, label);
+        ui.tabela->set_cell(ring_first, n, label);
+        ui.tabela->set_cell(n, ring_first, label);
     }
 }
 
@@ -386,25 +381,25 @@ void Teditor::tabelaClick()
 {
     // Each rule reads the cursor and the page afresh: the writes before it run this
     // handler again, nested, and may have moved both.
-    if (tabela->col() == ring_first) {
-        tabela->set_col(page_cols);
-        tabela->set_row(tabela->row() - 1);
+    if (ui.tabela->col() == ring_first) {
+        ui.tabela->set_col(page_cols);
+        ui.tabela->set_row(ui.tabela->row() - 1);
     }
-    if (tabela->col() == ring_last) {
-        tabela->set_col(1);
-        tabela->set_row(tabela->row() + 1);
+    if (ui.tabela->col() == ring_last) {
+        ui.tabela->set_col(1);
+        ui.tabela->set_row(ui.tabela->row() + 1);
     }
-    if (tabela->row() == ring_first && podaci.current_page == 1)
-        tabela->set_row(1);
-    if (tabela->row() == ring_first && podaci.current_page > 1) {
+    if (ui.tabela->row() == ring_first && podaci.current_page == 1)
+        ui.tabela->set_row(1);
+    if (ui.tabela->row() == ring_first && podaci.current_page > 1) {
         turn_page_or_step_back(podaci.current_page - 1, 1);
-        tabela->set_row(page_rows);
+        ui.tabela->set_row(page_rows);
     }
-    if (tabela->row() == ring_last && podaci.current_page == page_count(podaci))
-        tabela->set_row(page_rows);
-    if (tabela->row() == ring_last && podaci.current_page < page_count(podaci)) {
+    if (ui.tabela->row() == ring_last && podaci.current_page == page_count(podaci))
+        ui.tabela->set_row(page_rows);
+    if (ui.tabela->row() == ring_last && podaci.current_page < page_count(podaci)) {
         turn_page_or_step_back(podaci.current_page + 1, page_rows);
-        tabela->set_row(1);
+        ui.tabela->set_row(1);
     }
     show_position();
 }
@@ -423,12 +418,12 @@ void Teditor::prethodniClick()
 
 void Teditor::combo_pozClick()
 {
-    set_page(combo_poz->currentIndex() + 1);
+    set_page(ui.combo_poz->currentIndex() + 1);
 }
 
 void Teditor::TrackBarChange()
 {
-    const extended position = TrackBar->sliderPosition();
+    const extended position = ui.TrackBar->sliderPosition();
     const std::int64_t page = round_quotient((position / 100) * static_cast<extended>(podaci.file_size), 256);
     // A file that has pages never gets the empty page 0 from the slider.
     const std::int64_t lowest = page_count(podaci) > 0 ? 1 : 0;
@@ -477,7 +472,7 @@ void Teditor::Ponovoucitaj1Click()
         throw io_error::of(io_code::replaced);
 
     const std::int32_t page = podaci.current_page;
-    const grid_cell cursor{tabela->col(), tabela->row()};
+    const grid_cell cursor{ui.tabela->col(), ui.tabela->row()};
     const view_memo before(*this);
     opened_file previous = exchange_open_file(std::move(next));
     try {
@@ -500,10 +495,10 @@ void Teditor::show_reloaded_view(std::int32_t page, grid_cell cursor)
         page = count;
         cursor = {static_cast<int>(last % 16) + 1, static_cast<int>(last % page_size / 16) + 1};
     }
-    combo_poz->set_page_count(count);
+    ui.combo_poz->set_page_count(count);
     set_page(page);
-    tabela->set_row(cursor.row);
-    tabela->set_col(cursor.col);
+    ui.tabela->set_row(cursor.row);
+    ui.tabela->set_col(cursor.col);
     show_position();
 }
 
@@ -511,16 +506,16 @@ void Teditor::watch_file()
 {
     watch_->watch(podaci.file_name, open_file_status());
     show_file_change(file_change::none);
-    Ponovoucitaj1->setEnabled(true);
+    ui.Ponovoucitaj1->setEnabled(true);
 }
 
 void Teditor::show_file_change(file_change change)
 {
     switch (change) {
-    case file_change::none: StatusBar->set_panel_text(4, QString()); break;
-    case file_change::changed: StatusBar->set_panel_text(4, QStringLiteral("Promenjen, F5")); break;
-    case file_change::replaced: StatusBar->set_panel_text(4, QStringLiteral("Zamenjen")); break;
-    case file_change::deleted: StatusBar->set_panel_text(4, QStringLiteral("Obrisan")); break;
+    case file_change::none: ui.StatusBar->set_panel_text(4, QString()); break;
+    case file_change::changed: ui.StatusBar->set_panel_text(4, QStringLiteral("Promenjen, F5")); break;
+    case file_change::replaced: ui.StatusBar->set_panel_text(4, QStringLiteral("Zamenjen")); break;
+    case file_change::deleted: ui.StatusBar->set_panel_text(4, QStringLiteral("Obrisan")); break;
     }
 }
 
@@ -556,6 +551,7 @@ void Teditor::dropEvent(QDropEvent* event)
 
 void set_page(std::int32_t n)
 {
+    Q_ASSERT(editor != nullptr);
     // The page is read first. One that cannot be read (the file shrank or was
     // replaced) changes nothing: the table still shows the page on show, and a
     // slider or selector the user moved goes back to it, so that nothing names
@@ -574,39 +570,43 @@ void set_page(std::int32_t n)
 
 void show_page()
 {
+    Q_ASSERT(editor != nullptr);
     show_loaded_page(load_page(podaci.current_page));
 }
 
 void show_position()
 {
-    TstringGrid* tabela = editor->tabela;
+    Q_ASSERT(editor != nullptr);
+    TstringGrid* tabela = editor->ui.tabela;
     const std::int64_t C = tabela->col();
     const std::int64_t R = tabela->row();
     const std::int64_t page = podaci.current_page;
-    editor->StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' + u'(' +
-                                             decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
-    editor->StatusBar->set_panel_text(1, QStringLiteral("Slog=") + decimal(page) + u'/' + decimal(page_count(podaci)));
-    editor->StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
-                                             decimal(podaci.file_size) + QStringLiteral(" Bytes"));
+    editor->ui.StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' +
+                                                u'(' + decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
+    editor->ui.StatusBar->set_panel_text(1,
+                                         QStringLiteral("Slog=") + decimal(page) + u'/' + decimal(page_count(podaci)));
+    editor->ui.StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
+                                                decimal(podaci.file_size) + QStringLiteral(" Bytes"));
 
     const std::string& text = tabela->cell(static_cast<int>(C), static_cast<int>(R));
     // A cell never written has no first character: it counts as 0, like "kraj".
     const int v = (text == end_text || text.empty()) ? 0 : static_cast<unsigned char>(text.front());
-    show_glyph(editor->edit_chr, code_page::cp1252, v);
-    show_glyph(editor->edit_chr2, code_page::cp1250, v);
-    editor->edit_ord->setText(decimal(v));
-    editor->edit_bin->setText(QString::fromStdString(to_binary(v)));
-    editor->edit_hex->setText(QString::fromStdString(to_hex(v)));
+    show_glyph(editor->ui.edit_chr, code_page::cp1252, v);
+    show_glyph(editor->ui.edit_chr2, code_page::cp1250, v);
+    editor->ui.edit_ord->setText(decimal(v));
+    editor->ui.edit_bin->setText(QString::fromStdString(to_binary(v)));
+    editor->ui.edit_hex->setText(QString::fromStdString(to_hex(v)));
 }
 
 void reset_view()
 {
-    TstringGrid* tabela = editor->tabela;
+    Q_ASSERT(editor != nullptr);
+    TstringGrid* tabela = editor->ui.tabela;
     tabela->set_col_width(ring_first, 0);
     tabela->set_col_width(ring_last, 0);
     tabela->set_row_height(ring_first, 0);
     tabela->set_row_height(ring_last, 0);
-    editor->combo_poz->set_page_count(page_count(podaci));
+    editor->ui.combo_poz->set_page_count(page_count(podaci));
     set_page(1);
     tabela->set_row(1);
     tabela->set_col(1);

@@ -28,9 +28,12 @@ open_dialog_fn set_open_dialog(open_dialog_fn dialog);
 inline constexpr const char* program_version = VANTREL_VERSION;
 inline constexpr const char* editor_caption = "Vantrel " VANTREL_VERSION;
 
-class Teditor : public QMainWindow, public Ui::Teditor {
+class Teditor : public QMainWindow {
     Q_OBJECT
 public:
+    // The controls of the form (un_editor.ui), by their names there.
+    Ui::Teditor ui;
+
     explicit Teditor(QWidget* parent = nullptr);
     ~Teditor() override;
 
@@ -78,7 +81,9 @@ private:
     QFileDialog* dialog_otvori_ = nullptr;
 };
 
-// The one window of the program (null while none exists).
+// The one window of the program (null while none exists): set by Teditor's
+// constructor, cleared by its destructor. Only one Teditor exists at a time; the
+// routines below, which work on it, need it to exist.
 extern Teditor* editor;
 
 // Makes page n current and shows it: the slider, the selector, the table and

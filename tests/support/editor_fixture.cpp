@@ -12,6 +12,29 @@
 
 namespace vantrel::testing {
 
+namespace {
+
+QtMessageHandler next_handler = nullptr;
+
+void without_offscreen_warnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (next_handler != nullptr)
+        next_handler(type, context, text);
+}
+
+}  // namespace
+
+void quiet_offscreen_warnings()
+{
+    static const bool installed = [] {
+        next_handler = qInstallMessageHandler(without_offscreen_warnings);
+        return true;
+    }();
+    (void)installed;
+}
+
 QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size)
 {
     const QString path = dir.filePath(name);
@@ -37,7 +60,7 @@ void verify_cells(Teditor& w, int page, std::int64_t size, const std::function<s
 {
     const std::int64_t first = std::int64_t{page - 1} * 256;
     for (int k = 0; k < 256; ++k) {
-        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
+        const std::string& text = w.ui.tabela->cell(k % 16 + 1, k / 16 + 1);
         if (page >= 1 && first + k < size)
             QCOMPARE(text, std::string(1, static_cast<char>(byte_at(first + k))));
         else
@@ -59,6 +82,7 @@ void verify_cells(Teditor& w, const QByteArray& content, int page)
 
 editor_fixture::editor_fixture()
 {
+    quiet_offscreen_warnings();
     set_error_box([this](const QString& title, const QString& text) { errors_.push_back({title, text}); });
     set_open_dialog([this](QString& file_name) {
         if (!confirm_)
@@ -86,13 +110,13 @@ void editor_fixture::open(const QString& path)
 {
     next_file_ = path;
     confirm_ = true;
-    window_->Otvori1->trigger();
+    window_->ui.Otvori1->trigger();
 }
 
 void editor_fixture::cancel_open()
 {
     confirm_ = false;
-    window_->Otvori1->trigger();
+    window_->ui.Otvori1->trigger();
     confirm_ = true;
 }
 
@@ -106,26 +130,26 @@ QStringList editor_fixture::error_texts() const
 
 QString editor_fixture::panel(int index) const
 {
-    return window_->StatusBar->panel_text(index);
+    return window_->ui.StatusBar->panel_text(index);
 }
 
 QStringList editor_fixture::view_state() const
 {
     const Teditor& w = *window_;
     QStringList state{QString::number(podaci.current_page),
-                      QString::number(w.combo_poz->count()),
-                      QString::number(w.combo_poz->currentIndex()),
-                      QString::number(w.TrackBar->value()),
-                      QString::number(w.tabela->col()),
-                      QString::number(w.tabela->row()),
-                      w.grupa_editor->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")};
+                      QString::number(w.ui.combo_poz->count()),
+                      QString::number(w.ui.combo_poz->currentIndex()),
+                      QString::number(w.ui.TrackBar->value()),
+                      QString::number(w.ui.tabela->col()),
+                      QString::number(w.ui.tabela->row()),
+                      w.ui.grupa_editor->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")};
     for (int i = 0; i < Tstatus_bar::panel_count; ++i)
         state << panel(i);
-    for (const QLineEdit* field : {w.edit_chr, w.edit_chr2, w.edit_ord, w.edit_hex, w.edit_bin})
+    for (const QLineEdit* field : {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex, w.ui.edit_bin})
         state << field->text();
     for (int r = 0; r < 18; ++r)
         for (int c = 0; c < 18; ++c)
-            state << QString::fromLatin1(QByteArray::fromStdString(w.tabela->cell(c, r)).toHex());
+            state << QString::fromLatin1(QByteArray::fromStdString(w.ui.tabela->cell(c, r)).toHex());
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,15 @@
 #include "test_files.h"
 #include "ui/un_editor.h"
 
+// Runs a helper that checks with QCOMPARE or QVERIFY, and ends the calling test
+// function when the helper failed, as a failed check in that function would.
+#define VANTREL_CHECK(call)                                                                                            \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
 namespace vantrel::testing {
 
 using test::fixture_byte;
@@ -20,6 +30,11 @@ using test::fixture_byte;
 // Writes a fixture file of `size` bytes in `dir` (test::write_fixture_file: sparse
 // past the first 4 MiB, with the last 64 KiB written) and returns its path.
 QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size);
+
+// Leaves out the offscreen platform's warnings that it cannot raise a window or
+// grab the keyboard (said at every popup); every other message goes on as before.
+// Idempotent.
+void quiet_offscreen_warnings();
 
 // Sends a wheel event of `delta_y` units (120 a notch; negative: towards the
 // user) to the middle of `widget`.

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cstdlib>
+
 #include "ui/grid_nav.h"
 
 using vantrel::grid_cell;
@@ -20,6 +22,7 @@ private slots:
     void navigate();
     void view_after_move_rule_data();
     void view_after_move_rule();
+    void every_transition_keeps_the_rules();
 };
 
 namespace {
@@ -179,6 +182,41 @@ void tst_grid_nav::view_after_move_rule()
     QFETCH(int, top_row);
     QFETCH(int, want_top_row);
     QCOMPARE(view_after_move({5, row}, {top_row}).top_row, want_top_row);
+}
+
+// The rules are a finite space: 18 x 18 cells, 2 views and 18 keys, 11,664
+// transitions, every one of them checked here.
+void tst_grid_nav::every_transition_keeps_the_rules()
+{
+    constexpr int key_count = static_cast<int>(grid_key::ctrl_down) + 1;
+    int transitions = 0;
+    for (int col = 0; col < vantrel::grid_size; ++col) {
+        for (int row = 0; row < vantrel::grid_size; ++row) {
+            for (const int top_row : {0, 1}) {
+                for (int k = 0; k < key_count; ++k) {
+                    const grid_cell from{col, row};
+                    const auto key = static_cast<grid_key>(k);
+                    const grid_move move = grid_navigate(from, key, grid_view{top_row});
+                    const QByteArray where = "key " + QByteArray::number(k) + " from (" + QByteArray::number(col) +
+                                             "," + QByteArray::number(row) + "), top row " +
+                                             QByteArray::number(top_row);
+                    QVERIFY2(move.cell.col >= 0 && move.cell.col <= vantrel::grid_last && move.cell.row >= 0 &&
+                                 move.cell.row <= vantrel::grid_last,
+                             where);
+                    QVERIFY2(move.view.top_row == 0 || move.view.top_row == 1, where);
+                    // Entering row 0 always shows it again.
+                    QVERIFY2(move.cell == from || move.cell.row != 0 || move.view.top_row == 0, where);
+                    // Ctrl+Up and Ctrl+Down only scroll; an arrow moves one cell at most.
+                    if (key == grid_key::ctrl_up || key == grid_key::ctrl_down)
+                        QVERIFY2(move.cell == from, where);
+                    if (key == grid_key::left || key == grid_key::right || key == grid_key::up || key == grid_key::down)
+                        QVERIFY2(std::abs(move.cell.col - col) + std::abs(move.cell.row - row) <= 1, where);
+                    ++transitions;
+                }
+            }
+        }
+    }
+    QCOMPARE(transitions, 11664);
 }
 
 QTEST_APPLESS_MAIN(tst_grid_nav)

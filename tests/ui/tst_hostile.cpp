@@ -169,9 +169,9 @@ void tst_hostile::special_paths()
     const QByteArray good_bytes = fixture_bytes(0, 1000);
     if (earlier_file) {
         f.open(good);
-        QTest::keyClick(w.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.tabela, Qt::Key_Right);
+        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
         QCOMPARE(podaci.current_page, 3);
     }
     const QStringList panels{f.panel(0), f.panel(1), f.panel(2), f.panel(3)};
@@ -186,20 +186,20 @@ void tst_hostile::special_paths()
         QCOMPARE(QString::fromStdString(podaci.file_name), good);
         QCOMPARE(podaci.file_size, 1000);
         QCOMPARE(podaci.current_page, 3);
-        verify_cells(w, good_bytes, 3);
+        VANTREL_CHECK(verify_cells(w, good_bytes, 3));
         // The earlier file goes on working, its last page included.
-        QTest::keyClick(w.tabela, Qt::Key_PageDown);
+        QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
         QCOMPARE(podaci.current_page, 4);
-        verify_cells(w, good_bytes, 4);
-        QTest::keyClick(w.combo_poz, Qt::Key_Home);
-        verify_cells(w, good_bytes, 1);
+        VANTREL_CHECK(verify_cells(w, good_bytes, 4));
+        QTest::keyClick(w.ui.combo_poz, Qt::Key_Home);
+        VANTREL_CHECK(verify_cells(w, good_bytes, 1));
     } else {
         QVERIFY(podaci.file_name.empty());
         QCOMPARE(test::open_fd_count(), fds_before);
-        QVERIFY(!w.grupa_editor->isVisible());
+        QVERIFY(!w.ui.grupa_editor->isVisible());
         f.open(good);
-        QVERIFY(w.grupa_editor->isVisible());
-        verify_cells(w, good_bytes, 1);
+        QVERIFY(w.ui.grupa_editor->isVisible());
+        VANTREL_CHECK(verify_cells(w, good_bytes, 1));
     }
     QCOMPARE(f.errors().size(), std::size_t{1});
     // And the window closes at the first try.
@@ -247,13 +247,13 @@ void tst_hostile::name_that_is_not_utf8()
         // Neither the decoy nor anything else was opened in its place.
         if (earlier_file) {
             QCOMPARE(QString::fromStdString(podaci.file_name), good);
-            verify_cells(w, fixture_bytes(0, 1000), 1);
-            QTest::keyClick(w.combo_poz, Qt::Key_End);
-            verify_cells(w, fixture_bytes(0, 1000), 4);
+            VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 1));
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+            VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 4));
         } else {
             QVERIFY(podaci.file_name.empty());
             QCOMPARE(test::open_fd_count(), fds_before);
-            QVERIFY(!w.grupa_editor->isVisible());
+            QVERIFY(!w.ui.grupa_editor->isVisible());
         }
     }
     QCOMPARE(f.errors().size(), std::size_t{2});
@@ -270,7 +270,7 @@ void tst_hostile::name_that_is_not_utf8()
     QCoreApplication::processEvents();
     QCOMPARE(f.errors().size(), std::size_t{2});
     QCOMPARE(QByteArray::fromStdString(podaci.file_name), raw);
-    verify_cells(w, real, 1);
+    VANTREL_CHECK(verify_cells(w, real, 1));
     // QTemporaryDir cannot name it to remove it.
     QVERIFY(::unlink(raw.constData()) == 0);
 }
@@ -287,9 +287,9 @@ void tst_hostile::name_in_utf8_opens()
     f.open(name);
     QVERIFY(f.errors().empty());
     QCOMPARE(podaci.file_name, std::string(bytes_of(name).constData()));
-    verify_cells(w, content, 1);
-    QTest::keyClick(w.combo_poz, Qt::Key_End);
-    verify_cells(w, content, 2);
+    VANTREL_CHECK(verify_cells(w, content, 1));
+    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+    VANTREL_CHECK(verify_cells(w, content, 2));
     QVERIFY(f.errors().empty());
 }
 
@@ -333,7 +333,7 @@ void tst_hostile::file_changes_while_open()
     Teditor& w = f.window();
     f.open(name);
     for (int page = 1; page < start_page; ++page)
-        QTest::mouseClick(w.sledeci, Qt::LeftButton);
+        QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
     QCOMPARE(podaci.current_page, start_page);
 
     // Bytes still on disk in the viewed file at the place of each page.
@@ -359,8 +359,8 @@ void tst_hostile::file_changes_while_open()
             QCOMPARE(podaci.current_page, page);
             // A deleted or replaced file still shows its own bytes, read through
             // the descriptor that stays open on it.
-            verify_cells(w, on_disk, page);
-            QCOMPARE(w.combo_poz->currentIndex(), page - 1);
+            VANTREL_CHECK(verify_cells(w, on_disk, page));
+            QCOMPARE(w.ui.combo_poz->currentIndex(), page - 1);
             continue;
         }
         if (step.startsWith(u'!')) {
@@ -372,19 +372,19 @@ void tst_hostile::file_changes_while_open()
         }
         before = f.view_state();
         if (step == u"next")
-            QTest::mouseClick(w.sledeci, Qt::LeftButton);
+            QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
         else if (step == u"prev")
-            QTest::mouseClick(w.prethodni, Qt::LeftButton);
+            QTest::mouseClick(w.ui.prethodni, Qt::LeftButton);
         else if (step == u"first")
-            QTest::keyClick(w.combo_poz, Qt::Key_Home);
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_Home);
         else if (step == u"last")
-            QTest::keyClick(w.combo_poz, Qt::Key_End);
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
         else if (step == u"down")
-            QTest::keyClick(w.combo_poz, Qt::Key_Down);
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
         else if (step == u"slider end")
-            QTest::keyClick(w.TrackBar, Qt::Key_End);
+            QTest::keyClick(w.ui.TrackBar, Qt::Key_End);
         else if (step == u"pgdn")
-            QTest::keyClick(w.tabela, Qt::Key_PageDown);
+            QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
         else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -408,19 +408,19 @@ void tst_hostile::grown_file_keeps_its_measured_size()
         file.write(fixture_bytes(1000, 1000));
     }
     // The size was measured at the open: page 4 still ends at byte 1000.
-    QTest::keyClick(w.combo_poz, Qt::Key_End);
+    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
     QCOMPARE(podaci.current_page, 4);
-    verify_cells(w, fixture_bytes(0, 1000), 4);
-    QCOMPARE(w.combo_poz->count(), 4);
-    QTest::mouseClick(w.sledeci, Qt::LeftButton);
+    VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 4));
+    QCOMPARE(w.ui.combo_poz->count(), 4);
+    QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
     QCOMPARE(podaci.current_page, 4);
     // Opened again, the new bytes are there.
     f.open(name);
-    QCOMPARE(w.combo_poz->count(), 8);
-    QTest::keyClick(w.combo_poz, Qt::Key_End);
-    verify_cells(w, fixture_bytes(0, 2000), 8);
-    QTest::keyClick(w.combo_poz, Qt::Key_Up);
-    verify_cells(w, fixture_bytes(0, 2000), 7);
+    QCOMPARE(w.ui.combo_poz->count(), 8);
+    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+    VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 2000), 8));
+    QTest::keyClick(w.ui.combo_poz, Qt::Key_Up);
+    VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 2000), 7));
     QVERIFY(f.errors().empty());
 }
 
@@ -504,10 +504,10 @@ void tst_hostile::failed_open_changes_nothing()
     const QString good = make_fixture_file(dir, QStringLiteral("good"), 1000);
     if (earlier_file) {
         f.open(good);
-        QTest::keyClick(w.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.tabela, Qt::Key_Right);
-        QTest::keyClick(w.tabela, Qt::Key_Down);
+        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
+        QTest::keyClick(w.ui.tabela, Qt::Key_Down);
         QCOMPARE(podaci.current_page, 3);
     }
     const QStringList before = f.view_state();
@@ -528,13 +528,13 @@ void tst_hostile::failed_open_changes_nothing()
 
     if (earlier_file) {
         // The earlier file goes on working.
-        QTest::keyClick(w.tabela, Qt::Key_PageDown);
+        QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
         QCOMPARE(podaci.current_page, 4);
-        verify_cells(w, fixture_bytes(0, 1000), 4);
+        VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 4));
     } else {
         // A later cancel does not bring up the file whose open failed.
         f.cancel_open();
-        QVERIFY(!w.grupa_editor->isVisible());
+        QVERIFY(!w.ui.grupa_editor->isVisible());
         QCOMPARE(f.view_state(), before);
     }
     QCOMPARE(f.errors().size(), std::size_t{1});

@@ -113,9 +113,9 @@ void tst_reload::change_notice_and_reload()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
-    QTest::keyClicks(w.combo_poz, "20");
-    w.tabela->set_col(5);
-    w.tabela->set_row(7);
+    QTest::keyClicks(w.ui.combo_poz, "20");
+    w.ui.tabela->set_col(5);
+    w.ui.tabela->set_row(7);
     QCOMPARE(podaci.current_page, 20);
     QCOMPARE(f.panel(4), QString());
 
@@ -143,12 +143,12 @@ void tst_reload::change_notice_and_reload()
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(f.error_texts(), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(podaci.current_page, page);
-    QCOMPARE(w.tabela->col(), col);
-    QCOMPARE(w.tabela->row(), row);
+    QCOMPARE(w.ui.tabela->col(), col);
+    QCOMPARE(w.ui.tabela->row(), row);
     QCOMPARE(podaci.file_size, shown_size);
-    QCOMPARE(w.combo_poz->count(), static_cast<int>((shown_size + 255) / 256));
+    QCOMPARE(w.ui.combo_poz->count(), static_cast<int>((shown_size + 255) / 256));
     if (error.isEmpty()) {
-        verify_cells(w, shown_size, page);
+        VANTREL_CHECK(verify_cells(w, shown_size, page));
         QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/%2").arg(page).arg((shown_size + 255) / 256));
         QCOMPARE(f.panel(2),
                  QStringLiteral("%1/%2 Bytes").arg((page - 1) * 256 + (row - 1) * 16 + col).arg(shown_size));
@@ -164,10 +164,10 @@ void tst_reload::reload_of_an_unchanged_file_keeps_the_view()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("same"), 1000));
-    QTest::keyClick(w.tabela, Qt::Key_PageDown);
-    QTest::keyClick(w.tabela, Qt::Key_Right);
+    QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
+    QTest::keyClick(w.ui.tabela, Qt::Key_Right);
     const QStringList before = f.view_state();
-    w.Ponovoucitaj1->trigger();
+    w.ui.Ponovoucitaj1->trigger();
     QCOMPARE(f.view_state(), before);
     QVERIFY(f.errors().empty());
 }
@@ -181,19 +181,19 @@ void tst_reload::keys_reach_their_commands()
     // Ctrl+O runs "Otvori" (the dialog answers with the file).
     f.set_next_file(path);
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(w.grupa_editor->isVisible());
+    QVERIFY(w.ui.grupa_editor->isVisible());
     QCOMPARE(QFile::decodeName(podaci.file_name.c_str()), path);
-    QVERIFY(w.Ponovoucitaj1->isEnabled());
+    QVERIFY(w.ui.Ponovoucitaj1->isEnabled());
 
     // Alt+E and F10 open the "Editor" menu.
     QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
-    QVERIFY(QTest::qWaitFor([&] { return w.Editor1->isVisible(); }, 2000));
-    QTest::keyClick(w.Editor1, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !w.Editor1->isVisible(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.ui.Editor1->isVisible(); }, 2000));
+    QTest::keyClick(w.ui.Editor1, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !w.ui.Editor1->isVisible(); }, 2000));
     QTest::keyClick(&w, Qt::Key_F10);
-    QVERIFY(QTest::qWaitFor([&] { return w.Editor1->isVisible(); }, 2000));
-    QTest::keyClick(w.Editor1, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !w.Editor1->isVisible(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.ui.Editor1->isVisible(); }, 2000));
+    QTest::keyClick(w.ui.Editor1, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !w.ui.Editor1->isVisible(); }, 2000));
 
     // Ctrl+Q runs "Izlaz": the file is closed, the window too.
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);

@@ -325,8 +325,9 @@ private:
 cursor_texts storm_run::shown_texts() const
 {
     Teditor& w = fixture_->window();
-    return {{w.StatusBar->panel_text(0), w.StatusBar->panel_text(1), w.StatusBar->panel_text(2)},
-            {w.edit_chr->text(), w.edit_chr2->text(), w.edit_ord->text(), w.edit_hex->text(), w.edit_bin->text()}};
+    return {{w.ui.StatusBar->panel_text(0), w.ui.StatusBar->panel_text(1), w.ui.StatusBar->panel_text(2)},
+            {w.ui.edit_chr->text(), w.ui.edit_chr2->text(), w.ui.edit_ord->text(), w.ui.edit_hex->text(),
+             w.ui.edit_bin->text()}};
 }
 
 // Worked out here from the file's bytes, not by the window's routines.
@@ -336,8 +337,8 @@ cursor_texts storm_run::expected_texts() const
     const viewed_file& file = files_[static_cast<std::size_t>(open_)];
     const std::int64_t size = file.size;
     const std::int64_t page = podaci.current_page;
-    const std::int64_t col = w.tabela->col();
-    const std::int64_t row = w.tabela->row();
+    const std::int64_t col = w.ui.tabela->col();
+    const std::int64_t row = w.ui.tabela->row();
     const std::int64_t pages = (size + 255) / 256;
     const std::int64_t offset = (page - 1) * 256 + (row - 1) * 16 + (col - 1);
     const int v = offset < size ? file.byte_at(offset) : 0;
@@ -506,7 +507,7 @@ void storm_run::send(const storm_event& e)
     Teditor& w = fixture_->window();
     const auto& p = e.p;
     // Until a file is open the viewer is hidden: only the menu can be used.
-    const bool viewer = w.grupa_editor->isVisible();
+    const bool viewer = w.ui.grupa_editor->isVisible();
     switch (e.what) {
     case kind::open: fixture_->open(files_[static_cast<std::size_t>(p[0])].path); return;
     case kind::cancel: fixture_->cancel_open(); return;
@@ -517,7 +518,7 @@ void storm_run::send(const storm_event& e)
     }
     if (!viewer)
         return;
-    TstringGrid* grid = w.tabela;
+    TstringGrid* grid = w.ui.tabela;
     switch (e.what) {
     case kind::grid_key: QTest::keyClick(grid, grid_keys[p[0]].key, grid_keys[p[0]].modifiers); break;
     case kind::wheel: send_wheel(grid, p[0]); break;
@@ -540,15 +541,15 @@ void storm_run::send(const storm_event& e)
         break;
     }
     case kind::double_click: QTest::mouseDClick(grid, Qt::LeftButton, {}, centre_of(grid, p[0], p[1])); break;
-    case kind::button: QTest::mouseClick(p[0] == 0 ? w.sledeci : w.prethodni, Qt::LeftButton); break;
-    case kind::combo_key: QTest::keyClick(w.combo_poz, list_keys[p[0]].key, list_keys[p[0]].modifiers); break;
-    case kind::combo_type: QTest::keyClicks(w.combo_poz, QString::number(p[0])); break;
+    case kind::button: QTest::mouseClick(p[0] == 0 ? w.ui.sledeci : w.ui.prethodni, Qt::LeftButton); break;
+    case kind::combo_key: QTest::keyClick(w.ui.combo_poz, list_keys[p[0]].key, list_keys[p[0]].modifiers); break;
+    case kind::combo_type: QTest::keyClicks(w.ui.combo_poz, QString::number(p[0])); break;
     case kind::popup: {
         if (p[0] == 0)
-            QTest::keyClick(w.combo_poz, Qt::Key_F4);
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_F4);
         else
-            QTest::keyClick(w.combo_poz, Qt::Key_Down, Qt::AltModifier);
-        Tpage_popup* popup = w.combo_poz->popup();
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_Down, Qt::AltModifier);
+        Tpage_popup* popup = w.ui.combo_poz->popup();
         if (popup == nullptr || !popup->isVisible())
             break;
         for (int i = 1; i <= 3; ++i)
@@ -567,16 +568,17 @@ void storm_run::send(const storm_event& e)
             QTest::keyClick(popup, Qt::Key_Escape);
         break;
     }
-    case kind::slider_key: QTest::keyClick(w.TrackBar, slider_keys[p[0]].key, slider_keys[p[0]].modifiers); break;
-    case kind::slider_set: w.TrackBar->setSliderPosition(p[0]); break;
+    case kind::slider_key: QTest::keyClick(w.ui.TrackBar, slider_keys[p[0]].key, slider_keys[p[0]].modifiers); break;
+    case kind::slider_set: w.ui.TrackBar->setSliderPosition(p[0]); break;
     case kind::slider_click:
-        QTest::mouseClick(w.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.TrackBar->width(), w.TrackBar->height() / 2));
+        QTest::mouseClick(w.ui.TrackBar, Qt::LeftButton, {},
+                          QPoint(p[0] % w.ui.TrackBar->width(), w.ui.TrackBar->height() / 2));
         break;
     case kind::slider_drag: {
-        const int y = w.TrackBar->height() / 2;
-        QTest::mousePress(w.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.TrackBar->width(), y));
-        send_held_move(w.TrackBar, QPoint(p[1] % w.TrackBar->width(), y));
-        QTest::mouseRelease(w.TrackBar, Qt::LeftButton, {}, QPoint(p[1] % w.TrackBar->width(), y));
+        const int y = w.ui.TrackBar->height() / 2;
+        QTest::mousePress(w.ui.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.ui.TrackBar->width(), y));
+        send_held_move(w.ui.TrackBar, QPoint(p[1] % w.ui.TrackBar->width(), y));
+        QTest::mouseRelease(w.ui.TrackBar, Qt::LeftButton, {}, QPoint(p[1] % w.ui.TrackBar->width(), y));
         break;
     }
     default: break;
@@ -609,20 +611,20 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         ++tally_.opens;
     }
     if (open_ < 0) {
-        if (w.grupa_editor->isVisible() || !podaci.file_name.empty())
+        if (w.ui.grupa_editor->isVisible() || !podaci.file_name.empty())
             return fail("no file", QStringLiteral("the viewer shows with no file open"));
         return std::nullopt;
     }
     const viewed_file& file = files_[static_cast<std::size_t>(open_)];
     const std::int64_t size = file.size;
     const int pages = static_cast<int>((size + 255) / 256);
-    if (!w.grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
+    if (!w.ui.grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
         podaci.file_size != size || test::access_modes_of_fds_on(podaci.file_name).size() != 1)
         return fail("open file", QStringLiteral("not the %1-byte file").arg(size));
 
     const int page = podaci.current_page;
-    const int col = w.tabela->col();
-    const int row = w.tabela->row();
+    const int col = w.ui.tabela->col();
+    const int row = w.ui.tabela->row();
     if (page < 1 || page > pages)
         return fail("page", QStringLiteral("page %1 of %2").arg(page).arg(pages));
     if (col < 1 || col > 16 || row < 1 || row > 16)
@@ -648,7 +650,7 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
 
     for (int k = 0; k < 256; ++k) {
         const std::int64_t offset = std::int64_t{page - 1} * 256 + k;
-        const std::string& text = w.tabela->cell(k % 16 + 1, k / 16 + 1);
+        const std::string& text = w.ui.tabela->cell(k % 16 + 1, k / 16 + 1);
         const bool right =
             offset < size ? text == std::string(1, static_cast<char>(file.byte_at(offset))) : text == "kraj";
         if (!right)
@@ -662,21 +664,21 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
     const long double pos =
         std::rintl(((static_cast<long double>(page) / 4) / (static_cast<long double>(size) / 1024)) * 100);
     const int slider = static_cast<int>(std::clamp(pos, 1.0L, 100.0L));
-    if (w.TrackBar->value() != slider || w.TrackBar->sliderPosition() != slider)
+    if (w.ui.TrackBar->value() != slider || w.ui.TrackBar->sliderPosition() != slider)
         return fail("slider", QStringLiteral("value %1, position %2 for page %3; expected %4")
-                                  .arg(w.TrackBar->value())
-                                  .arg(w.TrackBar->sliderPosition())
+                                  .arg(w.ui.TrackBar->value())
+                                  .arg(w.ui.TrackBar->sliderPosition())
                                   .arg(page)
                                   .arg(slider));
     const QString panel3 = QStringLiteral("%1/%2 Kbytes")
                                .arg(static_cast<qint64>(std::rintl(static_cast<long double>(page) / 4)))
                                .arg(static_cast<qint64>(std::rintl(static_cast<long double>(size) / 1024)));
-    if (w.StatusBar->panel_text(3) != panel3)
-        return fail("panel 3", QStringLiteral("\"%1\", expected \"%2\"").arg(w.StatusBar->panel_text(3), panel3));
-    if (w.combo_poz->currentIndex() != page - 1 || w.combo_poz->count() != pages)
+    if (w.ui.StatusBar->panel_text(3) != panel3)
+        return fail("panel 3", QStringLiteral("\"%1\", expected \"%2\"").arg(w.ui.StatusBar->panel_text(3), panel3));
+    if (w.ui.combo_poz->currentIndex() != page - 1 || w.ui.combo_poz->count() != pages)
         return fail("selector", QStringLiteral("index %1 of %2 for page %3")
-                                    .arg(w.combo_poz->currentIndex())
-                                    .arg(w.combo_poz->count())
+                                    .arg(w.ui.combo_poz->currentIndex())
+                                    .arg(w.ui.combo_poz->count())
                                     .arg(page));
 
     // Panels 0 to 2 and the "Ekran" fields: a cursor change describes the
@@ -745,10 +747,10 @@ std::optional<failure> storm_run::play(const std::vector<storm_event>& events, b
     for (std::size_t i = 0; i < events.size() && !found; ++i) {
         texts_before_ = shown_texts();
         page_before_ = podaci.current_page;
-        col_before_ = w.tabela->col();
-        row_before_ = w.tabela->row();
-        top_row_before_ = w.tabela->view().top_row;
-        slider_before_ = w.TrackBar->sliderPosition();
+        col_before_ = w.ui.tabela->col();
+        row_before_ = w.ui.tabela->row();
+        top_row_before_ = w.ui.tabela->view().top_row;
+        slider_before_ = w.ui.TrackBar->sliderPosition();
         errors_before_ = fixture_->errors().size();
         send(events[i]);
         found = check(events[i], i);
@@ -759,18 +761,6 @@ std::optional<failure> storm_run::play(const std::vector<storm_event>& events, b
         found = check_files(events.empty() ? 0 : events.size() - 1);
     fixture_.reset();
     return found;
-}
-
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform says for every popup that it cannot raise it or grab
-// the keyboard; a hundred thousand events would drown the report in that.
-void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(u"This plugin does not support"))
-        return;
-    if (qt_handler != nullptr)
-        qt_handler(type, context, message);
 }
 
 std::uint64_t env_number(const char* name, std::uint64_t fallback)
@@ -800,7 +790,7 @@ private slots:
 void tst_storm::initTestCase()
 {
     QVERIFY(dir.isValid());
-    qt_handler = qInstallMessageHandler(quiet_platform);
+    quiet_offscreen_warnings();
     // Each typed key is a search of its own, however fast the storm types, so a
     // replay does what the first run did.
     QApplication::setKeyboardInputInterval(0);

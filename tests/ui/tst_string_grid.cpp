@@ -791,18 +791,18 @@ void tst_string_grid::drag_outside_steps_towards_pointer()
     fixture.move_held(QPoint(600, fixture.centre({15, 2}).y()));
     QCOMPARE(fixture.cursor(), (grid_cell{15, 2}));
     QVERIFY(fixture.drag_timer_active());
-    fixture.drag_tick();
+    VANTREL_CHECK(fixture.drag_tick());
     QCOMPARE(fixture.cursor(), (grid_cell{16, 2}));
-    fixture.drag_tick();
-    fixture.drag_tick();
+    VANTREL_CHECK(fixture.drag_tick());
+    VANTREL_CHECK(fixture.drag_tick());
     QCOMPARE(fixture.cursor(), (grid_cell{17, 2}));
 
     // Above and left of the grid: both axes step, held at 0.
     fixture.move_held(QPoint(-50, -50));
-    fixture.drag_tick();
+    VANTREL_CHECK(fixture.drag_tick());
     QCOMPARE(fixture.cursor(), (grid_cell{16, 1}));
-    fixture.drag_tick();
-    fixture.drag_tick();
+    VANTREL_CHECK(fixture.drag_tick());
+    VANTREL_CHECK(fixture.drag_tick());
     QCOMPARE(fixture.cursor(), (grid_cell{14, 0}));
     QCOMPARE(fixture.runs, 0);
 
@@ -813,7 +813,7 @@ void tst_string_grid::drag_outside_steps_towards_pointer()
 
     // Released outside: one run, the cursor stays where the drag left it.
     fixture.move_held(QPoint(250, 400));
-    fixture.drag_tick();
+    VANTREL_CHECK(fixture.drag_tick());
     QCOMPARE(fixture.cursor(), (grid_cell{5, 6}));
     QTest::mouseRelease(fixture.grid, Qt::LeftButton, {}, QPoint(250, 400));
     QVERIFY(!fixture.drag_timer_active());
