@@ -213,7 +213,9 @@ void tst_editor::start_up()
     for (const QAction* item : w.ui.Editor1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") + item->text() : item->text());
     // The separator is a plain line, with no text beside it.
-    QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "|", "Izlaz"}));
+    QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Idi na...", "|",
+                                 "Izlaz"}));
+    QCOMPARE(w.ui.Prikaz1->title(), QStringLiteral("&Prikaz"));
     QVERIFY(!w.ui.Ponovoucitaj1->isEnabled());
     for (const QIcon& icon : {w.ui.Otvori1->icon(), w.ui.Izlaz1->icon(), w.windowIcon()})
         QVERIFY(!icon.pixmap(16, 16).isNull());
