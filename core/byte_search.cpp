@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -350,11 +351,23 @@ public:
     {
         if (!holes_known_ || next_data(to - 1) == to - 1)
             return to;
-        if (next_data(0) >= to)
-            return holes_known_ ? 0 : to;
-        // The last data byte L: next_data(y) < to exactly while y <= L.
-        std::int64_t low = 0;        // at or before L
+        // The last data byte L: next_data(y) < to exactly while y <= L. Looked for
+        // below `to` in steps that double, then halved: the cost grows with the
+        // hole's length, not the file's.
         std::int64_t high = to - 1;  // after L
+        std::int64_t low = -1;       // at or before L
+        for (std::int64_t step = probe_step; low < 0; step *= 2) {
+            const std::int64_t probe = std::max<std::int64_t>(0, to - step);
+            const std::int64_t data = next_data(probe);
+            if (!holes_known_)
+                return to;
+            if (data < to)
+                low = data;
+            else if (probe == 0)
+                return 0;
+            else
+                high = probe;
+        }
         while (high - low > 1) {
             const std::int64_t middle = low + (high - low) / 2;
             const std::int64_t data = next_data(middle);
@@ -371,11 +384,24 @@ public:
     // The first byte of the run of data that holds byte `last` (a data byte).
     [[nodiscard]] std::int64_t data_start_at(std::int64_t last)
     {
-        if (!holes_known_ || next_hole(0) > last)
+        if (!holes_known_)
             return 0;
         // The run's start S: no hole lies between y and `last` exactly while y >= S.
-        std::int64_t low = 0;      // before S
+        // Looked for as in data_end_before.
         std::int64_t high = last;  // at or after S
+        std::int64_t low = -1;     // before S
+        for (std::int64_t step = probe_step; low < 0; step *= 2) {
+            const std::int64_t probe = std::max<std::int64_t>(0, last - step);
+            const std::int64_t hole = next_hole(probe);
+            if (!holes_known_)
+                return 0;
+            if (hole <= last)
+                low = hole;
+            else if (probe == 0)
+                return 0;
+            else
+                high = probe;
+        }
         while (high - low > 1) {
             const std::int64_t middle = low + (high - low) / 2;
             const std::int64_t hole = next_hole(middle);
@@ -426,6 +452,9 @@ private:
         return size_;
     }
 
+    // The first distance probed below an offset: a file system's block.
+    static constexpr std::int64_t probe_step = 4096;
+
     int fd_;
     std::int64_t size_;
     file_reader& reader_;
@@ -474,7 +503,7 @@ public:
           reader_(request.fd),
           extents_(request.fd, size_, reader_),
           advice_(request.fd, request.direction),
-          buffer_(search_read_size + pattern.length() - 1)
+          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(search_read_size + pattern.length() - 1))
     {}
 
     search_result forward()
@@ -554,13 +583,13 @@ private:
             }
             const std::int64_t read_end = std::min(to, (at / read_size + 1) * read_size);
             const auto fresh = static_cast<std::size_t>(read_end - at);
-            reader_.read_exactly(buffer_.data() + carried, fresh, at);
+            reader_.read_exactly(buffer_.get() + carried, fresh, at);
             const std::size_t held = carried + fresh;
-            const std::size_t hit = matcher_.find_first(buffer_.data(), held);
+            const std::size_t hit = matcher_.find_first(buffer_.get(), held);
             if (hit != npos)
                 return at - static_cast<std::int64_t>(carried) + static_cast<std::int64_t>(hit);
             carried = std::min(held, matcher_.length() - 1);
-            std::memmove(buffer_.data(), buffer_.data() + held - carried, carried);
+            std::memmove(buffer_.get(), buffer_.get() + held - carried, carried);
             at = read_end;
             report(at - origin_);
         }
@@ -582,10 +611,10 @@ private:
             const auto fresh = static_cast<std::size_t>(at - read_start);
             const std::int64_t next_start = std::max(from, read_start - read_size);
             advice_.will_need(next_start, read_start - next_start);
-            std::memmove(buffer_.data() + fresh, buffer_.data(), carried);
-            reader_.read_exactly(buffer_.data(), fresh, read_start);
+            std::memmove(buffer_.get() + fresh, buffer_.get(), carried);
+            reader_.read_exactly(buffer_.get(), fresh, read_start);
             const std::size_t held = fresh + carried;
-            const std::size_t hit = matcher_.find_last(buffer_.data(), held);
+            const std::size_t hit = matcher_.find_last(buffer_.get(), held);
             if (hit != npos)
                 return read_start + static_cast<std::int64_t>(hit);
             carried = std::min(held, matcher_.length() - 1);
@@ -615,7 +644,9 @@ private:
     file_reader reader_;
     extent_map extents_;
     read_advice advice_;
-    std::vector<std::uint8_t> buffer_;  // a read, and the bytes carried beside it
+    // A read and the bytes carried beside it; left uninitialized, as every byte
+    // looked at is read first.
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::int64_t origin_ = 0;
     std::int64_t total_ = 0;
     bool cancelled_ = false;

@@ -22,7 +22,9 @@ enum class search_direction {
 
 // Where a search looks.
 struct search_request {
-    // Borrowed: read with pread (through system_calls::current()), never closed.
+    // Borrowed: read with pread and asked for holes with lseek (both through
+    // system_calls::current()), never closed. lseek moves the file offset, which
+    // the open file's other descriptors share; the program reads only with pread.
     int fd = -1;
     // The file's size as measured when it was opened: the search covers offsets
     // 0 to file_size - 1, as the rest of the viewer does.
@@ -48,12 +50,14 @@ struct search_result {
     std::int64_t bytes_read = 0;
 };
 
-// Told how far a search has come: `covered` of the `total` bytes it looks through
-// (both from the start of the search, in its direction).
+// Told how far a search has come, on the searching thread, after each read and
+// each hole it skips: `covered` of the `total` bytes it looks through (counted
+// from the start of the search, in its direction).
 using search_progress = std::function<void(std::int64_t covered, std::int64_t total)>;
 
-// Bytes of one read: the search's buffer holds this plus the pattern's length.
-// Chunks end at multiples of it in the file, whichever the direction.
+// Bytes of one read. The search's buffer, its one large allocation, holds one
+// read and the pattern's length - 1 bytes; reads end at multiples of this size
+// in the file, whichever the direction.
 inline constexpr std::size_t search_read_size = 2 << 20;
 
 // Searches `request.fd` for `pattern`. Between reads it checks `stop` (a

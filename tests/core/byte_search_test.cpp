@@ -383,6 +383,53 @@ TEST_P(HoleEdges, FindTheMatchReadingOnlyNearTheData)
 INSTANTIATE_TEST_SUITE_P(Table, HoleEdges, testing::ValuesIn(hole_rows),
                          [](const testing::TestParamInfo<hole_row>& info) { return info.param.name; });
 
+// Many runs of data: 64 runs of 4 KiB of FF, one every 16 KiB of a 1 MiB file;
+// AB CD EF 01 at 606,308, 100 bytes into run 37 (at 606,208).
+struct runs_row {
+    const char* name;
+    bool written;
+    search_direction direction;
+    std::int64_t start;
+    std::int64_t expected;
+    std::int64_t most_bytes_read;
+};
+
+const std::vector<runs_row> runs_rows = {
+    // Runs 0 to 37, each with 3 bytes of hole on either side.
+    {"forward", true, fwd, 0, 606308, 38 * (4096 + 6)},
+    // Runs 63 to 37, and one byte to see the file's end.
+    {"backward", true, back, MiB - 1, 606308, 27 * (4096 + 6) + 1},
+    {"forward_absent", false, fwd, 0, -1, 64 * (4096 + 6) + 1},
+    {"backward_absent", false, back, MiB - 1, -1, 64 * (4096 + 6) + 1},
+    {"forward_from_past_it", true, fwd, 606309, -1, 27 * (4096 + 6) + 1},
+    {"backward_from_before_it", true, back, 606307, -1, 38 * (4096 + 6)},
+};
+
+class ManyRuns : public testing::TestWithParam<runs_row> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(ManyRuns, AreEachReadOnce)
+{
+    file_layout layout{MiB, {}, {}};
+    for (std::int64_t run = 0; run < 64; ++run)
+        layout.patches.push_back({run * 16 * KiB, bytes(4096, 0xFF)});
+    if (GetParam().written)
+        layout.patches.push_back({606308, {0xAB, 0xCD, 0xEF, 0x01}});
+    const search_file file(dir, layout);
+    if (!file.holes_reported())
+        GTEST_SKIP() << "the file system of $TMPDIR does not report holes";
+
+    const search_result r =
+        file.find(byte_pattern::exact(bytes{0xAB, 0xCD, 0xEF, 0x01}), GetParam().direction, GetParam().start);
+    EXPECT_EQ(outcome(r), expected_outcome(GetParam().expected));
+    EXPECT_LE(r.bytes_read, GetParam().most_bytes_read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ManyRuns, testing::ValuesIn(runs_rows),
+                         [](const testing::TestParamInfo<runs_row>& info) { return info.param.name; });
+
 // Where lseek cannot tell data from holes, the file is all data: the same answers,
 // the whole file read.
 struct quirk_row {
