@@ -8,7 +8,14 @@ import re
 import sys
 from pathlib import Path
 
+import search_report
+
 work = Path(sys.argv[1])
+
+# SEARCH_ONLY=1 scripts/bench.sh: the byte scanner's table and targets alone.
+if len(sys.argv) > 2 and sys.argv[2] == "--search-only":
+    sys.exit(search_report.print_alone(work))
+
 labels = sys.argv[2].split(",")        # file labels, in column order
 small, large = sys.argv[3], sys.argv[4]  # the labels the targets compare
 # The sizes the per-size targets hold for; other columns are there to explain.
@@ -215,6 +222,16 @@ if tv.exists():
           f"1,000 x Sledeci, quit): peak RSS {int(peak.group(1)):,} KiB, wall {wall.group(1)}, "
           f"user {user.group(1)} s, system {system.group(1)} s")
 
+# The byte scanner.
+search = search_report.read_figures(work)
+print()
+if search is None:
+    print("byte search: did not run")
+else:
+    print("byte search (bench/vantrel_search_bench; a pass over 1 GiB: its fastest repetition; "
+          "the short searches: their median):")
+    print("\n".join(search_report.table_lines(search)))
+
 # The targets.
 print()
 failures = 0
@@ -287,6 +304,9 @@ else:
                  f"{w['plain_blocks_mean_q4']:.1f} per event, {w['crossing_blocks_mean_q1']:.1f} -> "
                  f"{w['crossing_blocks_mean_q4']:.1f} per crossing); {w['live_blocks_growth_q4']:.0f} more blocks live "
                  f"after the last {w['events_q4']:,.0f} events")
+
+for ok, text in search_report.targets(search):
+    target(ok, text)
 
 print()
 print(f"{failures} target(s) failed" if failures else "all targets pass")

@@ -64,4 +64,11 @@ public:
     using program_error::program_error;
 };
 
+// Text the user typed that does not say what it must (a hex pattern to find, an
+// offset to go to); what() says why and quotes the bad part.
+class input_error : public program_error {
+public:
+    using program_error::program_error;
+};
+
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 # when a target fails or a step cannot run.
 #   scripts/bench.sh            the whole run (about 8 minutes on 2 cores)
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
+#   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/build.sh bench
@@ -38,6 +39,27 @@ make_file() {
         [ "$(stat -c %s "$path")" -eq "$size" ] || { echo "bench.sh: $path has the wrong size" >&2; exit 1; }
     fi
 }
+# run_search_bench: the byte scanner against the bare reads and grep over 1 GiB of
+# random bytes (without the byte FF, the absent one-byte pattern; written for the
+# run and read once so that it is in the page cache, removed after), and over the
+# 100 GiB sparse file against a 2 MiB dense one. Leaves search.txt in $work.
+run_search_bench() {
+    local avail_kib search_repetitions=7
+    [ -z "${BENCH_QUICK:-}" ] || search_repetitions=3
+    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+    if [ "$avail_kib" -lt 1258291 ]; then
+        echo "bench.sh: only ${avail_kib} KiB free in $work; the search needs 1.2 GiB" >&2
+        exit 1
+    fi
+    echo "measuring the byte search (1 GiB of random bytes, the 100 GiB sparse file)" >&2
+    head -c 1073741824 /dev/urandom | tr '\377' '\376' >"$work/search-1GiB"
+    head -c 2097152 /dev/urandom >"$work/search-2MiB"
+    cat "$work/search-1GiB" >/dev/null
+    build-bench/bench/vantrel_search_bench --random="$work/search-1GiB" --sparse="$work/100GiB" \
+        --dense="$work/search-2MiB" --repetitions="$search_repetitions" >"$work/search.txt"
+    rm -f "$work/search-1GiB"
+}
+
 labels=(1KB 100MiB 2GiB-1 100GiB)
 sizes=(1024 104857600 2147483647 107374182400)
 for i in "${!labels[@]}"; do make_file "${labels[$i]}" "${sizes[$i]}"; done
@@ -46,6 +68,13 @@ used_kib=$(du -sk "$work" | cut -f1)
 if [ "$used_kib" -gt 65536 ]; then
     echo "bench.sh: the files take ${used_kib} KiB: this file system does not keep them sparse" >&2
     exit 1
+fi
+
+if [ -n "${SEARCH_ONLY:-}" ]; then
+    run_search_bench
+    echo >&2
+    python3 bench/report.py "$work" --search-only
+    exit
 fi
 
 repetitions=3
@@ -76,6 +105,8 @@ for l in "${labels[@]}"; do
     strace -f -C -y -o "$work/strace-$l-last.txt" "$drive" "$work/$l" --set last "$changes"
 done
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
+
+run_search_bench
 
 echo >&2
 IFS=,

@@ -1,0 +1,108 @@
+"""The byte scanner's part of the benchmark report: its table and its targets, from
+the lines bench/vantrel_search_bench leaves in the work folder (search.txt).
+bench/report.py prints them with the rest, or alone for SEARCH_ONLY=1."""
+
+import re
+from pathlib import Path
+
+
+def read_figures(work):
+    """The figures as a dict, or None when the search benchmark did not run."""
+    f = Path(work) / "search.txt"
+    if not f.exists():
+        return None
+    return {k: float(v) for k, v in re.findall(r"^(\w+)=(-?[\d.]+)$", f.read_text(), re.M)}
+
+
+def _ratio(s, a, b, kind="cpu"):
+    x, y = s.get(f"{a}_{kind}_s"), s.get(f"{b}_{kind}_s")
+    return None if x is None or not y else x / y
+
+
+def _read_limit(s):
+    """Bytes a search of the sparse file may read: its data, and twice the
+    pattern's length at each edge between data and hole."""
+    return s["sparse_data_bytes"] + 2 * s["pattern_length"] * s["sparse_hole_edges"]
+
+
+# The searches over the 1 GiB file: (key, what it is).
+SEARCHES = (
+    ("bare", "bare preads of 2 MiB (the floor)"),
+    ("grep", "LC_ALL=C grep -c -F -a, 8 bytes"),
+    ("exact", "exact 8 bytes, forward"),
+    ("exact_backward", "exact 8 bytes, backward"),
+    ("one_byte", "1 byte, forward"),
+    ("one_byte_backward", "1 byte, backward"),
+    ("folded", "8 letters, case-insensitive (1252), forward"),
+    ("folded_backward", "8 letters, case-insensitive (1252), backward"),
+)
+
+
+def table_lines(s):
+    """The table: each figure with its CPU and wall time and its ratio to the bare reads."""
+    rows = [("search figure", "CPU", "wall", "CPU x bare", "wall x bare")]
+
+    def fmt(v, digits=2):
+        return "-" if v is None else f"{v:.{digits}f}"
+
+    for key, title in SEARCHES:
+        rows.append((f"1 GiB: {title}", fmt(s.get(f"{key}_cpu_s"), 3) + " s", fmt(s.get(f"{key}_wall_s"), 3) + " s",
+                     fmt(_ratio(s, key, "bare")), fmt(_ratio(s, key, "bare", "wall"))))
+    for key, title in (("sparse", "100 GiB sparse, forward"), ("sparse_backward", "100 GiB sparse, backward"),
+                       ("dense", "2 MiB dense, forward"), ("dense_backward", "2 MiB dense, backward")):
+        rows.append((title, fmt(s.get(f"{key}_cpu_s", 0) * 1e6, 0) + " us",
+                     fmt(s.get(f"{key}_wall_s", 0) * 1e6, 0) + " us", "", ""))
+    rows.append(("100 GiB sparse: bytes read forward / backward",
+                 f"{s['sparse_bytes_read']:,.0f} / {s['sparse_backward_bytes_read']:,.0f}", "", "", ""))
+    rows.append(("100 GiB sparse: data bytes, hole edges",
+                 f"{s['sparse_data_bytes']:,.0f}, {s['sparse_hole_edges']:.0f}", "", "", ""))
+    rows.append(("RSS added by a 1 GiB search", f"{s['rss_growth_kib']:,.0f} KiB", "", "", ""))
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
+    out = [line(rows[0]), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
+    out += [line(r) for r in rows[1:]]
+    return out
+
+
+def targets(s):
+    """(ok, text) for each target; ok is None when a figure is missing. Times are CPU
+    times (the search's thread, grep's process): the machine is shared."""
+    if s is None:
+        return [(None, "byte search")]
+    out = []
+
+    def within(a, b, limit, title, kind="cpu"):
+        r = _ratio(s, a, b, kind)
+        wall = _ratio(s, a, b, "wall")
+        out.append((None if r is None else r <= limit,
+                    f"{title}: CPU {r:.2f} x (limit {limit}); wall {wall:.2f} x" if r is not None else title))
+
+    within("exact", "grep", 1.0, "search for an absent 8-byte pattern in 1 GiB within 1.0 x grep -c -F -a")
+    within("exact", "bare", 1.3, "search for an absent 8-byte pattern in 1 GiB within 1.3 x the bare preads")
+    within("one_byte", "bare", 1.5, "search for an absent byte in 1 GiB within 1.5 x the bare preads")
+    within("folded", "bare", 1.5, "case-insensitive search for 8 absent letters in 1 GiB within 1.5 x the bare preads")
+    limit = _read_limit(s)
+    read = max(s["sparse_bytes_read"], s["sparse_backward_bytes_read"])
+    out.append((read <= limit, f"search of the 100 GiB sparse file reads at most its data and 2 x the pattern's "
+                               f"length per hole edge: {read:,.0f} bytes (limit {limit:,.0f})"))
+    within("sparse", "dense", 3, "search of the 100 GiB sparse file within 3 x that of a 2 MiB dense file")
+    growth = s["rss_growth_kib"]
+    out.append((growth <= 8192, f"resident memory added by a search of 1 GiB: {growth:,.0f} KiB (limit 8,192)"))
+    return out
+
+
+def print_alone(work):
+    """The search's table and targets alone; the exit status (1 when a target fails)."""
+    s = read_figures(work)
+    if s is None:
+        print("FAIL: byte search (not measured)")
+        return 1
+    print("\n".join(table_lines(s)))
+    print()
+    failures = 0
+    for ok, text in targets(s):
+        print(("PASS" if ok else "FAIL") + ": " + text + ("" if ok is not None else " (not measured)"))
+        failures += 0 if ok else 1
+    print()
+    print(f"{failures} target(s) failed" if failures else "all targets pass")
+    return 1 if failures else 0

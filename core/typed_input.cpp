@@ -1,0 +1,166 @@
+#include "core/typed_input.h"
+
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "core/byte_pattern.h"
+#include "core/errors.h"
+
+namespace vantrel {
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool is_hex_digit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool has_hex_prefix(std::string_view token)
+{
+    return token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+}
+
+// `part` in quotes for a message; a long one cut (at a character boundary of
+// UTF-8) so that the message stays readable.
+std::string quoted(std::string_view part)
+{
+    constexpr std::size_t longest = 40;
+    if (part.size() <= longest)
+        return "\"" + std::string(part) + "\"";
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + std::string(part.substr(0, cut)) + "...\"";
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+void append_hex_token(std::string_view token, std::vector<std::uint8_t>& out)
+{
+    std::string_view digits = token;
+    if (has_hex_prefix(token)) {
+        digits.remove_prefix(2);
+        if (digits.empty())
+            throw input_error("No hex digits after " + quoted(token));
+    }
+    for (const char c : digits) {
+        if (!is_hex_digit(c))
+            throw input_error("Not a hex byte: " + quoted(token));
+    }
+    if (digits.size() % 2 != 0)
+        throw input_error("Odd number of hex digits: " + quoted(token) + " (each byte takes two)");
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(hex_value(digits[i]) * 16 + hex_value(digits[i + 1])));
+}
+
+// The size of a file, for a message: "1000 bytes, offsets 0 to 999".
+std::string size_text(std::int64_t file_size)
+{
+    if (file_size <= 0)
+        return "0 bytes";
+    if (file_size == 1)
+        return "1 byte, offset 0";
+    return std::to_string(file_size) + " bytes, offsets 0 to " + std::to_string(file_size - 1);
+}
+
+[[noreturn]] void outside(const std::string& what, std::int64_t file_size)
+{
+    throw input_error("Offset " + what + " is outside the file (" + size_text(file_size) + ")");
+}
+
+// A count of bytes: decimal digits, or hex digits after 0x. `whole` is the text
+// the user typed, for the message.
+std::int64_t parse_count(std::string_view number, std::string_view whole)
+{
+    int base = 10;
+    if (has_hex_prefix(number)) {
+        number.remove_prefix(2);
+        base = 16;
+    }
+    const auto digit_ok = [base](char c) { return base == 16 ? is_hex_digit(c) : (c >= '0' && c <= '9'); };
+    bool all_digits = !number.empty();
+    for (const char c : number)
+        all_digits = all_digits && digit_ok(c);
+    if (!all_digits)
+        throw input_error("Not an offset: " + quoted(whole));
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, base);
+    if (error == std::errc::result_out_of_range)
+        throw input_error("Offset too large: " + quoted(whole));
+    if (error != std::errc{} || end != number.data() + number.size())
+        throw input_error("Not an offset: " + quoted(whole));
+    return value;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
+{
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (is_blank(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !is_blank(text[end]))
+            ++end;
+        append_hex_token(text.substr(at, end - at), bytes);
+        at = end;
+    }
+    if (bytes.empty())
+        throw input_error("Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\"");
+    if (bytes.size() > max_pattern_length)
+        throw input_error("Too many bytes: " + std::to_string(bytes.size()) + " (at most " +
+                          std::to_string(max_pattern_length) + ")");
+    return bytes;
+}
+
+std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64_t file_size)
+{
+    const std::string_view whole = trimmed(text);
+    if (whole.empty())
+        throw input_error("No offset given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\"");
+    const char sign = whole.front();
+    if (sign != '+' && sign != '-') {
+        const std::int64_t offset = parse_count(whole, whole);
+        if (offset >= file_size)
+            outside(std::to_string(offset), file_size);
+        return offset;
+    }
+    const std::int64_t distance = parse_count(whole.substr(1), whole);
+    std::int64_t offset = 0;
+    const bool overflow = sign == '+' ? __builtin_add_overflow(cursor, distance, &offset)
+                                      : __builtin_sub_overflow(cursor, distance, &offset);
+    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + std::to_string(distance);
+    if (overflow)
+        outside(sum, file_size);
+    if (offset < 0 || offset >= file_size)
+        outside(std::to_string(offset) + " (" + sum + ")", file_size);
+    return offset;
+}
+
+}  // namespace vantrel

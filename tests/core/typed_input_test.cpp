@@ -1,0 +1,156 @@
+#include "core/typed_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace vantrel {
+namespace {
+
+// What a parse gives: its value, or "error: " and the message of the
+// input_error it throws.
+template <class Parse>
+std::string result_of(Parse&& parse)
+{
+    try {
+        return parse();
+    } catch (const input_error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+std::string hex_result(const std::string& text)
+{
+    return result_of([&] {
+        std::string out;
+        for (const std::uint8_t b : parse_hex_pattern(text))
+            out += (out.empty() ? "" : " ") + std::to_string(b);
+        return out;
+    });
+}
+
+struct hex_row {
+    const char* name;
+    std::string text;
+    std::string expected;  // the bytes in decimal, or the error
+};
+
+class HexInput : public testing::TestWithParam<hex_row> {};
+
+TEST_P(HexInput, GivesTheBytesOrSaysWhatIsWrong)
+{
+    EXPECT_EQ(hex_result(GetParam().text), GetParam().expected);
+}
+
+const std::vector<hex_row> hex_rows = {
+    {"spaced", "DE AD be ef", "222 173 190 239"},
+    {"joined", "DEADBEEF", "222 173 190 239"},
+    {"prefixed", "0xDE 0xAD", "222 173"},
+    {"capital_prefix_joined", "0XdeAD", "222 173"},
+    {"tabs_and_runs_of_spaces", "\t00  01\t\tff ", "0 1 255"},
+    {"every_digit", "0123456789 abcdef ABCDEF", "1 35 69 103 137 171 205 239 171 205 239"},
+    {"one_byte", "7f", "127"},
+    {"zero_prefixed_zero", "0x00", "0"},
+    {"empty", "", "error: Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\""},
+    {"blank", " \t ", "error: Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\""},
+    {"not_hex", "DE GZ", "error: Not a hex byte: \"GZ\""},
+    {"not_hex_in_a_long_token", "DEADBEEG", "error: Not a hex byte: \"DEADBEEG\""},
+    {"comma_separated", "DE,AD", "error: Not a hex byte: \"DE,AD\""},
+    {"prefix_twice", "0x0x12", "error: Not a hex byte: \"0x0x12\""},
+    {"x_without_zero", "x12", "error: Not a hex byte: \"x12\""},
+    {"odd_digits", "ABC", "error: Odd number of hex digits: \"ABC\" (each byte takes two)"},
+    {"one_digit", "DE A", "error: Odd number of hex digits: \"A\" (each byte takes two)"},
+    {"odd_after_prefix", "0x123", "error: Odd number of hex digits: \"0x123\" (each byte takes two)"},
+    {"lone_prefix", "DE 0x", "error: No hex digits after \"0x\""},
+    {"lone_capital_prefix", "0X AD", "error: No hex digits after \"0X\""},
+    // UTF-8 text: no hex digits, quoted as typed.
+    {"letters_beyond_ascii", "\xC4\x8D\xC4\x8D", "error: Not a hex byte: \"\xC4\x8D\xC4\x8D\""},
+    {"newline", "DE\nAD", "error: Not a hex byte: \"DE\nAD\""},
+    // 41 characters: cut after 40, before the cut would split a character.
+    {"long_token_cut", std::string(39, 'Z') + "\xC4\x8D", "error: Not a hex byte: \"" + std::string(39, 'Z') + "...\""},
+    {"long_token_cut_ascii", std::string(45, 'Q'), "error: Not a hex byte: \"" + std::string(40, 'Q') + "...\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HexInput, testing::ValuesIn(hex_rows),
+                         [](const testing::TestParamInfo<hex_row>& info) { return info.param.name; });
+
+TEST(HexInputLength, TheLongestPatternAndOneByteMore)
+{
+    std::string longest;
+    for (int i = 0; i < 65536; ++i)
+        longest += "ab";
+    EXPECT_EQ(parse_hex_pattern(longest).size(), 65536u);
+    EXPECT_EQ(hex_result(longest + " cd"), "error: Too many bytes: 65537 (at most 65536)");
+}
+
+struct offset_row {
+    const char* name;
+    std::string text;
+    std::int64_t cursor;
+    std::int64_t file_size;
+    std::string expected;  // the offset, or the error
+};
+
+class OffsetInput : public testing::TestWithParam<offset_row> {};
+
+TEST_P(OffsetInput, GivesTheOffsetOrSaysWhatIsWrong)
+{
+    const offset_row& row = GetParam();
+    EXPECT_EQ(result_of([&] { return std::to_string(parse_offset(row.text, row.cursor, row.file_size)); }),
+              row.expected);
+}
+
+const std::vector<offset_row> offset_rows = {
+    {"decimal", "999", 0, 1000, "999"},
+    {"first_byte", "0", 500, 1000, "0"},
+    {"leading_zeros", "0042", 0, 1000, "42"},
+    {"hex", "0x3E7", 0, 1000, "999"},
+    {"hex_capital_prefix_small_digits", "0Xff", 0, 1000, "255"},
+    {"spaces_around", " \t12 ", 0, 1000, "12"},
+    {"forward", "+16", 100, 1000, "116"},
+    {"back", "-16", 100, 1000, "84"},
+    {"forward_hex", "+0x10", 100, 1000, "116"},
+    {"back_hex", "-0X10", 100, 1000, "84"},
+    {"back_to_the_first_byte", "-100", 100, 1000, "0"},
+    {"forward_to_the_last_byte", "+899", 100, 1000, "999"},
+    {"no_move", "+0", 7, 1000, "7"},
+    {"minus_zero", "-0", 7, 1000, "7"},
+    {"past_4_gib", "0x100000000", 0, 5368709120, "4294967296"},
+    {"largest", "9223372036854775806", 0, 9223372036854775807, "9223372036854775806"},
+    {"size_is_outside", "1000", 0, 1000, "error: Offset 1000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"far_outside", "5000", 0, 1000, "error: Offset 5000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"hex_outside", "0x1388", 0, 1000, "error: Offset 5000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"one_byte_file", "1", 0, 1, "error: Offset 1 is outside the file (1 byte, offset 0)"},
+    {"empty_file", "0", 0, 0, "error: Offset 0 is outside the file (0 bytes)"},
+    {"forward_outside", "+900", 100, 1000,
+     "error: Offset 1000 (100 + 900) is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"back_before_the_start", "-101", 100, 1000,
+     "error: Offset -1 (100 - 101) is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"forward_overflows", "+9223372036854775807", 10, 1000,
+     "error: Offset 10 + 9223372036854775807 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"empty", "", 0, 1000, "error: No offset given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\""},
+    {"blank", " \t", 0, 1000, "error: No offset given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\""},
+    {"letters", "abc", 0, 1000, "error: Not an offset: \"abc\""},
+    {"digits_then_letter", "12a", 0, 1000, "error: Not an offset: \"12a\""},
+    {"hex_digits_without_prefix", "FF", 0, 1000, "error: Not an offset: \"FF\""},
+    {"lone_prefix", "0x", 0, 1000, "error: Not an offset: \"0x\""},
+    {"bad_hex", "0xFG", 0, 1000, "error: Not an offset: \"0xFG\""},
+    {"lone_sign", "+", 0, 1000, "error: Not an offset: \"+\""},
+    {"sign_twice", "--5", 10, 1000, "error: Not an offset: \"--5\""},
+    {"space_after_the_sign", "+ 5", 10, 1000, "error: Not an offset: \"+ 5\""},
+    {"space_inside", "1 000", 0, 1000, "error: Not an offset: \"1 000\""},
+    {"decimal_point", "1.5", 0, 1000, "error: Not an offset: \"1.5\""},
+    {"too_large", "9223372036854775808", 0, 1000, "error: Offset too large: \"9223372036854775808\""},
+    {"too_large_hex", "0x10000000000000000", 0, 1000, "error: Offset too large: \"0x10000000000000000\""},
+    {"too_large_relative", "-99999999999999999999", 0, 1000, "error: Offset too large: \"-99999999999999999999\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, OffsetInput, testing::ValuesIn(offset_rows),
+                         [](const testing::TestParamInfo<offset_row>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vantrel
