@@ -10,13 +10,9 @@
 #include <span>
 #include <vector>
 
-namespace vantrel {
+#include "core/code_page.h"
 
-// The single-byte Windows code pages whose letters a find can fold.
-enum class code_page {
-    windows_1250,
-    windows_1252
-};
+namespace vantrel {
 
 // The other-case letter of `byte` in `page` ("A" for "a", 0x8A "Š" for 0x9A "š"),
 // or `byte` itself when it has none there (digits, signs, and letters whose other

@@ -46,7 +46,7 @@ const byte_glyph& glyph_for(code_page page, std::uint8_t byte)
 {
     static const glyph_table cp1250 = decode_table("windows-1250");
     static const glyph_table cp1252 = decode_table("windows-1252");
-    return (page == code_page::cp1250 ? cp1250 : cp1252)[byte];
+    return (page == code_page::windows_1250 ? cp1250 : cp1252)[byte];
 }
 
 QFont viewer_font()

@@ -5,12 +5,9 @@
 #include <QString>
 #include <cstdint>
 
-namespace vantrel {
+#include "core/code_page.h"
 
-enum class code_page {
-    cp1250,
-    cp1252
-};
+namespace vantrel {
 
 struct byte_glyph {
     QString text;      // what to draw

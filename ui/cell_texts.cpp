@@ -63,10 +63,10 @@ Tcell_texts::prepared_text Tcell_texts::prepare(std::string_view text) const
     std::size_t i = 0;
     while (i < text.size()) {
         // A run of bytes that are all shown, or all placeholders.
-        const bool placeholder = glyph_for(code_page::cp1250, static_cast<std::uint8_t>(text[i])).placeholder;
+        const bool placeholder = glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(text[i])).placeholder;
         QString run;
         for (; i < text.size(); ++i) {
-            const byte_glyph& glyph = glyph_for(code_page::cp1250, static_cast<std::uint8_t>(text[i]));
+            const byte_glyph& glyph = glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(text[i]));
             if (glyph.placeholder != placeholder)
                 break;
             run += glyph.text;

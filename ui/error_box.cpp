@@ -1,5 +1,6 @@
 #include "ui/error_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -22,6 +23,34 @@ error_box_fn& current_box()
     return box;
 }
 
+bool default_question_box(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, application_title(), text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Da"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+question_box_fn& current_question_box()
+{
+    static question_box_fn box = default_question_box;
+    return box;
+}
+
+void default_notice_box(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, application_title(), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+notice_box_fn& current_notice_box()
+{
+    static notice_box_fn box = default_notice_box;
+    return box;
+}
+
 }  // namespace
 
 error_box_fn set_error_box(error_box_fn box)
@@ -29,6 +58,30 @@ error_box_fn set_error_box(error_box_fn box)
     error_box_fn previous = std::move(current_box());
     current_box() = box ? std::move(box) : error_box_fn(default_error_box);
     return previous;
+}
+
+question_box_fn set_question_box(question_box_fn box)
+{
+    question_box_fn previous = std::move(current_question_box());
+    current_question_box() = box ? std::move(box) : question_box_fn(default_question_box);
+    return previous;
+}
+
+bool ask_user(const QString& text)
+{
+    return current_question_box()(text);
+}
+
+notice_box_fn set_notice_box(notice_box_fn box)
+{
+    notice_box_fn previous = std::move(current_notice_box());
+    current_notice_box() = box ? std::move(box) : notice_box_fn(default_notice_box);
+    return previous;
+}
+
+void tell_user(const QString& text)
+{
+    current_notice_box()(text);
 }
 
 QString application_title()

@@ -26,6 +26,16 @@ error_box_fn set_error_box(error_box_fn box);
 // empty and its last character's code is above that of ".".
 [[nodiscard]] QString error_box_text(const std::string& what);
 
+// A question for the user, answered yes (true) or no, and a notice the user only
+// reads. The defaults are modal message boxes titled with the application's
+// title; tests replace them. An empty function restores the default.
+using question_box_fn = std::function<bool(const QString& text)>;
+question_box_fn set_question_box(question_box_fn box);
+[[nodiscard]] bool ask_user(const QString& text);
+using notice_box_fn = std::function<void(const QString& text)>;
+notice_box_fn set_notice_box(notice_box_fn box);
+void tell_user(const QString& text);
+
 // Runs `body`; an error it throws is shown in the error box and goes no further.
 // Returns false when the body ended in an error.
 bool guarded(const std::function<void()>& body) noexcept;

@@ -19,6 +19,8 @@ constexpr int text_margin = 2;         // between a cell's left edge and its tex
 constexpr int wheel_notch = 120;       // angleDelta units of one wheel notch
 constexpr int drag_interval_ms = 60;
 constexpr float placeholder_alpha = 0.45f;
+constexpr float mark_alpha = 0.3f;  // how much of the highlight colour a marked cell takes
+constexpr int page_cells = 256;     // the cells of rows and columns 1 to 16
 
 // The grid's keys; everything else goes on to the parent.
 std::optional<grid_key> grid_key_for(int key, Qt::KeyboardModifiers modifiers)
@@ -197,8 +199,33 @@ void TstringGrid::set_on_click(std::function<void()> on_click)
     cells_.set_on_click(std::move(on_click));
 }
 
+void TstringGrid::set_mark(int first, int count)
+{
+    clear_mark();
+    mark_first_ = std::clamp(first, 0, page_cells);
+    mark_count_ = std::clamp(count, 0, page_cells - mark_first_);
+    update();
+}
+
+void TstringGrid::clear_mark()
+{
+    if (mark_count_ == 0)
+        return;
+    mark_count_ = 0;
+    update();
+}
+
+bool TstringGrid::is_marked(grid_cell cell) const
+{
+    if (mark_count_ == 0 || cell.col < 1 || cell.col > 16 || cell.row < 1 || cell.row > 16)
+        return false;
+    const int index = (cell.row - 1) * 16 + (cell.col - 1);
+    return index >= mark_first_ && index < mark_first_ + mark_count_;
+}
+
 void TstringGrid::repaint_moved(grid_cell from, grid_view view_from)
 {
+    clear_mark();
     if (cells_.view() != view_from) {
         update();
         return;
@@ -359,7 +386,7 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
     const bool current = cell == cells_.cursor();
     // A face reaching past the client area (cells larger than the widget) ends at its edge.
     const QRect shown = face & client;
-    painter.fillRect(shown, current ? inks.highlight : inks.base);
+    painter.fillRect(shown, current ? inks.highlight : is_marked(cell) ? inks.mark : inks.base);
     const Tcell_texts::prepared_text* text = texts_.find(cells_.text(cell.col, cell.row));
     if (!text)
         return;
@@ -389,8 +416,16 @@ void TstringGrid::draw_cells(QPainter& painter, const QRect& client, const QRect
     text_dimmed.setAlphaF(placeholder_alpha);
     QColor highlighted_dimmed = colours.color(QPalette::HighlightedText);
     highlighted_dimmed.setAlphaF(placeholder_alpha);
-    const cell_inks inks{colours.color(QPalette::Base),
+    // A match is marked in the highlight's colour, lightened over the base: of the
+    // palette, and apart from the cursor's full highlight.
+    const QColor mark = colours.color(QPalette::Highlight);
+    const QColor base = colours.color(QPalette::Base);
+    const QColor mark_on_base = QColor::fromRgbF(base.redF() + (mark.redF() - base.redF()) * mark_alpha,
+                                                 base.greenF() + (mark.greenF() - base.greenF()) * mark_alpha,
+                                                 base.blueF() + (mark.blueF() - base.blueF()) * mark_alpha);
+    const cell_inks inks{base,
                          colours.color(QPalette::Highlight),
+                         mark_on_base,
                          QPen(colours.color(QPalette::Text)),
                          QPen(text_dimmed),
                          QPen(colours.color(QPalette::HighlightedText)),

@@ -55,6 +55,14 @@ public:
 
     [[nodiscard]] grid_view view() const { return cells_.view(); }
 
+    // Marks the cells of rows and columns 1 to 16 from page index `first` (0 to
+    // 255, row by row) for `count` cells, in a colour of their own, apart from the
+    // cursor's: the bytes of a match on the page on show. Any move of the cursor
+    // takes the mark away; so does clear_mark().
+    void set_mark(int first, int count);
+    void clear_mark();
+    [[nodiscard]] bool is_marked(grid_cell cell) const;
+
     // Runs on every change of the current cell (and at the end of a mouse click).
     void set_on_click(std::function<void()> on_click);
 
@@ -102,7 +110,7 @@ private:
 
     // The colours and pens of one frame, from the palette.
     struct cell_inks {
-        QColor base, highlight;
+        QColor base, highlight, mark;
         QPen text, text_dimmed, highlighted_text, highlighted_dimmed;
     };
     // Draws the grid lines and the cells within `area`, a part of the client area.
@@ -115,6 +123,8 @@ private:
 
     Tgrid_cells cells_;
     Tcell_texts texts_;
+    int mark_first_ = 0;  // page index of the first marked cell
+    int mark_count_ = 0;  // 0: no mark
 
     int wheel_rest_ = 0;     // wheel movement not yet used up by full notches
     bool dragging_ = false;  // a left press began on a cell and is held

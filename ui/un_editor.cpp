@@ -20,6 +20,7 @@
 #include "core/file_pages.h"
 #include "core/round.h"
 #include "ui/byte_glyph.h"
+#include "core/typed_input.h"
 #include "ui/error_box.h"
 #include "ui/name_icon_provider.h"
 
@@ -269,6 +270,10 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     connect(ui.Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
     connect(ui.Ponovoucitaj1, &QAction::triggered, this, [this] { guarded([this] { Ponovoucitaj1Click(); }); });
     connect(ui.Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
+    connect(ui.Trazi1, &QAction::triggered, this, [this] { guarded([this] { Trazi1Click(); }); });
+    connect(ui.Trazidalje1, &QAction::triggered, this, [this] { guarded([this] { Trazidalje1Click(); }); });
+    connect(ui.Trazinazad1, &QAction::triggered, this, [this] { guarded([this] { Trazinazad1Click(); }); });
+    connect(ui.Idina1, &QAction::triggered, this, [this] { guarded([this] { Idina1Click(); }); });
 
     // Every command has its key: the desktop's own for open and quit, Alt+E (the
     // menu title's mnemonic) and F10 for the menu.
@@ -353,6 +358,8 @@ void Teditor::FormCreate()
 
 void Teditor::FormClose()
 {
+    // A search still running is stopped, and its thread waited for, first.
+    search_.reset();
     close_file();
 }
 
@@ -432,6 +439,7 @@ void Teditor::TrackBarChange()
 
 void Teditor::Otvori1Click()
 {
+    search_.reset();  // a search of the file on show has nothing left to find
     QString file_name;
     if (current_dialog()(file_name)) {
         open_confirmed(file_name_bytes(file_name));
@@ -506,7 +514,126 @@ void Teditor::watch_file()
 {
     watch_->watch(podaci.file_name, open_file_status());
     show_file_change(file_change::none);
-    ui.Ponovoucitaj1->setEnabled(true);
+    for (QAction* command : {ui.Ponovoucitaj1, ui.Trazi1, ui.Trazidalje1, ui.Trazinazad1, ui.Idina1})
+        command->setEnabled(true);
+}
+
+std::int64_t Teditor::cursor_offset() const
+{
+    return (std::int64_t{podaci.current_page} - 1) * page_size + (ui.tabela->row() - 1) * page_cols +
+           (ui.tabela->col() - 1);
+}
+
+void Teditor::Trazi1Click()
+{
+    if (podaci.file_name.empty() || search_)
+        return;
+    const std::optional<find_request> request = ask_find(this, last_find_ ? *last_find_ : find_request{});
+    if (!request)
+        return;
+    byte_pattern pattern = pattern_of(*request);
+    last_find_ = request;
+    last_pattern_ = pattern;
+    // The dialog's search starts at the cursor's byte itself: right after an open
+    // it finds a pattern at offset 0.
+    start_search(std::move(pattern), request->direction, cursor_offset(), false);
+}
+
+void Teditor::Trazidalje1Click()
+{
+    if (!last_pattern_) {
+        Trazi1Click();
+        return;
+    }
+    if (podaci.file_name.empty() || search_)
+        return;
+    start_search(*last_pattern_, search_direction::forward, cursor_offset() + 1, false);
+}
+
+void Teditor::Trazinazad1Click()
+{
+    if (!last_pattern_) {
+        Trazi1Click();
+        return;
+    }
+    if (podaci.file_name.empty() || search_)
+        return;
+    const std::int64_t start = cursor_offset() - 1;
+    if (start < 0) {
+        search_not_found(search_direction::backward, start, false);
+        return;
+    }
+    start_search(*last_pattern_, search_direction::backward, start, false);
+}
+
+void Teditor::Idina1Click()
+{
+    if (podaci.file_name.empty() || search_)
+        return;
+    const std::optional<QString> text = ask_go_to(this);
+    if (!text)
+        return;
+    show_found(parse_offset(text->toStdString(), cursor_offset(), podaci.file_size), 0);
+}
+
+void Teditor::start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped)
+{
+    search_request request;
+    request.file_size = podaci.file_size;
+    request.start = start;
+    request.direction = direction;
+    const std::size_t length = pattern.length();
+    search_ = std::make_unique<Tsearch_run>(
+        std::move(pattern), request, share_page_file(), this,
+        [this, direction, start, wrapped, length](const search_outcome& outcome) {
+            // The run is done with: it goes once its own call has returned.
+            search_.release()->deleteLater();
+            guarded([&] { show_search_outcome(outcome, direction, start, wrapped, length); });
+        });
+}
+
+void Teditor::show_search_outcome(const search_outcome& outcome, search_direction direction, std::int64_t start,
+                                  bool wrapped, std::size_t length)
+{
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);  // the view stays as it was
+    switch (outcome.result.end) {
+    case search_end::cancelled: return;
+    case search_end::found: show_found(outcome.result.offset, static_cast<int>(length)); return;
+    case search_end::not_found: search_not_found(direction, start, wrapped); return;
+    }
+}
+
+void Teditor::search_not_found(search_direction direction, std::int64_t start, bool wrapped)
+{
+    // Once more from the other end, when the search did not begin there already.
+    const bool forward = direction == search_direction::forward;
+    const bool from_end = forward ? start <= 0 : start >= podaci.file_size - 1;
+    if (wrapped || from_end || !last_pattern_) {
+        tell_user(QStringLiteral("Nije nadjeno."));
+        return;
+    }
+    const QString question = forward ? QStringLiteral("Nije nadjeno do kraja fajla. Traziti od pocetka?")
+                                     : QStringLiteral("Nije nadjeno do pocetka fajla. Traziti od kraja?");
+    if (ask_user(question))
+        start_search(*last_pattern_, direction, forward ? 0 : podaci.file_size - 1, true);
+}
+
+void Teditor::show_found(std::int64_t offset, int length)
+{
+    // Through the routines every page change and cursor change take, so that the
+    // slider, selector and panels agree with what is shown.
+    const auto page = static_cast<std::int32_t>(offset / page_size + 1);
+    const int index = static_cast<int>(offset % page_size);
+    if (page != podaci.current_page)
+        set_page(page);
+    ui.tabela->set_row(index / page_cols + 1);
+    ui.tabela->set_col(index % page_cols + 1);
+    show_position();
+    // The match's bytes on the page on show; a move of the cursor or the page
+    // takes the mark away.
+    if (length > 0)
+        ui.tabela->set_mark(index, length);
 }
 
 void Teditor::show_file_change(file_change change)
@@ -565,6 +692,7 @@ void set_page(std::int32_t n)
     }
     podaci.current_page = n;
     point_page_controls(n);
+    editor->ui.tabela->clear_mark();
     show_loaded_page(page);
 }
 
@@ -591,8 +719,8 @@ void show_position()
     const std::string& text = tabela->cell(static_cast<int>(C), static_cast<int>(R));
     // A cell never written has no first character: it counts as 0, like "kraj".
     const int v = (text == end_text || text.empty()) ? 0 : static_cast<unsigned char>(text.front());
-    show_glyph(editor->ui.edit_chr, code_page::cp1252, v);
-    show_glyph(editor->ui.edit_chr2, code_page::cp1250, v);
+    show_glyph(editor->ui.edit_chr, code_page::windows_1252, v);
+    show_glyph(editor->ui.edit_chr2, code_page::windows_1250, v);
     editor->ui.edit_ord->setText(decimal(v));
     editor->ui.edit_bin->setText(QString::fromStdString(to_binary(v)));
     editor->ui.edit_hex->setText(QString::fromStdString(to_hex(v)));

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/file_watch.h"
+#include "ui/find_dialog.h"
+#include "ui/search_run.h"
 #include "ui_un_editor.h"
 
 class QFileDialog;
@@ -48,12 +51,23 @@ public:
     void TrackBarChange();
     void Otvori1Click();
     void Ponovoucitaj1Click();
+    void Trazi1Click();
+    void Trazidalje1Click();
+    void Trazinazad1Click();
+    void Idina1Click();
     void Izlaz1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
     // Used by the dialog, by drag and drop and by the command line.
     void open_confirmed(const std::string& name);
+
+    // The byte the cursor stands on, counted from 0 in the file.
+    [[nodiscard]] std::int64_t cursor_offset() const;
+
+    // True while a search runs; the run (its progress dialog) for tests.
+    [[nodiscard]] bool searching() const { return search_ != nullptr; }
+    [[nodiscard]] Tsearch_run* search_run() const { return search_.get(); }
 
     // The open dialog, made on first use, ready for a run: its name field empty,
     // its folder the one the user was in last.
@@ -75,7 +89,19 @@ private:
     [[nodiscard]] QLineEdit* dialog_name_field() const;
     void put_name_completer_away();
 
+    // Starts a search on its own thread; its end is shown by show_search_outcome.
+    void start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped);
+    void show_search_outcome(const search_outcome& outcome, search_direction direction, std::int64_t start,
+                             bool wrapped, std::size_t length);
+    void search_not_found(search_direction direction, std::int64_t start, bool wrapped);
+    // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
+    // bytes from it that lie on that page are marked.
+    void show_found(std::int64_t offset, int length);
+
     Tfile_watch* watch_ = nullptr;
+    std::optional<find_request> last_find_;
+    std::optional<byte_pattern> last_pattern_;
+    std::unique_ptr<Tsearch_run> search_;  // the search running, if any
     bool centred_ = false;
     std::unique_ptr<Tname_icon_provider> dialog_icons_;
     QFileDialog* dialog_otvori_ = nullptr;

@@ -90,6 +90,16 @@ editor_fixture::editor_fixture()
         file_name = next_file_;
         return true;
     });
+    set_find_dialog([this](const find_request& last) {
+        find_given_ = last;
+        return find_answer_;
+    });
+    set_go_to_dialog([this] { return go_to_answer_; });
+    set_question_box([this](const QString& text) {
+        questions_ << text;
+        return question_answer_;
+    });
+    set_notice_box([this](const QString& text) { notices_ << text; });
     forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
@@ -104,6 +114,15 @@ editor_fixture::~editor_fixture()
     forget_file();
     set_open_dialog({});
     set_error_box({});
+    set_find_dialog({});
+    set_go_to_dialog({});
+    set_question_box({});
+    set_notice_box({});
+}
+
+bool editor_fixture::wait_for_search(int ms)
+{
+    return QTest::qWaitFor([this] { return !window_->searching(); }, ms);
 }
 
 void editor_fixture::open(const QString& path)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "test_files.h"
@@ -80,11 +81,30 @@ public:
     // and every cell.
     QStringList view_state() const;
 
+    // What the find and go-to dialogs answer next (nothing: cancelled), and the
+    // answer to questions (yes or no). Questions and notices asked are collected.
+    void set_find_answer(std::optional<find_request> answer) { find_answer_ = std::move(answer); }
+    void set_go_to_answer(std::optional<QString> answer) { go_to_answer_ = std::move(answer); }
+    void set_question_answer(bool yes) { question_answer_ = yes; }
+    [[nodiscard]] const QStringList& questions() const { return questions_; }
+    [[nodiscard]] const QStringList& notices() const { return notices_; }
+    // The request the find dialog was last opened with.
+    [[nodiscard]] const find_request& find_dialog_given() const { return find_given_; }
+
+    // Waits until no search runs; false when one still runs after `ms`.
+    [[nodiscard]] bool wait_for_search(int ms = 20000);
+
 private:
     std::unique_ptr<Teditor> window_;
     std::vector<error_shown> errors_;
     QString next_file_;
     bool confirm_ = true;
+    std::optional<find_request> find_answer_;
+    find_request find_given_;
+    std::optional<QString> go_to_answer_;
+    bool question_answer_ = false;
+    QStringList questions_;
+    QStringList notices_;
 };
 
 }  // namespace vantrel::testing

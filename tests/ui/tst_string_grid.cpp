@@ -189,8 +189,8 @@ void tst_string_grid::glyphs_data()
         {0xFE, 0x0163, false, 0x00FE, false}, {0xFF, 0x02D9, false, 0x00FF, false},
     };
     for (const row_t& r : rows) {
-        QTest::addRow("cp1250 0x%02X", r.byte) << code_page::cp1250 << r.byte << r.cp1250 << r.undefined_1250;
-        QTest::addRow("cp1252 0x%02X", r.byte) << code_page::cp1252 << r.byte << r.cp1252 << r.undefined_1252;
+        QTest::addRow("cp1250 0x%02X", r.byte) << code_page::windows_1250 << r.byte << r.cp1250 << r.undefined_1250;
+        QTest::addRow("cp1252 0x%02X", r.byte) << code_page::windows_1252 << r.byte << r.cp1252 << r.undefined_1252;
     }
 }
 
@@ -208,7 +208,7 @@ void tst_string_grid::glyphs()
 void tst_string_grid::glyph_placeholder_counts()
 {
     // 33 control codes and 5 bytes each code page leaves undefined.
-    for (code_page page : {code_page::cp1250, code_page::cp1252}) {
+    for (code_page page : {code_page::windows_1250, code_page::windows_1252}) {
         int placeholders = 0;
         for (int byte = 0; byte < 256; ++byte) {
             const byte_glyph& glyph = glyph_for(page, static_cast<std::uint8_t>(byte));
@@ -1021,14 +1021,14 @@ void tst_string_grid::grab_shows_glyphs()
     grid.set_col(9);
     grid.set_row(1);
 
-    QCOMPARE(glyph_for(code_page::cp1250, 0x8A).text, QString(QChar(0x0160)));
-    QCOMPARE(glyph_for(code_page::cp1250, 0x9A).text, QString(QChar(0x0161)));
-    QCOMPARE(glyph_for(code_page::cp1250, 0xC8).text, QString(QChar(0x010C)));
-    QCOMPARE(glyph_for(code_page::cp1250, 0xE8).text, QString(QChar(0x010D)));
-    QVERIFY(glyph_for(code_page::cp1250, 0x00).placeholder);
-    QVERIFY(glyph_for(code_page::cp1250, 0x07).placeholder);
+    QCOMPARE(glyph_for(code_page::windows_1250, 0x8A).text, QString(QChar(0x0160)));
+    QCOMPARE(glyph_for(code_page::windows_1250, 0x9A).text, QString(QChar(0x0161)));
+    QCOMPARE(glyph_for(code_page::windows_1250, 0xC8).text, QString(QChar(0x010C)));
+    QCOMPARE(glyph_for(code_page::windows_1250, 0xE8).text, QString(QChar(0x010D)));
+    QVERIFY(glyph_for(code_page::windows_1250, 0x00).placeholder);
+    QVERIFY(glyph_for(code_page::windows_1250, 0x07).placeholder);
     for (int letter : {0x8A, 0x9A, 0xC8, 0xE8, 0x6B, 0x41})
-        QVERIFY(!glyph_for(code_page::cp1250, static_cast<std::uint8_t>(letter)).placeholder);
+        QVERIFY(!glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(letter)).placeholder);
 
     const QImage image = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(502, 310));
