@@ -28,6 +28,7 @@ public:
     bool open(const std::string& path);
 
     Teditor& window() { return fixture_.window(); }
+    testing::editor_fixture& fixture() { return fixture_; }
     [[nodiscard]] QStringList errors() const { return fixture_.error_texts(); }
 
 private:

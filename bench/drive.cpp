@@ -3,14 +3,29 @@
 // outside (/usr/bin/time -v, strace -c -f) by scripts/bench.sh.
 //
 //   vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]
+//   vantrel_drive FILE --search-gap TEXT
+//   vantrel_drive --dialog FOLDER
 //
 // --next N          presses "Sledeci" N times, each page drawn before the next;
 // --set KIND N      calls set_page N times on pages before the last (2 and 3 in
 //                   turn) or on the last page, each drawn before the next;
-// --memory          prints the resident set before and after the open, and the peak.
+// --memory          prints the resident set before and after the open, and the peak;
+// --search-gap TEXT finds TEXT (absent, so the whole file is read) through "Trazi"
+//                   and prints the longest gap between two ticks of a 10 ms timer
+//                   on the window's thread while the search runs;
+// --dialog FOLDER   shows the open dialog on FOLDER and prints the longest gap
+//                   between two ticks of a 10 ms timer until its list has every
+//                   entry with its type, and the resident memory it added.
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +33,7 @@
 
 #include "bench/bench_window.h"
 #include "core/file_pages.h"
+#include "ui/find_dialog.h"
 
 namespace {
 
@@ -26,8 +42,78 @@ using namespace vantrel::bench;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]\n");
+    std::fprintf(stderr, "usage: vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]\n"
+                         "       vantrel_drive FILE --search-gap TEXT\n"
+                         "       vantrel_drive --dialog FOLDER\n");
     return 2;
+}
+
+// The longest gap, in milliseconds, between two ticks of a 10 ms timer on this
+// thread while `busy` stays true (the event loop runs meanwhile).
+double longest_tick_gap(const std::function<bool()>& busy)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticks.start(10);
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return static_cast<double>(longest) / 1e6;
+}
+
+int search_gap(bench_window& window, const std::string& text)
+{
+    Teditor& w = window.window();
+    find_request request;
+    request.pattern = QString::fromStdString(text);
+    window.fixture().set_find_answer(request);
+    w.ui.Trazi1->trigger();
+    const double gap = longest_tick_gap([&w] { return w.searching(); });
+    if (!window.errors().isEmpty() || window.fixture().notices() != QStringList{QStringLiteral("Nije nadjeno.")}) {
+        // An absent pattern ends in the notice "Nije nadjeno."; anything else is void.
+        std::fprintf(stderr, "the search did not end as not found: %s\n",
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    std::printf("search_gap_ms=%.1f\n", gap);
+    return 0;
+}
+
+int dialog_stall(const QString& folder)
+{
+    bench_window window;
+    const memory_status before = read_memory_status();
+    QFileDialog* dialog = window.window().dialog_otvori();
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (model == nullptr)
+        return 1;
+    const int entries = static_cast<int>(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                                                QDir::Hidden).size());
+    dialog->setDirectory(folder);
+    dialog->show();
+    const QModelIndex root = model->index(folder);
+    // Done when every entry is listed with its type.
+    auto listed = [&] {
+        if (model->rowCount(root) < entries)
+            return false;
+        return !model->data(model->index(entries - 1, 2, root)).toString().isEmpty() &&
+               !model->data(model->index(0, 2, root)).toString().isEmpty();
+    };
+    const double gap = longest_tick_gap([&] { return !listed(); });
+    const memory_status after = read_memory_status();
+    std::printf("dialog_stall_ms=%.1f dialog_rss_added_kib=%lld dialog_entries=%d\n", gap,
+                static_cast<long long>(after.rss_kib - before.rss_kib), entries);
+    dialog->reject();
+    return 0;
 }
 
 }  // namespace
@@ -38,7 +124,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc < 2)
         return usage();
+    if (std::string(argv[1]) == "--dialog")
+        return argc == 3 ? dialog_stall(QFile::decodeName(argv[2])) : usage();
     const std::string file = argv[1];
+    std::string search_text;
     long next = 0;
     long changes = 0;
     bool last = false;
@@ -55,6 +144,8 @@ int main(int argc, char** argv)
             changes = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--memory") {
             memory = true;
+        } else if (arg == "--search-gap" && i + 1 < argc) {
+            search_text = argv[++i];
         } else {
             return usage();
         }
@@ -68,6 +159,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const memory_status opened = read_memory_status();
+    if (!search_text.empty())
+        return search_gap(window, search_text);
 
     for (long i = 0; i < next; ++i) {
         window.window().ui.sledeci->click();

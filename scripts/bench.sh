@@ -57,6 +57,8 @@ run_search_bench() {
     cat "$work/search-1GiB" >/dev/null
     build-bench/bench/vantrel_search_bench --random="$work/search-1GiB" --sparse="$work/100GiB" \
         --dense="$work/search-2MiB" --repetitions="$search_repetitions" >"$work/search.txt"
+    # The same search through the window's "Trazi", with the window's thread watched.
+    build-bench/bench/vantrel_drive "$work/search-1GiB" --search-gap "vantrel-absent" >"$work/search-gap.txt"
     rm -f "$work/search-1GiB"
 }
 
@@ -105,6 +107,16 @@ for l in "${labels[@]}"; do
     strace -f -C -y -o "$work/strace-$l-last.txt" "$drive" "$work/$l" --set last "$changes"
 done
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
+
+echo "measuring the open dialog on a folder of 100,000 files" >&2
+mkdir "$work/dialog-100k"
+python3 -c '
+import sys
+for i in range(100000):
+    with open(f"{sys.argv[1]}/file-{i:06d}", "wb") as f:
+        f.write(b"#!/bin/sh\n")' "$work/dialog-100k"
+"$drive" --dialog "$work/dialog-100k" >"$work/dialog.txt"
+rm -rf "$work/dialog-100k"
 
 run_search_bench
 
