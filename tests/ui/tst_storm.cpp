@@ -122,6 +122,8 @@ enum class kind {
     cancel,
     open_missing,
     open_folder,
+    open_failing,  // p0: index into file_sizes; the file's first read fails
+    faulty_page,   // p0: 0 "Sledeci", 1 "Prethodni", 2 selector End; every read fails meanwhile
     idle,  // lets Qt paint and run what it has queued
 };
 
@@ -171,6 +173,10 @@ QString describe(const storm_event& e)
     case kind::cancel: return QStringLiteral("open, cancelled");
     case kind::open_missing: return QStringLiteral("open a missing file");
     case kind::open_folder: return QStringLiteral("open a folder");
+    case kind::open_failing: return QStringLiteral("open the %1-byte file, its first read failing").arg(file_sizes[p[0]]);
+    case kind::faulty_page:
+        return QStringLiteral("%1 with every read failing")
+            .arg(p[0] == 0 ? "button Sledeci" : p[0] == 1 ? "button Prethodni" : "selector End");
     case kind::idle: return QStringLiteral("idle");
     }
     return {};
@@ -181,7 +187,7 @@ std::vector<storm_event> make_events(std::uint64_t seed, std::size_t count)
     std::mt19937_64 random(seed);
     auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     // Weights per kind, in the order of `kind`.
-    std::discrete_distribution<int> kinds{400, 60, 60, 60, 40, 15, 60, 50, 20, 20, 50, 40, 20, 10, 8, 4, 3, 2, 10};
+    std::discrete_distribution<int> kinds{400, 60, 60, 60, 40, 15, 60, 50, 20, 20, 50, 40, 20, 10, 8, 4, 3, 2, 3, 20, 10};
     const std::array<int, 7> wheel_deltas{-240, -120, -60, 60, 120, 240, -360};
 
     std::vector<storm_event> events;
@@ -211,7 +217,9 @@ std::vector<storm_event> make_events(std::uint64_t seed, std::size_t count)
         case kind::slider_set: p[0] = pick(1, 100); break;
         case kind::slider_click: p[0] = pick(0, 502); break;
         case kind::slider_drag: p = {pick(0, 502), pick(0, 502)}; break;
-        case kind::open: p[0] = pick(0, int{file_sizes.size()} - 1); break;
+        case kind::open:
+        case kind::open_failing: p[0] = pick(0, int{file_sizes.size()} - 1); break;
+        case kind::faulty_page: p[0] = pick(0, 2); break;
         default: break;
         }
         events.push_back(e);
@@ -479,6 +487,8 @@ std::optional<place> place_after(const storm_event& e, place from, int pages, in
     case kind::cancel: return place{1, 1, 1};
     case kind::open_missing:
     case kind::open_folder:
+    case kind::open_failing:
+    case kind::faulty_page:
     case kind::idle: return from;
     default: return std::nullopt;
     }
@@ -502,6 +512,17 @@ QPoint centre_of(const TstringGrid* grid, int col, int row)
     return grid->cell_rect({col, row}).center();
 }
 
+// Every read of the file fails, as on a device gone bad.
+test::call_hooks failing_reads()
+{
+    test::call_hooks hooks;
+    hooks.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    return hooks;
+}
+
 void storm_run::send(const storm_event& e)
 {
     Teditor& w = fixture_->window();
@@ -513,6 +534,11 @@ void storm_run::send(const storm_event& e)
     case kind::cancel: fixture_->cancel_open(); return;
     case kind::open_missing: fixture_->open(missing_); return;
     case kind::open_folder: fixture_->open(folder_); return;
+    case kind::open_failing: {
+        const test::scoped_hooks failing(failing_reads());
+        fixture_->open(files_[static_cast<std::size_t>(p[0])].path);
+        return;
+    }
     case kind::idle: QCoreApplication::processEvents(); return;
     default: break;
     }
@@ -569,6 +595,14 @@ void storm_run::send(const storm_event& e)
         break;
     }
     case kind::slider_key: QTest::keyClick(w.ui.TrackBar, slider_keys[p[0]].key, slider_keys[p[0]].modifiers); break;
+    case kind::faulty_page: {
+        const test::scoped_hooks failing(failing_reads());
+        if (p[0] == 2)
+            QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+        else
+            QTest::mouseClick(p[0] == 0 ? w.ui.sledeci : w.ui.prethodni, Qt::LeftButton);
+        break;
+    }
     case kind::slider_set: w.ui.TrackBar->setSliderPosition(p[0]); break;
     case kind::slider_click:
         QTest::mouseClick(w.ui.TrackBar, Qt::LeftButton, {},
@@ -599,9 +633,15 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         expected_error = QStringLiteral("File not found.");
     else if (e.what == kind::open_folder)
         expected_error = QStringLiteral("Is a folder.");
+    else if (e.what == kind::open_failing)
+        expected_error = QStringLiteral("I/O error 5.");
     QStringList raised;
     for (std::size_t i = errors_before_; i < errors.size(); ++i)
         raised << errors[i].text;
+    // A page change with failing reads reports the fault, unless it had nothing to
+    // read (Sledeci on the last page); either way the view must stay as it was.
+    if (e.what == kind::faulty_page && raised == QStringList{QStringLiteral("I/O error 5.")})
+        expected_error = raised.front();
     if (raised != (expected_error.isEmpty() ? QStringList{} : QStringList{expected_error}))
         return fail("errors", QStringLiteral("raised [%1], expected [%2]").arg(raised.join(u'|'), expected_error));
 
@@ -871,7 +911,7 @@ void tst_storm::storm()
     const storm_run::tally& t = run.counts();
     std::fprintf(
         stderr,
-        "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors of failed opens\n",
+        "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors (failed opens and failing reads)\n",
         t.page_changes, t.cursor_moves, t.last_pages, t.opens, t.errors);
     if (!found)
         return;
