@@ -1,5 +1,9 @@
 #pragma once
 // The viewer window and the routines that tie its controls to the open file.
+//
+// "The ring": row and column 0 and 17 of the table, hidden (size 0) once a file is
+// open; the cursor can still step into them, and tabelaClick carries it on from
+// there into the next or previous row or page.
 
 #include <QMainWindow>
 #include <QString>
