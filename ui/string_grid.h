@@ -55,6 +55,13 @@ public:
 
     [[nodiscard]] grid_view view() const { return cells_.view(); }
 
+    // The hex view: the one-byte texts of the 16 x 16 byte cells drawn as their
+    // two capital hex digits instead of their characters. Only the drawing
+    // changes: the cells keep their texts, and the ring and the longer texts
+    // ("kraj") are drawn as they are in both views. Off at the start.
+    [[nodiscard]] bool show_hex() const { return show_hex_; }
+    void set_show_hex(bool show_hex);
+
     // Runs on every change of the current cell (and at the end of a mouse click).
     void set_on_click(std::function<void()> on_click);
 
@@ -116,6 +123,7 @@ private:
     Tgrid_cells cells_;
     Tcell_texts texts_;
 
+    bool show_hex_ = false;
     int wheel_rest_ = 0;     // wheel movement not yet used up by full notches
     bool dragging_ = false;  // a left press began on a cell and is held
     QPoint drag_pos_;        // last pointer position while dragging
