@@ -30,12 +30,17 @@ glyph_table decode_table(const char* encoding)
         QString text = decoder.decode(QByteArrayView(&in, 1));
         // Undefined bytes come back as U+FFFD, as a C1 control or as an error,
         // depending on the converter's mapping table.
-        const bool defined = decoder.isValid() && !decoder.hasError() && text.size() == 1 &&
-                             text.front() != QChar::ReplacementCharacter && !is_control(text.front().unicode());
-        if (defined)
-            table[byte] = {std::move(text), false};
+        // A C1 control is never a Windows code page's character: there it means undefined.
+        const bool decoded =
+            decoder.isValid() && !decoder.hasError() && text.size() == 1 && text.front() != QChar::ReplacementCharacter;
+        const char16_t code = decoded ? text.front().unicode() : u'\0';
+        std::optional<char16_t> character;
+        if (decoded && !(code >= 0x80 && code < 0xA0))
+            character = code;
+        if (decoded && !is_control(code))
+            table[byte] = {std::move(text), false, character};
         else
-            table[byte] = {QString(QChar(placeholder_char)), true};
+            table[byte] = {QString(QChar(placeholder_char)), true, character};
     }
     return table;
 }
@@ -51,7 +56,11 @@ const byte_glyph& glyph_for(code_page page, std::uint8_t byte)
 
 QFont viewer_font()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // Asked by family only where it is there: a missing family would be replaced
+    // by whatever the font configuration likes, not by the system's own font.
+    static const bool installed = QFontDatabase::hasFamily(QString::fromLatin1(viewer_family));
+    QFont font =
+        installed ? QFont(QString::fromLatin1(viewer_family)) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);
     return font;
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "core/code_page.h"
 
@@ -12,13 +13,22 @@ namespace vantrel {
 struct byte_glyph {
     QString text;      // what to draw
     bool placeholder;  // true for control codes and bytes the code page leaves undefined
+    // The character the code page gives the byte, a control code included;
+    // nullopt where the code page leaves the byte undefined.
+    std::optional<char16_t> character;
 };
 
 // The glyph of `byte` under `page`, from a table decoded once by Qt's code-page
 // decoder. Control codes and undefined bytes get a dimmed visible placeholder.
 [[nodiscard]] const byte_glyph& glyph_for(code_page page, std::uint8_t byte);
 
-// The face the window and its table draw in: the system's general font at 8 points.
+// The family the window and its table draw in where it is installed: a narrow sans
+// whose 8-point size comes near the metrics of the 8-point "MS Sans Serif" the
+// window's layout was made for (scripts/packages/build.txt installs it).
+inline constexpr const char* viewer_family = "Liberation Sans Narrow";
+
+// The face the window and its table draw in: viewer_family at 8 points, or the
+// system's general font at 8 points where that family is missing.
 [[nodiscard]] QFont viewer_font();
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/byte_text.h"
 #include "ui/byte_glyph.h"
 
 namespace vantrel {
@@ -13,21 +14,24 @@ namespace vantrel {
 void Tcell_texts::set_font(const QFont& font)
 {
     font_ = font;
-    byte_texts_ready_ = false;
+    glyphs_.ready = false;
+    hex_.ready = false;
     for (auto& [bytes, text] : long_texts_)
         text = prepare(bytes);
 }
 
-void Tcell_texts::prepare_bytes()
+void Tcell_texts::prepare_bytes(byte_view view)
 {
-    if (byte_texts_ready_)
+    byte_texts& bytes = bytes_of(view);
+    if (bytes.ready)
         return;
     line_height_ = QFontMetrics(font_).height();
     for (int byte = 0; byte < 256; ++byte) {
         const char one = static_cast<char>(byte);
-        byte_texts_[byte] = prepare(std::string_view(&one, 1));
+        bytes.texts[byte] =
+            view == byte_view::hex ? prepare_hex(static_cast<std::uint8_t>(byte)) : prepare(std::string_view(&one, 1));
     }
-    byte_texts_ready_ = true;
+    bytes.ready = true;
 }
 
 void Tcell_texts::keep(std::string_view text, std::span<const std::string> held)
@@ -45,12 +49,12 @@ void Tcell_texts::keep(std::string_view text, std::span<const std::string> held)
         long_texts_.emplace(std::string(text), prepare(text));
 }
 
-const Tcell_texts::prepared_text* Tcell_texts::find(std::string_view text) const
+const Tcell_texts::prepared_text* Tcell_texts::find(std::string_view text, byte_view view) const
 {
     if (text.empty())
         return nullptr;
     if (text.size() == 1)
-        return &byte_texts_[static_cast<std::uint8_t>(text.front())];
+        return &bytes_of(view).texts[static_cast<std::uint8_t>(text.front())];
     const auto found = long_texts_.find(text);
     return found == long_texts_.end() ? nullptr : &found->second;
 }
@@ -78,6 +82,19 @@ Tcell_texts::prepared_text Tcell_texts::prepare(std::string_view text) const
         x += metrics.horizontalAdvance(run);
     }
     out.width = static_cast<int>(std::ceil(x));
+    return out;
+}
+
+Tcell_texts::prepared_text Tcell_texts::prepare_hex(std::uint8_t byte) const
+{
+    // Every byte has its digits: none is a placeholder, none is dimmed.
+    const std::string digits = to_hex(byte);
+    QStaticText static_text(QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size())));
+    static_text.setTextFormat(Qt::PlainText);
+    static_text.prepare(QTransform(), font_);
+    prepared_text out;
+    out.width = static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(static_text.text())));
+    out.runs.push_back({std::move(static_text), 0, false});
     return out;
 }
 

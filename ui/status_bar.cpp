@@ -1,7 +1,10 @@
 #include "ui/status_bar.h"
 
-#include <QPainter>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
 #include <qdrawutil.h>
 
 #include "core/errors.h"
@@ -11,6 +14,8 @@ namespace {
 
 constexpr std::array<int, Tstatus_bar::panel_count - 1> fixed_widths{150, 120, 150, 120};
 constexpr int panel_gap = 2;
+constexpr int text_left = 3;   // the bevel and a margin before the text
+constexpr int text_right = 2;  // and after it
 
 void check_index(int index)
 {
@@ -23,6 +28,7 @@ void check_index(int index)
 Tstatus_bar::Tstatus_bar(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
+    lay_out_panels();
 }
 
 const QString& Tstatus_bar::panel_text(int index) const
@@ -37,17 +43,49 @@ void Tstatus_bar::set_panel_text(int index, const QString& text)
     if (texts_[index] == text)
         return;
     texts_[index] = text;
-    update(panel_rect(index));
+    if (lay_out_panels())
+        update();
+    else
+        update(panel_rect(index));
+}
+
+bool Tstatus_bar::lay_out_panels()
+{
+    // The text's width in fractions of a pixel, rounded up: a rounded-down width
+    // would cut the last glyph's edge.
+    const QFontMetricsF metrics(font());
+    int right = 0;
+    bool moved = false;
+    for (int i = 0; i < panel_count - 1; ++i) {
+        const int needed =
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(texts_[i]))) + text_left + text_right + panel_gap;
+        right += std::max(fixed_widths[i], needed);
+        moved = moved || right_edges_[i] != right;
+        right_edges_[i] = right;
+    }
+    return moved;
 }
 
 QRect Tstatus_bar::panel_rect(int index) const
 {
     check_index(index);
-    int left = 0;
-    for (int i = 0; i < index; ++i)
-        left += fixed_widths[i];
-    const int right = index < panel_count - 1 ? left + fixed_widths[index] : width();
+    const int left = index == 0 ? 0 : right_edges_[index - 1];
+    const int right = index < panel_count - 1 ? right_edges_[index] : width();
     return QRect(left, panel_gap, std::max(0, right - left - panel_gap), height() - panel_gap);
+}
+
+QRect Tstatus_bar::text_rect(int index) const
+{
+    return panel_rect(index).adjusted(text_left, 0, -text_right, 0);
+}
+
+void Tstatus_bar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        lay_out_panels();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void Tstatus_bar::paintEvent(QPaintEvent* event)
@@ -59,7 +97,7 @@ void Tstatus_bar::paintEvent(QPaintEvent* event)
             continue;
         qDrawShadePanel(&painter, r, palette(), true, 1);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, texts_[i]);
+        painter.drawText(text_rect(i), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, texts_[i]);
     }
 }
 

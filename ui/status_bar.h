@@ -1,6 +1,6 @@
 #pragma once
-// The status bar: five panels of fixed widths (150, 120, 150, 120, the rest),
-// each with a text that the program reads and writes by index.
+// The status bar: five panels (150, 120, 150, 120 pixels wide, the last taking the
+// rest), each with a text that the program reads and writes by index.
 
 #include <QString>
 #include <QWidget>
@@ -20,13 +20,22 @@ public:
     void set_panel_text(int index, const QString& text);
 
     // The panel's rectangle in widget coordinates; the last reaches the right edge.
+    // A panel whose text does not fit its width grows to show it whole, and the
+    // last panel gives up the room; the others keep their widths.
     [[nodiscard]] QRect panel_rect(int index) const;
+    // Where a panel's text is drawn: its rectangle less the bevel and a margin.
+    [[nodiscard]] QRect text_rect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Sets the panels' right edges from their texts; true when one moved.
+    bool lay_out_panels();
+
     std::array<QString, panel_count> texts_;
+    std::array<int, panel_count - 1> right_edges_{};  // of the panels before the last
 };
 
 }  // namespace vantrel

@@ -178,6 +178,14 @@ void TstringGrid::set_row_height(int row, int height)
     update();
 }
 
+void TstringGrid::set_show_hex(bool show_hex)
+{
+    if (show_hex_ == show_hex)
+        return;
+    show_hex_ = show_hex;
+    update();
+}
+
 void TstringGrid::set_col(int col)
 {
     cells_.set_col(col);
@@ -387,7 +395,9 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
     // A face reaching past the client area (cells larger than the widget) ends at its edge.
     const QRect shown = face & client;
     painter.fillRect(shown, current ? inks.highlight : is_marked(cell) ? inks.mark : inks.base);
-    const Tcell_texts::prepared_text* text = texts_.find(cells_.text(cell.col, cell.row));
+    const bool byte_cell = cell.col > 0 && cell.col < grid_last && cell.row > 0 && cell.row < grid_last;
+    const byte_view view = show_hex_ && byte_cell ? byte_view::hex : byte_view::glyphs;
+    const Tcell_texts::prepared_text* text = texts_.find(cells_.text(cell.col, cell.row), view);
     if (!text)
         return;
     const int line_height = texts_.line_height();
@@ -452,7 +462,9 @@ void TstringGrid::draw_cells(QPainter& painter, const QRect& client, const QRect
 
 void TstringGrid::paintEvent(QPaintEvent* event)
 {
-    texts_.prepare_bytes();
+    texts_.prepare_bytes(byte_view::glyphs);
+    if (show_hex_)
+        texts_.prepare_bytes(byte_view::hex);
     QPainter painter(this);
     const QRect client = client_rect();
     const QRect dirty = event->rect();

@@ -63,6 +63,13 @@ public:
     void clear_mark();
     [[nodiscard]] bool is_marked(grid_cell cell) const;
 
+    // The hex view: the one-byte texts of the 16 x 16 byte cells drawn as their
+    // two capital hex digits instead of their characters. Only the drawing
+    // changes: the cells keep their texts, and the ring and the longer texts
+    // ("kraj") are drawn as they are in both views. Off at the start.
+    [[nodiscard]] bool show_hex() const { return show_hex_; }
+    void set_show_hex(bool show_hex);
+
     // Runs on every change of the current cell (and at the end of a mouse click).
     void set_on_click(std::function<void()> on_click);
 
@@ -126,6 +133,7 @@ private:
     int mark_first_ = 0;  // page index of the first marked cell
     int mark_count_ = 0;  // 0: no mark
 
+    bool show_hex_ = false;
     int wheel_rest_ = 0;     // wheel movement not yet used up by full notches
     bool dragging_ = false;  // a left press began on a cell and is held
     QPoint drag_pos_;        // last pointer position while dragging

@@ -1,6 +1,7 @@
 #include "ui/un_editor.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDragEnterEvent>
@@ -19,9 +20,11 @@
 #include "core/errors.h"
 #include "core/file_pages.h"
 #include "core/round.h"
+#include "core/value_inspector.h"
 #include "ui/byte_glyph.h"
 #include "core/typed_input.h"
 #include "ui/error_box.h"
+#include "ui/inspector.h"
 #include "ui/name_icon_provider.h"
 
 namespace vantrel {
@@ -99,16 +102,73 @@ void show_glyph(QLineEdit* field, code_page page, int v)
     field->setText(glyph != nullptr ? glyph->text : QString());
 }
 
-// The labels of the "Ekran" box are laid out for a narrow 8-point face; with a
-// wider system font they would run under their fields. Such a label gets a
-// smaller size of the same font, just enough to show its whole text.
-void fit_label(QLabel* label, int room)
+// The labels of the "Ekran" box are laid out for a narrow 8-point face, the one
+// viewer_font() brings, in which each shows whole in `room`. Where that face is
+// missing, a wider system font would run them under their fields: then all of
+// them get the one smaller size at which each shows whole, so that they still
+// read as one column.
+void fit_labels(const std::array<QLabel*, 5>& labels, int room)
 {
-    QFont font = label->font();
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6)
+    QFont font = labels.front()->font();
+    const auto all_fit = [&labels, room](const QFont& face) {
+        const QFontMetrics metrics(face);
+        return std::all_of(labels.begin(), labels.end(), [&metrics, room](const QLabel* label) {
+            return metrics.horizontalAdvance(label->text()) <= room;
+        });
+    };
+    while (!all_fit(font) && font.pointSizeF() > 6)
         font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
-    label->resize(room, label->height());
+    for (QLabel* label : labels) {
+        if (label->font() != font)
+            label->setFont(font);
+        label->resize(room, label->height());
+    }
+}
+
+// The page on show, as the table holds it: its bytes up to the first "kraj" cell.
+Tslog shown_page()
+{
+    Tslog page;
+    for (int k = 0; k < page_size; ++k) {
+        const std::string& text = editor->ui.tabela->cell(k % page_cols + 1, k / page_cols + 1);
+        if (text.size() != 1)
+            break;
+        page.data[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(text.front());
+        page.length = k + 1;
+    }
+    return page;
+}
+
+// Shows in the inspector, while it is open, the values that start at the
+// cursor's byte of the page on show. The page after it is read only when a value
+// reaches into it; when that read fails, the values that need it say so in the
+// inspector: a cursor move brings no error box.
+void inspect_cursor()
+{
+    Tinspector* inspector = editor->inspector();
+    if (inspector == nullptr || !inspector->isVisible())
+        return;
+    if (podaci.file_name.empty()) {
+        inspector->show_nothing();
+        return;
+    }
+    const TstringGrid* tabela = editor->ui.tabela;
+    const bool on_byte =
+        tabela->col() >= 1 && tabela->col() <= page_cols && tabela->row() >= 1 && tabela->row() <= page_rows;
+    const std::int32_t index = on_byte ? (tabela->row() - 1) * page_cols + (tabela->col() - 1) : -1;
+    const Tslog page = shown_page();
+    const std::int32_t next = podaci.current_page + 1;
+    const auto load_next = [next] { return load_page(next); };
+    const bool has_next = podaci.current_page < page_count(podaci);
+    bool read_failed = false;
+    cursor_bytes bytes;
+    try {
+        bytes = gather_cursor_bytes(page, index, has_next, load_next);
+    } catch (const program_error&) {
+        read_failed = true;
+        bytes = gather_cursor_bytes(page, index, false, load_next);
+    }
+    inspector->show_bytes(bytes, read_failed);
 }
 
 // Puts the slider and the selector at page n (writes by the program: they run
@@ -252,8 +312,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     // The boxes inside the viewer cover its own caption, as children drawn over it.
     for (QGroupBox* box : {ui.grupa_tabela, ui.grupa_slog, ui.grupa_ekran})
         box->setAutoFillBackground(true);
-    for (QLabel* label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5})
-        fit_label(label, ui.edit_chr->x() - label->x() - 1);
+    fit_labels({ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5}, ui.edit_chr->x() - ui.Label1->x() - 1);
     ui.StatusBar->raise();
     ui.grupa_editor->setVisible(false);
     setAcceptDrops(true);
@@ -274,6 +333,16 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     connect(ui.Trazidalje1, &QAction::triggered, this, [this] { guarded([this] { Trazidalje1Click(); }); });
     connect(ui.Trazinazad1, &QAction::triggered, this, [this] { guarded([this] { Trazinazad1Click(); }); });
     connect(ui.Idina1, &QAction::triggered, this, [this] { guarded([this] { Idina1Click(); }); });
+    // "Znakovi" and "Hex" are one choice, shown as radio items. The group lets the
+    // chosen one be unchecked, so that Ctrl+H ("Hex") also leads back; the
+    // handlers then check "Znakovi", and one of the two is always chosen.
+    view_choice_ = new QActionGroup(this);
+    view_choice_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    view_choice_->addAction(ui.Znakovi1);
+    view_choice_->addAction(ui.Hex1);
+    connect(ui.Znakovi1, &QAction::triggered, this, [this] { guarded([this] { Znakovi1Click(); }); });
+    connect(ui.Hex1, &QAction::triggered, this, [this] { guarded([this] { Hex1Click(); }); });
+    connect(ui.Inspektor1, &QAction::triggered, this, [this] { guarded([this] { Inspektor1Click(); }); });
 
     // Every command has its key: the desktop's own for open and quit, Alt+E (the
     // menu title's mnemonic) and F10 for the menu.
@@ -463,6 +532,7 @@ void Teditor::open_confirmed(const std::string& name)
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
+        inspect_cursor();  // the earlier view's cursor byte again
         throw;
     }
     watch_file();
@@ -488,6 +558,7 @@ void Teditor::Ponovoucitaj1Click()
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
+        inspect_cursor();  // the earlier view's cursor byte again
         throw;
     }
     watch_file();
@@ -652,6 +723,36 @@ void Teditor::Izlaz1Click()
     close();
 }
 
+void Teditor::Znakovi1Click()
+{
+    ui.Znakovi1->setChecked(true);
+    ui.tabela->set_show_hex(false);
+}
+
+void Teditor::Hex1Click()
+{
+    // Chosen while on show, "Hex" goes back to "Znakovi".
+    if (!ui.Hex1->isChecked())
+        ui.Znakovi1->setChecked(true);
+    ui.tabela->set_show_hex(ui.Hex1->isChecked());
+}
+
+void Teditor::Inspektor1Click()
+{
+    if (!ui.Inspektor1->isChecked()) {
+        if (inspector_ != nullptr)
+            inspector_->hide();
+        return;
+    }
+    if (inspector_ == nullptr) {
+        inspector_ = new Tinspector(this);
+        connect(inspector_, &Tinspector::closed, this, [this] { ui.Inspektor1->setChecked(false); });
+    }
+    inspector_->place_beside(*this);
+    inspector_->show();
+    inspect_cursor();
+}
+
 void Teditor::dragEnterEvent(QDragEnterEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
@@ -694,6 +795,7 @@ void set_page(std::int32_t n)
     point_page_controls(n);
     editor->ui.tabela->clear_mark();
     show_loaded_page(page);
+    inspect_cursor();
 }
 
 void show_page()
@@ -724,6 +826,7 @@ void show_position()
     editor->ui.edit_ord->setText(decimal(v));
     editor->ui.edit_bin->setText(QString::fromStdString(to_binary(v)));
     editor->ui.edit_hex->setText(QString::fromStdString(to_hex(v)));
+    inspect_cursor();
 }
 
 void reset_view()

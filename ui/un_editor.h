@@ -18,11 +18,13 @@
 #include "ui/search_run.h"
 #include "ui_un_editor.h"
 
+class QActionGroup;
 class QFileDialog;
 class QLineEdit;
 
 namespace vantrel {
 
+class Tinspector;
 class Tname_icon_provider;
 
 // The open dialog: asks the user for a file; true with its name when confirmed.
@@ -60,6 +62,9 @@ public:
     void Trazinazad1Click();
     void Idina1Click();
     void Izlaz1Click();
+    void Znakovi1Click();
+    void Hex1Click();
+    void Inspektor1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -76,6 +81,10 @@ public:
     // The open dialog, made on first use, ready for a run: its name field empty,
     // its folder the one the user was in last.
     [[nodiscard]] QFileDialog* dialog_otvori();
+
+    // The value inspector's window: null until "Inspektor" first opens it, then
+    // kept, hidden while the menu item is off.
+    [[nodiscard]] Tinspector* inspector() const { return inspector_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +115,8 @@ private:
     std::optional<find_request> last_find_;
     std::optional<byte_pattern> last_pattern_;
     std::unique_ptr<Tsearch_run> search_;  // the search running, if any
+    QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
+    Tinspector* inspector_ = nullptr;
     bool centred_ = false;
     std::unique_ptr<Tname_icon_provider> dialog_icons_;
     QFileDialog* dialog_otvori_ = nullptr;
@@ -116,14 +127,17 @@ private:
 // routines below, which work on it, need it to exist.
 extern Teditor* editor;
 
-// Makes page n current and shows it: the slider, the selector, the table and
-// the kilobyte panel. Page 0 and pages past the end show an empty page.
+// Makes page n current and shows it: the slider, the selector, the table, the
+// kilobyte panel and the inspector (the cursor now stands on another byte). The
+// cursor panels and the "Ekran" fields keep their texts. Page 0 and pages past the
+// end show an empty page.
 void set_page(std::int32_t n);
 
 // Shows the current page in the table and status panel 3.
 void show_page();
 
-// Fills status panels 0 to 2 and the "Ekran" fields for the cursor's cell.
+// Fills status panels 0 to 2, the "Ekran" fields and the inspector for the
+// cursor's cell.
 void show_position();
 
 // Prepares the view after an open: ring hidden, selector filled, page 1, cursor

@@ -127,6 +127,9 @@ private slots:
     // Texts prepared for drawing.
     void cell_texts_kept_and_made_again();
     void cell_texts_follow_font();
+    void hex_texts_data();
+    void hex_texts();
+    void texts_sit_whole_in_a_cell();
 
     // Current-cell writes and their nested runs.
     void write_runs_callback_inside();
@@ -165,6 +168,7 @@ void tst_string_grid::glyphs_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("code");  // expected character; U+00B7 for a placeholder
     QTest::addColumn<bool>("placeholder");
+    QTest::addColumn<int>("character");  // the code page's character; -1 where it has none
 
     struct row_t {
         int byte;
@@ -188,9 +192,18 @@ void tst_string_grid::glyphs_data()
         {0xC8, 0x010C, false, 0x00C8, false}, {0xE8, 0x010D, false, 0x00E8, false},
         {0xFE, 0x0163, false, 0x00FE, false}, {0xFF, 0x02D9, false, 0x00FF, false},
     };
+    // A placeholder stands for a control code (the byte's own code in both code
+    // pages) or for a byte the code page leaves undefined (no character).
+    const auto character = [](int byte, int code, bool placeholder) {
+        if (!placeholder)
+            return code;
+        return byte < 0x20 || byte == 0x7F ? byte : -1;
+    };
     for (const row_t& r : rows) {
-        QTest::addRow("cp1250 0x%02X", r.byte) << code_page::windows_1250 << r.byte << r.cp1250 << r.undefined_1250;
-        QTest::addRow("cp1252 0x%02X", r.byte) << code_page::windows_1252 << r.byte << r.cp1252 << r.undefined_1252;
+        QTest::addRow("cp1250 0x%02X", r.byte) << code_page::windows_1250 << r.byte << r.cp1250 << r.undefined_1250
+                                               << character(r.byte, r.cp1250, r.undefined_1250);
+        QTest::addRow("cp1252 0x%02X", r.byte) << code_page::windows_1252 << r.byte << r.cp1252 << r.undefined_1252
+                                               << character(r.byte, r.cp1252, r.undefined_1252);
     }
 }
 
@@ -200,9 +213,11 @@ void tst_string_grid::glyphs()
     QFETCH(int, byte);
     QFETCH(int, code);
     QFETCH(bool, placeholder);
+    QFETCH(int, character);
     const byte_glyph& glyph = glyph_for(page, static_cast<std::uint8_t>(byte));
     QCOMPARE(glyph.text, QString(QChar(code)));
     QCOMPARE(glyph.placeholder, placeholder);
+    QCOMPARE(glyph.character ? static_cast<int>(*glyph.character) : -1, character);
 }
 
 void tst_string_grid::glyph_placeholder_counts()
@@ -210,12 +225,15 @@ void tst_string_grid::glyph_placeholder_counts()
     // 33 control codes and 5 bytes each code page leaves undefined.
     for (code_page page : {code_page::windows_1250, code_page::windows_1252}) {
         int placeholders = 0;
+        int undefined = 0;
         for (int byte = 0; byte < 256; ++byte) {
             const byte_glyph& glyph = glyph_for(page, static_cast<std::uint8_t>(byte));
             QCOMPARE(glyph.text.size(), 1);
             placeholders += glyph.placeholder;
+            undefined += !glyph.character;
         }
         QCOMPARE(placeholders, 38);
+        QCOMPARE(undefined, 5);
     }
 }
 
@@ -434,6 +452,66 @@ void tst_string_grid::cell_texts_follow_font()
     texts.prepare_bytes();
     QVERIFY(texts.find("W")->width > 2 * w_small);
     QVERIFY(texts.line_height() > 2 * line_small);
+}
+
+void tst_string_grid::hex_texts_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("digits");
+    for (const auto& [byte, digits] : {std::pair{0x00, "00"},
+                                       {0x01, "01"},
+                                       {0x0F, "0F"},
+                                       {0x10, "10"},
+                                       {0x41, "41"},
+                                       {0x7F, "7F"},
+                                       {0x80, "80"},
+                                       {0x9A, "9A"},
+                                       {0xFE, "FE"},
+                                       {0xFF, "FF"}})
+        QTest::addRow("0x%02X", byte) << byte << QString::fromLatin1(digits);
+}
+
+void tst_string_grid::hex_texts()
+{
+    // In the hex view a one-byte text is its two capital digits, all shown at full
+    // strength; longer texts are the same in both views.
+    QFETCH(int, byte);
+    QFETCH(QString, digits);
+    Tcell_texts texts;
+    texts.set_font(viewer_font());
+    texts.prepare_bytes(byte_view::hex);
+    const char one = static_cast<char>(byte);
+    const Tcell_texts::prepared_text* hex = texts.find(std::string_view(&one, 1), byte_view::hex);
+    QVERIFY(hex);
+    QCOMPARE(hex->runs.size(), std::size_t{1});
+    QCOMPARE(hex->runs[0].text.text(), digits);
+    QVERIFY(!hex->runs[0].placeholder);
+    // The width rounded up from fractions of a pixel.
+    QVERIFY(std::abs(hex->width - QFontMetrics(viewer_font()).horizontalAdvance(digits)) <= 1);
+    texts.keep("kraj", std::vector<std::string>{"kraj"});
+    QCOMPARE(texts.find("kraj", byte_view::hex), texts.find("kraj", byte_view::glyphs));
+}
+
+void tst_string_grid::texts_sit_whole_in_a_cell()
+{
+    // In the window's font every text a byte cell can hold, in either view, fits
+    // the 30 x 18 face of a cell beside its 2-pixel margin: none is cut.
+    Tcell_texts texts;
+    texts.set_font(viewer_font());
+    const std::vector<std::string> held{"kraj", "16"};
+    texts.keep("kraj", held);
+    texts.keep("16", held);
+    for (const byte_view view : {byte_view::glyphs, byte_view::hex}) {
+        texts.prepare_bytes(view);
+        QVERIFY(texts.line_height() <= 18);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char one = static_cast<char>(byte);
+            const int width = texts.find(std::string_view(&one, 1), view)->width;
+            QVERIFY2(width <= 28, qPrintable(QStringLiteral("byte %1: %2 px").arg(byte).arg(width)));
+        }
+    }
+    QVERIFY(texts.find("kraj")->width <= 28);
+    QVERIFY(texts.find("16")->width <= 28);
 }
 
 // ---- current-cell writes ------------------------------------------------------------
