@@ -213,7 +213,9 @@ std::string run_in_child(const std::function<std::string()>& body)
     }
     ::close(pipe_fds[0]);
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    // The child ends with status 0 by itself; anything else (a sanitizer's report
+    // ends it with 1) is a death, whatever it wrote before.
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "!child died";
     return said;
 }

@@ -207,8 +207,9 @@ TEST(FileDescriptors, RunningOutOfDescriptorsIsTooManyOpenFiles)
 
     const std::string said = test::run_in_child([&] {
         // A sanitizer checks an object's type with a pipe the first time it meets
-        // that type; meet io_error now, while descriptors are still free.
-        (void)io_error::from_errno(EMFILE);
+        // that type; meet io_error, and the calls describe() makes on it, now,
+        // while descriptors are still free.
+        (void)describe(io_error::from_errno(EMFILE));
         const rlimit limit{32, 32};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return std::string("!setrlimit");
