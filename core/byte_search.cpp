@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/errors.h"
+#include "core/record_file.h"
 #include "core/system_calls.h"
 
 namespace vantrel {
@@ -290,20 +291,8 @@ public:
     // file shrank under the search (read_beyond_end).
     void read_exactly(std::uint8_t* into, std::size_t length, std::int64_t offset)
     {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t got = system_calls::current().pread(
-                fd_, into + done, length - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw io_error::from_errno(errno);
-            }
-            if (got == 0)
-                throw io_error::of(io_code::read_beyond_end);
-            done += static_cast<std::size_t>(got);
-            bytes_read_ += got;
-        }
+        read_exactly_at(fd_, std::span(into, length), offset);
+        bytes_read_ += static_cast<std::int64_t>(length);
     }
 
     [[nodiscard]] std::int64_t bytes_read() const { return bytes_read_; }

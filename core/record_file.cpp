@@ -116,6 +116,23 @@ std::optional<file_identity> identity_at(const std::string& name)
     return status->identity;
 }
 
+void read_exactly_at(int fd, std::span<std::uint8_t> into, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = system_calls::current().pread(fd, into.data() + done, into.size() - done,
+                                                          static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw io_error::from_errno(errno);
+        }
+        if (got == 0)
+            throw io_error::of(io_code::read_beyond_end);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
 record_file::~record_file()
 {
     if (fd_ >= 0)
@@ -204,19 +221,7 @@ void record_file::read(std::span<std::uint8_t> record)
     if (__builtin_mul_overflow(position_, record_size_, &offset) || offset > INT64_MAX - record_size_)
         throw io_error::of(io_code::read_beyond_end);
 
-    std::size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t got = system_calls::current().pread(fd_, record.data() + done, record.size() - done,
-                                                          static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw io_error::from_errno(errno);
-        }
-        if (got == 0)
-            throw io_error::of(io_code::read_beyond_end);
-        done += static_cast<std::size_t>(got);
-    }
+    read_exactly_at(fd_, record, offset);
     ++position_;
 }
 

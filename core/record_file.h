@@ -35,6 +35,11 @@ struct file_status {
 [[nodiscard]] std::optional<file_status> status_at(const std::string& name);
 [[nodiscard]] std::optional<file_identity> identity_at(const std::string& name);
 
+// Reads `into.size()` bytes at `offset` of `fd` through the system-call seam,
+// with as many preads as it takes. The file ending first throws
+// read_beyond_end; a failed read, its errno's io_error.
+void read_exactly_at(int fd, std::span<std::uint8_t> into, std::int64_t offset);
+
 // A move-only holder of one read-only descriptor read in records of a fixed size.
 // The destructor closes the file without reporting errors.
 class record_file {

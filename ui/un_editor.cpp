@@ -610,24 +610,25 @@ void Teditor::Trazi1Click()
     start_search(std::move(pattern), request->direction, cursor_offset(), false);
 }
 
-void Teditor::Trazidalje1Click()
+bool Teditor::can_repeat_find()
 {
+    // With no find made yet, F3 and Shift+F3 ask for one.
     if (!last_pattern_) {
         Trazi1Click();
-        return;
+        return false;
     }
-    if (podaci.file_name.empty() || search_)
-        return;
-    start_search(*last_pattern_, search_direction::forward, cursor_offset() + 1, false);
+    return !podaci.file_name.empty() && !search_;
+}
+
+void Teditor::Trazidalje1Click()
+{
+    if (can_repeat_find())
+        start_search(*last_pattern_, search_direction::forward, cursor_offset() + 1, false);
 }
 
 void Teditor::Trazinazad1Click()
 {
-    if (!last_pattern_) {
-        Trazi1Click();
-        return;
-    }
-    if (podaci.file_name.empty() || search_)
+    if (!can_repeat_find())
         return;
     const std::int64_t start = cursor_offset() - 1;
     if (start < 0) {

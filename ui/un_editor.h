@@ -102,6 +102,8 @@ private:
     [[nodiscard]] QLineEdit* dialog_name_field() const;
     void put_name_completer_away();
 
+    // True when the last find can run again now; asks for a find when none was made.
+    bool can_repeat_find();
     // Starts a search on its own thread; its end is shown by show_search_outcome.
     void start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped);
     void show_search_outcome(const search_outcome& outcome, search_direction direction, std::int64_t start,
