@@ -1,5 +1,6 @@
 #include "ui/status_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPaintEvent>
 #include <qdrawutil.h>
@@ -38,6 +39,12 @@ void Tstatus_bar::set_panel_text(int index, const QString& text)
         return;
     texts_[index] = text;
     update(panel_rect(index));
+    if (QAccessible::isActive()) {
+        // The panel is a child of the bar's accessible interface, at its index.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(index);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 QRect Tstatus_bar::panel_rect(int index) const

@@ -19,6 +19,7 @@
 #include "core/errors.h"
 #include "core/file_pages.h"
 #include "core/round.h"
+#include "ui/accessible.h"
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
 #include "ui/name_icon_provider.h"
@@ -237,6 +238,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     // The routines below reach the window through `editor`: there is one.
     Q_ASSERT_X(editor == nullptr, "Teditor", "one window at a time");
     editor = this;
+    install_accessible_factory();
     ui.setupUi(this);
 
     setFont(viewer_font());
