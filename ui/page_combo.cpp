@@ -1,5 +1,6 @@
 #include "ui/page_combo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/page_accessible.h"
 #include "ui/page_search.h"
 
 namespace vantrel {
@@ -174,6 +176,8 @@ void Tpage_popup::open_at(int row)
     ignore_release_ = QApplication::mouseButtons() != Qt::NoButton;
     show();
     setFocus(Qt::PopupFocusReason);
+    if (QAccessible::isActive())
+        announce_highlighted_row(this);
 }
 
 void Tpage_popup::scroll_to(std::int64_t first)
@@ -193,6 +197,17 @@ void Tpage_popup::highlight(std::int64_t row)
     else if (highlighted_ >= first + shown_rows())
         scroll_to(std::int64_t{highlighted_} - shown_rows() + 1);
     update(rows_rect());
+    if (QAccessible::isActive())
+        announce_highlighted_row(this);
+}
+
+QRect Tpage_popup::row_rect(std::int64_t row) const
+{
+    const std::int64_t shown = row - first_row();
+    if (shown < 0 || shown >= shown_rows() || row >= combo_->page_count())
+        return {};
+    const QRect rows = rows_rect();
+    return {rows.left(), rows.top() + static_cast<int>(shown) * row_height(), rows.width(), row_height()};
 }
 
 int Tpage_popup::row_at(QPoint pos) const
@@ -259,6 +274,8 @@ void Tpage_popup::mouseMoveEvent(QMouseEvent* event)
     if (row >= 0 && row != highlighted_) {
         highlighted_ = row;
         update(rows_rect());
+        if (QAccessible::isActive())
+            announce_highlighted_row(this);
     }
 }
 

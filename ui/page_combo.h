@@ -87,6 +87,10 @@ public:
     void highlight(std::int64_t row);
     [[nodiscard]] int row_at(QPoint pos) const;  // -1 outside the rows
     [[nodiscard]] int row_height() const;
+    // How many rows it shows: visible_items, or every item when there are fewer.
+    [[nodiscard]] int shown_rows() const;
+    // The rectangle of item `row` in widget coordinates; empty while not shown.
+    [[nodiscard]] QRect row_rect(std::int64_t row) const;
     // Hidden while every item is shown.
     [[nodiscard]] QScrollBar* scroll_bar() const { return scroll_bar_; }
 
@@ -100,7 +104,6 @@ protected:
 
 private:
     void scroll_to(std::int64_t first);
-    [[nodiscard]] int shown_rows() const;
     [[nodiscard]] QRect rows_rect() const;
 
     Tpage_combo* combo_;

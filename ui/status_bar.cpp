@@ -1,5 +1,6 @@
 #include "ui/status_bar.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -47,6 +48,12 @@ void Tstatus_bar::set_panel_text(int index, const QString& text)
         update();
     else
         update(panel_rect(index));
+    if (QAccessible::isActive()) {
+        // The panel is a child of the bar's accessible interface, at its index.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(index);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 bool Tstatus_bar::lay_out_panels()

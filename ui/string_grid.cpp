@@ -1,5 +1,6 @@
 #include "ui/string_grid.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 
 #include "ui/byte_glyph.h"
 #include "ui/error_box.h"
+#include "ui/grid_accessible.h"
 
 namespace vantrel {
 namespace {
@@ -139,7 +141,11 @@ TstringGrid::TstringGrid(QWidget* parent) : QFrame(parent), drag_timer_(new QTim
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(viewer_font());
     texts_.set_font(font());
-    cells_.set_on_moved([this](grid_cell from, grid_view view_from) { repaint_moved(from, view_from); });
+    cells_.set_on_moved([this](grid_cell from, grid_view view_from) {
+        repaint_moved(from, view_from);
+        if (QAccessible::isActive() && cells_.cursor() != from)
+            note_grid_change(this, grid_change::cursor);
+    });
     drag_timer_->setInterval(drag_interval_ms);
     connect(drag_timer_, &QTimer::timeout, this, [this] { drag_step(); });
 }
@@ -154,6 +160,8 @@ void TstringGrid::set_cell(int col, int row, std::string_view text)
     cells_.set_text(col, row, text);
     texts_.keep(text, cells_.texts());
     update(cell_rect({col, row}));
+    if (QAccessible::isActive())
+        note_grid_change(this, grid_change::cells);
 }
 
 int TstringGrid::col_width(int col) const
@@ -370,9 +378,13 @@ void TstringGrid::drag_step()
 }
 
 // The current cell is drawn as selected whether or not the grid has the focus,
-// so gaining or losing it changes nothing on screen and runs nothing.
+// so gaining or losing it changes nothing on screen and runs nothing; only a
+// screen reader is told which cell the focus came to.
 void TstringGrid::focusInEvent(QFocusEvent*)
-{}
+{
+    if (QAccessible::isActive())
+        note_grid_change(this, grid_change::focus);
+}
 
 void TstringGrid::focusOutEvent(QFocusEvent*)
 {}

@@ -9,7 +9,8 @@
 //
 // Three pieces: the state and the write rules (Tgrid_cells, with the key rules of
 // grid_nav), the texts prepared for drawing (Tcell_texts), and this widget, which
-// only translates Qt's events and paints.
+// only translates Qt's events and paints. What a screen reader is told of it is
+// in grid_accessible, which the widget only notes its changes to.
 
 #include <QFrame>
 #include <QPen>

@@ -21,6 +21,7 @@
 #include "core/file_pages.h"
 #include "core/round.h"
 #include "core/value_inspector.h"
+#include "ui/accessible.h"
 #include "ui/byte_glyph.h"
 #include "core/typed_input.h"
 #include "ui/error_box.h"
@@ -298,6 +299,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
     // The routines below reach the window through `editor`: there is one.
     Q_ASSERT_X(editor == nullptr, "Teditor", "one window at a time");
     editor = this;
+    install_accessible_factory();
     ui.setupUi(this);
 
     setFont(viewer_font());

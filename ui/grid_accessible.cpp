@@ -1,0 +1,320 @@
+#include "ui/grid_accessible.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "ui/byte_glyph.h"
+#include "ui/string_grid.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int seen_size = 16;  // seen rows and columns: the grid's 1 to 16
+constexpr int seen_cells = seen_size * seen_size;
+constexpr std::string_view end_text = "kraj";
+
+bool is_seen(grid_cell cell)
+{
+    return cell.col >= 1 && cell.col <= seen_size && cell.row >= 1 && cell.row <= seen_size;
+}
+
+// Child index (row by row) of a seen cell, and back.
+int child_index(grid_cell cell)
+{
+    return (cell.row - 1) * seen_size + (cell.col - 1);
+}
+
+grid_cell cell_of_child(int index)
+{
+    return {index % seen_size + 1, index / seen_size + 1};
+}
+
+// Words for the bytes whose glyph a listener would not understand: the
+// placeholder dot, and characters that draw as blank space.
+QString byte_words(std::uint8_t byte, const byte_glyph& glyph)
+{
+    if (glyph.placeholder)
+        return byte < 0x20 || byte == 0x7F ? QStringLiteral("kontrolni znak") : QStringLiteral("nedefinisan znak");
+    switch (byte) {
+    case 0x20: return QStringLiteral("razmak");
+    case 0xA0: return QStringLiteral("tvrdi razmak");
+    case 0xAD: return QStringLiteral("meka crtica");
+    default: return glyph.text;
+    }
+}
+
+// A cell of the table: no QObject of its own, it reads the grid afresh on every
+// question, so it never holds a stale text.
+class Tgrid_cell_accessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    Tgrid_cell_accessible(TstringGrid* grid, grid_cell cell) : grid_(grid), cell_(cell) {}
+
+    [[nodiscard]] TstringGrid* grid() const { return grid_; }
+    [[nodiscard]] grid_cell cell() const { return cell_; }
+
+    bool isValid() const override { return !grid_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !grid_)
+            return {};
+        return grid_cell_name(grid_->cell(cell_.col, cell_.row), cell_.row, cell_.col);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!grid_)
+            return {};
+        const QRect face = grid_->cell_rect(cell_);
+        return face.isEmpty() ? QRect() : QRect(grid_->mapToGlobal(face.topLeft()), face.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!grid_) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.selectable = true;
+        state.readOnly = true;
+        state.selected = isSelected();
+        state.focused = state.selected && grid_->hasFocus();
+        state.invisible = !grid_->isVisible() || grid_->cell_rect(cell_).isEmpty();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    bool isSelected() const override { return grid_ && grid_->col() == cell_.col && grid_->row() == cell_.row; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return cell_.col - 1; }
+    int rowIndex() const override { return cell_.row - 1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<TstringGrid> grid_;
+    grid_cell cell_;
+};
+
+// The grid itself. Its cells are made when first asked for and kept (registered
+// with QAccessible, which gives them the ids a client knows them by) until the
+// page's texts change: then each cell is made anew.
+class Tgrid_accessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit Tgrid_accessible(TstringGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    ~Tgrid_accessible() override { drop_cells(); }
+
+    [[nodiscard]] TstringGrid* grid() const { return static_cast<TstringGrid*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return seen_cells; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= seen_cells)
+            return nullptr;
+        QAccessible::Id& id = cell_ids_[static_cast<std::size_t>(index)];
+        if (QAccessibleInterface* made = id != 0 ? QAccessible::accessibleInterface(id) : nullptr)
+            return made;
+        auto* cell = new Tgrid_cell_accessible(grid(), cell_of_child(index));
+        id = QAccessible::registerAccessibleInterface(cell);
+        return cell;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* cell = dynamic_cast<const Tgrid_cell_accessible*>(child);
+        if (cell == nullptr || cell->grid() != grid() || !is_seen(cell->cell()))
+            return -1;
+        return child_index(cell->cell());
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        grid_cell cell;
+        if (!grid()->cell_at(grid()->mapFromGlobal(QPoint(x, y)), cell) || !is_seen(cell))
+            return nullptr;
+        return child(child_index(cell));
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        const grid_cell cursor{grid()->col(), grid()->row()};
+        return is_seen(cursor) ? child(child_index(cursor)) : nullptr;
+    }
+
+    // The table's shape: seen_size rows and columns, one selected cell at most.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= seen_size || column < 0 || column >= seen_size)
+            return nullptr;
+        return child(row * seen_size + column);
+    }
+    int selectedCellCount() const override { return focusChild() != nullptr ? 1 : 0; }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        if (QAccessibleInterface* current = focusChild())
+            return {current};
+        return {};
+    }
+    QString columnDescription(int column) const override { return QStringLiteral("kolona %1").arg(column + 1); }
+    QString rowDescription(int row) const override { return QStringLiteral("red %1").arg(row + 1); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return seen_size; }
+    int rowCount() const override { return seen_size; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    // The selection is the cursor; a client moves it as the user does, not by
+    // whole rows or columns.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+
+    void modelChange(QAccessibleTableModelChangeEvent* event) override
+    {
+        if (event->modelChangeType() == QAccessibleTableModelChangeEvent::ModelReset)
+            drop_cells();
+    }
+
+    void note(grid_change change)
+    {
+        if (change == grid_change::cells)
+            cells_changed_ = true;
+        else if (change == grid_change::focus)
+            focus_gained_ = true;
+        if (announce_queued_)
+            return;
+        announce_queued_ = true;
+        QMetaObject::invokeMethod(
+            grid(),
+            [grid = grid()] {
+                if (auto* self = dynamic_cast<Tgrid_accessible*>(QAccessible::queryAccessibleInterface(grid)))
+                    self->announce();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    void drop_cells()
+    {
+        for (QAccessible::Id& id : cell_ids_) {
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+            id = 0;
+        }
+    }
+
+    void send(QAccessible::Event type, grid_cell cell)
+    {
+        QAccessibleEvent event(grid(), type);
+        event.setChild(child_index(cell));
+        QAccessible::updateAccessibility(&event);
+    }
+
+    // Tells the client what the notes since the last time changed.
+    void announce()
+    {
+        const bool cells_changed = std::exchange(cells_changed_, false);
+        const bool focus_gained = std::exchange(focus_gained_, false);
+        announce_queued_ = false;
+        if (!QAccessible::isActive()) {
+            announced_.reset();
+            return;
+        }
+        if (cells_changed) {
+            QAccessibleTableModelChangeEvent reset(grid(), QAccessibleTableModelChangeEvent::ModelReset);
+            reset.setFirstRow(0);
+            reset.setFirstColumn(0);
+            reset.setLastRow(seen_size - 1);
+            reset.setLastColumn(seen_size - 1);
+            QAccessible::updateAccessibility(&reset);
+        }
+        const grid_cell cursor{grid()->col(), grid()->row()};
+        const bool moved = announced_ != cursor;
+        // The cell left behind is the same object only while the page's cells are.
+        if (moved && !cells_changed && announced_)
+            send(QAccessible::SelectionRemove, *announced_);
+        announced_.reset();
+        if (!is_seen(cursor))
+            return;
+        announced_ = cursor;
+        if (moved || cells_changed)
+            send(QAccessible::Selection, cursor);
+        if (grid()->hasFocus() && (moved || cells_changed || focus_gained))
+            send(QAccessible::Focus, cursor);
+    }
+
+    mutable std::array<QAccessible::Id, seen_cells> cell_ids_{};  // 0: not made
+    bool announce_queued_ = false;
+    bool cells_changed_ = false;
+    bool focus_gained_ = false;
+    std::optional<grid_cell> announced_;  // the cell the client was last told is current
+};
+
+}  // namespace
+
+QString grid_cell_name(std::string_view text, int row, int col)
+{
+    QString said;
+    if (text == end_text) {
+        said = QString::fromLatin1(end_text);
+    } else if (text.empty()) {
+        said = QStringLiteral("prazno");
+    } else if (text.size() == 1) {
+        const auto byte = static_cast<std::uint8_t>(text.front());
+        said = byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") + QString::number(byte) +
+               QStringLiteral(", 0x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+    } else {
+        for (const char c : text)
+            said += glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(c)).text;
+    }
+    return said + QStringLiteral(", red %1, kolona %2").arg(row).arg(col);
+}
+
+void note_grid_change(TstringGrid* grid, grid_change change)
+{
+    if (auto* table = dynamic_cast<Tgrid_accessible*>(QAccessible::queryAccessibleInterface(grid)))
+        table->note(change);
+}
+
+QAccessibleInterface* make_grid_accessible(TstringGrid* grid)
+{
+    return new Tgrid_accessible(grid);
+}
+
+}  // namespace vantrel
