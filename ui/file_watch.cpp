@@ -53,15 +53,20 @@ void Tfile_watch::watch(const std::string& name, const file_status& seen)
     name_ = name;
     seen_ = seen;
     reported_ = file_change::none;
-    // The folder is watched, not the file: its events also tell of a file renamed
-    // over the name, or of the name removed, after which a watch on the file
-    // itself would have ended. Names are bytes here, which inotify takes as they are.
+    // The file itself is watched for its bytes and status; its folder only for
+    // names that come and go, which tell of another file renamed over the name or
+    // of the name removed. Events on the folder's other files are not asked for:
+    // a busy folder (a log written beside the file) costs nothing. Names are
+    // bytes here, which inotify takes as they are.
     inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0)
         return;  // without a watch the viewer still works; it only cannot tell
-    constexpr std::uint32_t events =
-        IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
-    if (::inotify_add_watch(inotify_, folder_of(name).c_str(), events) < 0) {
+    const std::size_t slash = name.rfind('/');
+    base_ = slash == std::string::npos ? name : name.substr(slash + 1);
+    file_watch_ = ::inotify_add_watch(inotify_, name.c_str(), IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE);
+    folder_watch_ =
+        ::inotify_add_watch(inotify_, folder_of(name).c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    if (file_watch_ < 0 && folder_watch_ < 0) {
         stop();
         return;
     }
@@ -77,6 +82,8 @@ void Tfile_watch::stop()
     if (inotify_ >= 0)
         ::close(inotify_);
     inotify_ = -1;
+    file_watch_ = -1;
+    folder_watch_ = -1;
 }
 
 file_change Tfile_watch::check() const
@@ -94,13 +101,18 @@ file_change Tfile_watch::check() const
 
 void Tfile_watch::drain_events()
 {
-    std::array<char, 4096> buffer;
-    while (::read(inotify_, buffer.data(), buffer.size()) > 0) {
+    alignas(inotify_event) std::array<char, 4096> buffer;
+    bool concerns_file = false;
+    for (ssize_t got; (got = ::read(inotify_, buffer.data(), buffer.size())) > 0;) {
+        for (const char* at = buffer.data(); at < buffer.data() + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            concerns_file = concerns_file || event->wd == file_watch_ ||
+                            (event->wd == folder_watch_ && event->len > 0 && base_ == event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
     }
-    // Any event in the folder may concern the file (another name may be a hard
-    // link, a rename may bring a file in): the file itself is looked at, once the
-    // burst has settled.
-    if (!settle_.isActive())
+    // The file is looked at once a burst of writes has settled.
+    if (concerns_file && !settle_.isActive())
         settle_.start();
 }
 

@@ -47,6 +47,9 @@ private:
     void report();
 
     int inotify_ = -1;
+    int file_watch_ = -1;    // the file's own watch
+    int folder_watch_ = -1;  // its folder's, for names only
+    std::string base_;       // the file's name within its folder
     QSocketNotifier* notifier_ = nullptr;
     QTimer settle_;
     std::string name_;

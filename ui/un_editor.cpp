@@ -20,10 +20,10 @@
 #include "core/errors.h"
 #include "core/file_pages.h"
 #include "core/round.h"
+#include "core/typed_input.h"
 #include "core/value_inspector.h"
 #include "ui/accessible.h"
 #include "ui/byte_glyph.h"
-#include "core/typed_input.h"
 #include "ui/error_box.h"
 #include "ui/inspector.h"
 #include "ui/name_icon_provider.h"
@@ -265,6 +265,7 @@ public:
             fields_of(w)[i]->setText(fields_[i].first);
         }
         w.ui.grupa_editor->setVisible(viewer_shown_);
+        inspect_cursor();  // the earlier view's cursor byte again
     }
 
 private:
@@ -534,7 +535,6 @@ void Teditor::open_confirmed(const std::string& name)
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
-        inspect_cursor();  // the earlier view's cursor byte again
         throw;
     }
     watch_file();
@@ -560,7 +560,6 @@ void Teditor::Ponovoucitaj1Click()
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
-        inspect_cursor();  // the earlier view's cursor byte again
         throw;
     }
     watch_file();
