@@ -8,7 +8,9 @@ namespace vantrel {
 
 Tname_icon_provider::Tname_icon_provider()
     : folder_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
-      file_(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
+      file_(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+      folder_type_(QApplication::translate("QFileDialog", "Folder")),
+      file_type_(QApplication::translate("QFileDialog", "File"))
 {
     // Folders are not asked for custom icons either (that reads a .directory file).
     setOptions(DontUseCustomDirectoryIcons);
@@ -27,12 +29,19 @@ QIcon Tname_icon_provider::icon(const QFileInfo& info) const
 QString Tname_icon_provider::type(const QFileInfo& info) const
 {
     if (info.isDir())
-        return QApplication::translate("QFileDialog", "Folder");
-    // MatchExtension looks at the name only; the default match would read the file.
-    const QMimeType mime = types_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    if (mime.isDefault())
-        return QApplication::translate("QFileDialog", "File");
-    return mime.comment();
+        return folder_type_;
+    const QString extension = info.suffix().toLower();
+    if (extension.isEmpty())
+        return file_type_;
+    const QMutexLocker lock(&known_lock_);
+    auto known = known_.constFind(extension);
+    if (known == known_.constEnd()) {
+        // MatchExtension looks at the name only; the default match would read the file.
+        const QMimeType mime =
+            types_.mimeTypeForFile(QStringLiteral("name.") + extension, QMimeDatabase::MatchExtension);
+        known = known_.insert(extension, mime.isDefault() ? file_type_ : mime.comment());
+    }
+    return *known;
 }
 
 }  // namespace vantrel

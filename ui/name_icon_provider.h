@@ -5,7 +5,9 @@
 // 100,000 files, and a FIFO or a device opened behind the user's back.
 
 #include <QAbstractFileIconProvider>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 
 namespace vantrel {
 
@@ -16,14 +18,22 @@ public:
     QIcon icon(IconType type) const override;
     // A folder's or a file's icon by its kind (from the folder listing, never opening it).
     QIcon icon(const QFileInfo& info) const override;
-    // "Folder", or the type the name's extension gives ("Plain text document"),
-    // or a plain "File" when the name says nothing.
+    // "Folder", or the type the name's last extension gives ("Plain text
+    // document"), or a plain "File" when the name has none or says nothing.
     QString type(const QFileInfo& info) const override;
 
 private:
     QMimeDatabase types_;
     QIcon folder_;
     QIcon file_;
+    QString folder_type_;
+    QString file_type_;
+    // The type of each extension met, lower case. The file model asks once for
+    // every entry, on the window's thread, and the type database matches some of
+    // its patterns by compiling a regular expression on each call: asked once an
+    // extension, a folder of 100,000 "*.bin" files costs one lookup, not 100,000.
+    mutable QMutex known_lock_;
+    mutable QHash<QString, QString> known_;
 };
 
 }  // namespace vantrel

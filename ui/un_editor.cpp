@@ -387,6 +387,10 @@ QFileDialog* Teditor::dialog_otvori()
         dialog_otvori_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
         dialog_otvori_->setOption(QFileDialog::ReadOnly, true);
         dialog_otvori_->setSizeGripEnabled(true);
+        // The detail view: each file's size, which a byte viewer's user looks for.
+        // On a large folder it also holds the window up half as long as the list
+        // view, which measures the text of every name to lay its columns out.
+        dialog_otvori_->setViewMode(QFileDialog::Detail);
         dialog_icons_ = std::make_unique<Tname_icon_provider>();
         dialog_otvori_->setIconProvider(dialog_icons_.get());
         connect(dialog_otvori_, &QDialog::finished, this, [this] { put_name_completer_away(); });

@@ -111,7 +111,7 @@ void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
     // open to read their first bytes, beside names that do say it.
     const QString folder = dir.filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkpath(folder));
-    for (const char* name : {"README", "data", "script", "notes.txt", "picture.png"}) {
+    for (const char* name : {"README", "data", "script", "notes.txt", "picture.png", "SHOT.PNG"}) {
         QFile file(folder + u'/' + QLatin1String(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(name[0] == 's' ? "#!/bin/sh\necho hello\n" : "<?xml version=\"1.0\"?><svg/>");
@@ -129,6 +129,8 @@ void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
     QCOMPARE(watch.opened(), QStringList());
     QCOMPARE(type_of(model, folder + QStringLiteral("/notes.txt")), QStringLiteral("plain text document"));
     QCOMPARE(type_of(model, folder + QStringLiteral("/picture.png")), QStringLiteral("PNG image"));
+    // Types are kept by extension, in lower case: another PNG in capitals has the same.
+    QCOMPARE(type_of(model, folder + QStringLiteral("/SHOT.PNG")), QStringLiteral("PNG image"));
     QCOMPARE(type_of(model, folder + QStringLiteral("/script")), QStringLiteral("File"));
     QCOMPARE(type_of(model, folder + QStringLiteral("/inner")), QStringLiteral("Folder"));
     dialog->reject();
