@@ -4,14 +4,17 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -49,6 +52,24 @@ bool run_dialog_otvori(QString& file_name)
         return false;
     file_name = dialog->selectedFiles().constFirst();
     return true;
+}
+
+// Qt sizes the detail view's columns to sample texts without the cells' margins,
+// so that a size such as "47.3 KiB", most types and every date show cut. Each
+// gets room for its longest usual text, and the dialog room for the columns.
+void show_file_columns_whole(QFileDialog& dialog)
+{
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files == nullptr)
+        return;
+    const QFontMetrics metrics(files->font());
+    const QString margin = QStringLiteral("MM");
+    const QDateTime late(QDate(2026, 12, 31), QTime(23, 59, 59));
+    const std::array<QString, 3> longest = {QStringLiteral("1023.9 KiB"), QStringLiteral("plain text document"),
+                                            QLocale().toString(late, QLocale::ShortFormat)};
+    for (int column = 1; column <= 3; ++column)
+        files->header()->resizeSection(column, metrics.horizontalAdvance(longest[column - 1] + margin));
+    dialog.resize(std::max(dialog.width(), files->header()->length() + 200), dialog.height());
 }
 
 open_dialog_fn& current_dialog()
@@ -391,6 +412,7 @@ QFileDialog* Teditor::dialog_otvori()
         // On a large folder it also holds the window up half as long as the list
         // view, which measures the text of every name to lay its columns out.
         dialog_otvori_->setViewMode(QFileDialog::Detail);
+        show_file_columns_whole(*dialog_otvori_);
         dialog_icons_ = std::make_unique<Tname_icon_provider>();
         dialog_otvori_->setIconProvider(dialog_icons_.get());
         connect(dialog_otvori_, &QDialog::finished, this, [this] { put_name_completer_away(); });
