@@ -55,7 +55,7 @@ bool run_dialog_otvori(QString& file_name)
 }
 
 // Qt sizes the detail view's columns to sample texts without the cells' margins,
-// so that a size such as "47.3 KiB", most types and every date show cut. Each
+// so that a size such as "47.73 KiB", most types and every date show cut. Each
 // gets room for its longest usual text, and the dialog room for the columns.
 void show_file_columns_whole(QFileDialog& dialog)
 {
@@ -65,10 +65,11 @@ void show_file_columns_whole(QFileDialog& dialog)
     const QFontMetrics metrics(files->font());
     const QString margin = QStringLiteral("MM");
     const QDateTime late(QDate(2026, 12, 31), QTime(23, 59, 59));
-    const std::array<QString, 3> longest = {QStringLiteral("1023.9 KiB"), QStringLiteral("plain text document"),
+    const std::array<QString, 3> longest = {QStringLiteral("1023.99 MiB"), QStringLiteral("plain text document"),
                                             QLocale().toString(late, QLocale::ShortFormat)};
     for (int column = 1; column <= 3; ++column)
         files->header()->resizeSection(column, metrics.horizontalAdvance(longest[column - 1] + margin));
+    // 200 pixels more for the list of places beside the files.
     dialog.resize(std::max(dialog.width(), files->header()->length() + 200), dialog.height());
 }
 
