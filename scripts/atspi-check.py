@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads Vantrel's window over the AT-SPI bus, as a screen reader does.
 
-Run by scripts/atspi-check.sh inside a session bus and an X server:
+Run by scripts/atspi-check.sh on a D-Bus message bus of its own and an X server:
     atspi-check.py PROGRAM SAMPLE
 
 Starts PROGRAM on SAMPLE with Qt's accessibility bridge on, then walks through

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the real window as a screen reader does, over the AT-SPI bus: starts the
-# program on a sample file under Xvfb, in a session bus of its own, with Qt's
+# program on a sample file under Xvfb, on a D-Bus message bus of its own, with Qt's
 # accessibility bridge on, and runs scripts/atspi-check.py, which presses keys
 # with xdotool and prints the table, its focused cell, the focus events a
 # screen reader hears, the page selector's popup and the status panels.
@@ -11,7 +11,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build atspi
 # Debian's Python, which python3-pyatspi is installed for (another python3 may come first on PATH).
 python=/usr/bin/python3
-for tool in Xvfb xdotool dbus-run-session "$python"; do
+for tool in Xvfb xdotool dbus-launch "$python"; do
     command -v "$tool" >/dev/null || { echo "atspi-check.sh needs $tool" >&2; exit 1; }
 done
 program="${VANTREL_PROGRAM:-$PWD/build/app/vantrel}"
@@ -49,6 +49,7 @@ done
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# One session bus for the program and the client; the AT-SPI bus and its
-# registry are started by D-Bus activation when the first of them asks.
-dbus-run-session -- "$python" scripts/atspi-check.py "$program" "$sample"
+# One message bus for the program and the client, gone with the X server; the
+# AT-SPI bus and its registry are started by D-Bus activation when the first of
+# them asks.
+dbus-launch --exit-with-x11 "$python" scripts/atspi-check.py "$program" "$sample"
