@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -340,34 +341,15 @@ public:
     {
         if (!holes_known_ || next_data(to - 1) == to - 1)
             return to;
-        // The last data byte L: next_data(y) < to exactly while y <= L. Looked for
-        // below `to` in steps that double, then halved: the cost grows with the
-        // hole's length, not the file's.
-        std::int64_t high = to - 1;  // after L
-        std::int64_t low = -1;       // at or before L
-        for (std::int64_t step = probe_step; low < 0; step *= 2) {
-            const std::int64_t probe = std::max<std::int64_t>(0, to - step);
-            const std::int64_t data = next_data(probe);
-            if (!holes_known_)
-                return to;
-            if (data < to)
-                low = data;
-            else if (probe == 0)
-                return 0;
-            else
-                high = probe;
-        }
-        while (high - low > 1) {
-            const std::int64_t middle = low + (high - low) / 2;
-            const std::int64_t data = next_data(middle);
-            if (!holes_known_)
-                return to;
-            if (data < to)
-                low = data;
-            else
-                high = middle;
-        }
-        return low + 1;
+        // One past the last data byte L: next_data(y) < to exactly while y <= L.
+        const std::optional<std::int64_t> end =
+            boundary_below(to - 1, [this, to](std::int64_t y) -> std::optional<std::int64_t> {
+                const std::int64_t data = next_data(y);
+                if (data < to)
+                    return data;
+                return std::nullopt;
+            });
+        return end.value_or(to);
     }
 
     // The first byte of the run of data that holds byte `last` (a data byte).
@@ -375,38 +357,22 @@ public:
     {
         if (!holes_known_)
             return 0;
-        // The run's start S: no hole lies between y and `last` exactly while y >= S.
-        // Looked for as in data_end_before.
-        std::int64_t high = last;  // at or after S
-        std::int64_t low = -1;     // before S
-        for (std::int64_t step = probe_step; low < 0; step *= 2) {
-            const std::int64_t probe = std::max<std::int64_t>(0, last - step);
-            const std::int64_t hole = next_hole(probe);
-            if (!holes_known_)
-                return 0;
-            if (hole <= last)
-                low = hole;
-            else if (probe == 0)
-                return 0;
-            else
-                high = probe;
-        }
-        while (high - low > 1) {
-            const std::int64_t middle = low + (high - low) / 2;
-            const std::int64_t hole = next_hole(middle);
-            if (!holes_known_)
-                return 0;
-            if (hole > last)
-                high = middle;
-            else
-                low = std::max(middle, hole);
-        }
+        // The run's start S: a hole lies between y and `last` exactly while y < S.
+        const std::optional<std::int64_t> start =
+            boundary_below(last, [this, last](std::int64_t y) -> std::optional<std::int64_t> {
+                const std::int64_t hole = next_hole(y);
+                if (hole <= last)
+                    return hole;
+                return std::nullopt;
+            });
+        if (!start)
+            return 0;
         // The byte before the run is a hole, as SEEK_DATA must agree.
-        if (next_data(high - 1) == high - 1) {
+        if (*start > 0 && next_data(*start - 1) == *start - 1) {
             holes_known_ = false;
             return 0;
         }
-        return high;
+        return *start;
     }
 
 private:
@@ -421,6 +387,35 @@ private:
             return size_;
         holes_known_ = false;
         return size_;
+    }
+
+    // The boundary B at or below `top` where `holds(y)` stops holding: it holds for
+    // every y below B and for none from B to `top`. Where it holds it gives a
+    // witness w, y <= w < B, that narrows the search. Looked for below `top` in
+    // steps that double, then halved: the cost grows with top - B, not with the
+    // file. Nothing when the file system's answers stopped being trusted meanwhile.
+    template <class Probe>
+    [[nodiscard]] std::optional<std::int64_t> boundary_below(std::int64_t top, Probe holds)
+    {
+        std::int64_t high = top;  // at or after B
+        std::int64_t low = -1;    // before B
+        const auto narrow = [&](std::int64_t y) {
+            const std::optional<std::int64_t> witness = holds(y);
+            if (witness)
+                low = std::max(y, *witness);
+            else
+                high = y;
+            return holes_known_;
+        };
+        for (std::int64_t step = probe_step; low < 0 && high > 0; step *= 2) {
+            if (!narrow(std::max<std::int64_t>(0, top - step)))
+                return std::nullopt;
+        }
+        while (high - low > 1) {
+            if (!narrow(low + (high - low) / 2))
+                return std::nullopt;
+        }
+        return high;
     }
 
     // No data at `from` or after it: a hole up to the end, or a file that shrank
