@@ -23,7 +23,7 @@ std::int64_t pages_of(std::int64_t size)
     return size / page_size + (size % page_size != 0 ? 1 : 0);
 }
 
-// Reads the `count` bytes from byte `first` on, one single-byte record at a time.
+// Reads `out.size()` bytes from byte `first` on, one single-byte record at a time.
 void read_bytes(record_file& byte_file, std::int64_t first, std::span<std::uint8_t> out)
 {
     byte_file.seek(first);

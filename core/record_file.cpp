@@ -71,11 +71,10 @@ scoped_fd open_path(const std::string& name)
     return fd;
 }
 
-// Size in bytes of what `fd` refers to: a block device reports its size only
-// through the ioctl; st_size is 0 there.
-std::int64_t byte_size_of(int fd)
+// Size in bytes of what `fd` refers to (`st` its status): a block device reports
+// its size only through the ioctl; st_size is 0 there.
+std::int64_t byte_size_of(int fd, const struct stat& st)
 {
-    const struct stat st = stat_of(fd);
     if (S_ISBLK(st.st_mode)) {
         std::uint64_t bytes = 0;
         if (::ioctl(fd, BLKGETSIZE64, &bytes) != 0)
@@ -90,7 +89,7 @@ std::int64_t byte_size_of(int fd)
 file_status status_of(int fd)
 {
     const struct stat st = stat_of(fd);
-    return file_status{identity_of(st), S_ISBLK(st.st_mode) ? byte_size_of(fd) : st.st_size,
+    return file_status{identity_of(st), byte_size_of(fd, st),
                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
@@ -198,7 +197,7 @@ std::int64_t record_file::size_in_records() const
 {
     if (fd_ < 0)
         throw io_error::of(io_code::not_open);
-    return byte_size_of(fd_) / record_size_;
+    return byte_size_of(fd_, stat_of(fd_)) / record_size_;
 }
 
 void record_file::seek(std::int64_t record)
