@@ -1,8 +1,6 @@
 #include "ui/accessible.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <array>
 
 #include "ui/grid_accessible.h"
@@ -15,31 +13,13 @@ namespace vantrel {
 namespace {
 
 // One panel of the status bar; its name is its text as shown.
-class Tstatus_panel_accessible : public QAccessibleInterface {
+class Tstatus_panel_accessible : public Tpart_accessible<Tstatus_bar> {
 public:
-    Tstatus_panel_accessible(Tstatus_bar* bar, int index) : bar_(bar), index_(index) {}
-
-    bool isValid() const override { return !bar_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    Tstatus_panel_accessible(Tstatus_bar* bar, int index) : Tpart_accessible(bar), index_(index) {}
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && bar_ ? bar_->panel_text(index_) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override
-    {
-        if (!bar_)
-            return {};
-        const QRect r = bar_->panel_rect(index_);
-        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+        return t == QAccessible::Name && widget() ? widget()->panel_text(index_) : QString();
     }
 
     QAccessible::Role role() const override { return QAccessible::StaticText; }
@@ -47,17 +27,17 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invalid = !bar_;
+        state.invalid = !widget();
         state.readOnly = true;
-        state.invisible = !bar_ || !bar_->isVisible();
+        state.invisible = !widget() || !widget()->isVisible();
         return state;
     }
 
-    [[nodiscard]] const Tstatus_bar* bar() const { return bar_; }
     [[nodiscard]] int index() const { return index_; }
 
 private:
-    QPointer<Tstatus_bar> bar_;
+    QRect part_rect() const override { return widget()->panel_rect(index_); }
+
     int index_;
 };
 
@@ -87,7 +67,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const auto* panel = dynamic_cast<const Tstatus_panel_accessible*>(child);
-        return panel != nullptr && panel->bar() == bar() ? panel->index() : -1;
+        return panel != nullptr && panel->widget() == bar() ? panel->index() : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {

@@ -1,13 +1,12 @@
 #include "ui/grid_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "ui/accessible.h"
 #include "ui/byte_glyph.h"
 #include "ui/string_grid.h"
 
@@ -48,38 +47,18 @@ QString byte_words(std::uint8_t byte, const byte_glyph& glyph)
     }
 }
 
-// A cell of the table: no QObject of its own, it reads the grid afresh on every
-// question, so it never holds a stale text.
-class Tgrid_cell_accessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A cell of the table.
+class Tgrid_cell_accessible : public Tpart_accessible<TstringGrid>, public QAccessibleTableCellInterface {
 public:
-    Tgrid_cell_accessible(TstringGrid* grid, grid_cell cell) : grid_(grid), cell_(cell) {}
+    Tgrid_cell_accessible(TstringGrid* grid, grid_cell cell) : Tpart_accessible(grid), cell_(cell) {}
 
-    [[nodiscard]] TstringGrid* grid() const { return grid_; }
     [[nodiscard]] grid_cell cell() const { return cell_; }
-
-    bool isValid() const override { return !grid_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !grid_)
+        if (t != QAccessible::Name || !widget())
             return {};
-        return grid_cell_name(grid_->cell(cell_.col, cell_.row), cell_.row, cell_.col);
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override
-    {
-        if (!grid_)
-            return {};
-        const QRect face = grid_->cell_rect(cell_);
-        return face.isEmpty() ? QRect() : QRect(grid_->mapToGlobal(face.topLeft()), face.size());
+        return grid_cell_name(widget()->cell(cell_.col, cell_.row), cell_.row, cell_.col);
     }
 
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -87,7 +66,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!grid_) {
+        if (!widget()) {
             state.invalid = true;
             return state;
         }
@@ -95,8 +74,8 @@ public:
         state.selectable = true;
         state.readOnly = true;
         state.selected = isSelected();
-        state.focused = state.selected && grid_->hasFocus();
-        state.invisible = !grid_->isVisible() || grid_->cell_rect(cell_).isEmpty();
+        state.focused = state.selected && widget()->hasFocus();
+        state.invisible = !widget()->isVisible() || widget()->cell_rect(cell_).isEmpty();
         return state;
     }
 
@@ -105,7 +84,10 @@ public:
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
 
-    bool isSelected() const override { return grid_ && grid_->col() == cell_.col && grid_->row() == cell_.row; }
+    bool isSelected() const override
+    {
+        return widget() && widget()->col() == cell_.col && widget()->row() == cell_.row;
+    }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return cell_.col - 1; }
@@ -115,7 +97,8 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<TstringGrid> grid_;
+    QRect part_rect() const override { return widget()->cell_rect(cell_); }
+
     grid_cell cell_;
 };
 
@@ -153,7 +136,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const auto* cell = dynamic_cast<const Tgrid_cell_accessible*>(child);
-        if (cell == nullptr || cell->grid() != grid() || !is_seen(cell->cell()))
+        if (cell == nullptr || cell->widget() != grid() || !is_seen(cell->cell()))
             return -1;
         return child_index(cell->cell());
     }
@@ -297,8 +280,9 @@ QString grid_cell_name(std::string_view text, int row, int col)
         said = QStringLiteral("prazno");
     } else if (text.size() == 1) {
         const auto byte = static_cast<std::uint8_t>(text.front());
-        said = byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") + QString::number(byte) +
-               QStringLiteral(", 0x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+        said = byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") +
+               QString::number(byte) + QStringLiteral(", 0x") +
+               QString::number(byte, 16).toUpper().rightJustified(2, u'0');
     } else {
         for (const char c : text)
             said += glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(c)).text;

@@ -1,12 +1,11 @@
 #include "ui/page_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <QScrollBar>
-#include <QWindow>
 #include <cstdint>
 #include <map>
 
+#include "ui/accessible.h"
 #include "ui/page_combo.h"
 
 namespace vantrel {
@@ -20,33 +19,17 @@ constexpr std::size_t kept_rows = 4 * Tpage_combo::visible_items;
 
 // One item of the list, by its row: "Slog 12" is row 11 wherever the list is
 // scrolled, so a client that keeps it never hears a name that changed under it.
-class Tpage_row_accessible : public QAccessibleInterface {
+class Tpage_row_accessible : public Tpart_accessible<Tpage_popup> {
 public:
-    Tpage_row_accessible(Tpage_popup* popup, int row) : popup_(popup), row_(row) {}
+    Tpage_row_accessible(Tpage_popup* popup, int row) : Tpart_accessible(popup), row_(row) {}
 
-    bool isValid() const override { return popup_ && row_ < page_count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return popup_ ? popup_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(popup_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return widget() && row_ < page_count(); }
 
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name)
             return {};
         return page_word + u' ' + QString::number(std::int64_t{row_} + 1);
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override
-    {
-        if (!popup_)
-            return {};
-        const QRect r = popup_->row_rect(row_);
-        return r.isEmpty() ? QRect() : QRect(popup_->mapToGlobal(r.topLeft()), r.size());
     }
 
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -60,23 +43,23 @@ public:
         }
         state.focusable = true;
         state.selectable = true;
-        state.selected = popup_->highlighted_row() == row_;
-        state.focused = state.selected && popup_->hasFocus();
-        state.invisible = !popup_->isVisible() || popup_->row_rect(row_).isEmpty();
+        state.selected = widget()->highlighted_row() == row_;
+        state.focused = state.selected && widget()->hasFocus();
+        state.invisible = !widget()->isVisible() || widget()->row_rect(row_).isEmpty();
         return state;
     }
 
-    [[nodiscard]] Tpage_popup* popup() const { return popup_; }
     [[nodiscard]] int row() const { return row_; }
 
 private:
+    QRect part_rect() const override { return widget()->row_rect(row_); }
+
     [[nodiscard]] int page_count() const
     {
-        const auto* combo = qobject_cast<const Tpage_combo*>(popup_->parentWidget());
+        const auto* combo = qobject_cast<const Tpage_combo*>(widget()->parentWidget());
         return combo != nullptr ? combo->page_count() : 0;
     }
 
-    QPointer<Tpage_popup> popup_;
     int row_;
 };
 
@@ -123,7 +106,7 @@ public:
         if (child->object() != nullptr)
             return child->object() == popup()->scroll_bar() && scroll_bar_shown() ? popup()->shown_rows() : -1;
         const auto* item = dynamic_cast<const Tpage_row_accessible*>(child);
-        if (item == nullptr || item->popup() != popup())
+        if (item == nullptr || item->widget() != popup())
             return -1;
         const std::int64_t index = std::int64_t{item->row()} - popup()->first_row();
         return index >= 0 && index < popup()->shown_rows() ? static_cast<int>(index) : -1;
