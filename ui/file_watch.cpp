@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <tuple>
+#include <utility>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -13,13 +15,13 @@ namespace {
 // A burst of writes is reported once, after it has paused this long.
 constexpr int settle_ms = 200;
 
-// The folder a name lies in, as bytes; "." for a bare name.
-std::string folder_of(const std::string& name)
+// The folder a name lies in ("." for a bare name) and the name within it, as bytes.
+std::pair<std::string, std::string> split_name(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
+        return {".", name};
+    return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
 }
 
 }  // namespace
@@ -61,11 +63,10 @@ void Tfile_watch::watch(const std::string& name, const file_status& seen)
     inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0)
         return;  // without a watch the viewer still works; it only cannot tell
-    const std::size_t slash = name.rfind('/');
-    base_ = slash == std::string::npos ? name : name.substr(slash + 1);
+    std::string folder;
+    std::tie(folder, base_) = split_name(name);
     file_watch_ = ::inotify_add_watch(inotify_, name.c_str(), IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE);
-    folder_watch_ =
-        ::inotify_add_watch(inotify_, folder_of(name).c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    folder_watch_ = ::inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
     if (file_watch_ < 0 && folder_watch_ < 0) {
         stop();
         return;
