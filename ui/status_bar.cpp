@@ -44,6 +44,8 @@ void Tstatus_bar::set_panel_text(int index, const QString& text)
     if (texts_[index] == text)
         return;
     texts_[index] = text;
+    if (index < panel_count - 1)
+        measure(index);
     if (lay_out_panels())
         update();
     else
@@ -56,17 +58,20 @@ void Tstatus_bar::set_panel_text(int index, const QString& text)
     }
 }
 
-bool Tstatus_bar::lay_out_panels()
+void Tstatus_bar::measure(int index)
 {
     // The text's width in fractions of a pixel, rounded up: a rounded-down width
     // would cut the last glyph's edge.
-    const QFontMetricsF metrics(font());
+    const double text_width = QFontMetricsF(font()).horizontalAdvance(texts_[index]);
+    needed_[index] = static_cast<int>(std::ceil(text_width)) + text_left + text_right + panel_gap;
+}
+
+bool Tstatus_bar::lay_out_panels()
+{
     int right = 0;
     bool moved = false;
     for (int i = 0; i < panel_count - 1; ++i) {
-        const int needed =
-            static_cast<int>(std::ceil(metrics.horizontalAdvance(texts_[i]))) + text_left + text_right + panel_gap;
-        right += std::max(fixed_widths[i], needed);
+        right += std::max(fixed_widths[i], needed_[i]);
         moved = moved || right_edges_[i] != right;
         right_edges_[i] = right;
     }
@@ -89,6 +94,8 @@ QRect Tstatus_bar::text_rect(int index) const
 void Tstatus_bar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
+        for (int i = 0; i < panel_count - 1; ++i)
+            measure(i);
         lay_out_panels();
         update();
     }

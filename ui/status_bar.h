@@ -31,10 +31,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Sets the panels' right edges from their texts; true when one moved.
+    // Measures the width panel `index` (not the last) needs for its text.
+    void measure(int index);
+    // Sets the panels' right edges from the measured widths; true when one moved.
     bool lay_out_panels();
 
     std::array<QString, panel_count> texts_;
+    std::array<int, panel_count - 1> needed_{};       // by the texts of the panels before the last
     std::array<int, panel_count - 1> right_edges_{};  // of the panels before the last
 };
 
