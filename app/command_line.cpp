@@ -4,10 +4,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cerrno>
-#include <climits>
-
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/error_box.h"
 #include "ui/un_editor.h"
@@ -20,11 +18,11 @@ std::string absolute(std::string name)
 {
     if (name.empty() || name.front() == '/')
         return name;
-    std::string folder(PATH_MAX, '\0');
-    if (::getcwd(folder.data(), folder.size()) == nullptr)
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
         return name;  // the open then reports what it finds
-    folder.resize(folder.find('\0'));
-    return folder + '/' + name;
+    return folder.native() + '/' + name;
 }
 
 std::string help_text(const QCommandLineParser& parser)
