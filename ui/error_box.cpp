@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
+#include <utility>
 
 #include "core/errors.h"
 
@@ -51,20 +52,26 @@ notice_box_fn& current_notice_box()
     return box;
 }
 
+// Puts `box` in use in place of `in_use`, or `fallback` when `box` is empty, and
+// hands back the one it replaced.
+template <class Fn>
+Fn exchange_box(Fn& in_use, Fn box, Fn fallback)
+{
+    Fn previous = std::move(in_use);
+    in_use = box ? std::move(box) : std::move(fallback);
+    return previous;
+}
+
 }  // namespace
 
 error_box_fn set_error_box(error_box_fn box)
 {
-    error_box_fn previous = std::move(current_box());
-    current_box() = box ? std::move(box) : error_box_fn(default_error_box);
-    return previous;
+    return exchange_box(current_box(), std::move(box), error_box_fn(default_error_box));
 }
 
 question_box_fn set_question_box(question_box_fn box)
 {
-    question_box_fn previous = std::move(current_question_box());
-    current_question_box() = box ? std::move(box) : question_box_fn(default_question_box);
-    return previous;
+    return exchange_box(current_question_box(), std::move(box), question_box_fn(default_question_box));
 }
 
 bool ask_user(const QString& text)
@@ -74,9 +81,7 @@ bool ask_user(const QString& text)
 
 notice_box_fn set_notice_box(notice_box_fn box)
 {
-    notice_box_fn previous = std::move(current_notice_box());
-    current_notice_box() = box ? std::move(box) : notice_box_fn(default_notice_box);
-    return previous;
+    return exchange_box(current_notice_box(), std::move(box), notice_box_fn(default_notice_box));
 }
 
 void tell_user(const QString& text)
