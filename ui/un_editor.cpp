@@ -554,11 +554,15 @@ void Teditor::open_confirmed(const std::string& name)
     // All or nothing: the new file is measured and its first page read before
     // anything changes; should the view then fail to show it (the file changed in
     // that very moment), the earlier file and its view come back as they were.
-    opened_file next = open_for_paging(name);
+    show_instead(open_for_paging(name), show_opened_view);
+}
+
+void Teditor::show_instead(opened_file next, const std::function<void()>& show)
+{
     const view_memo before(*this);
     opened_file previous = exchange_open_file(std::move(next));
     try {
-        show_opened_view();
+        show();
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
@@ -580,16 +584,7 @@ void Teditor::Ponovoucitaj1Click()
 
     const std::int32_t page = podaci.current_page;
     const grid_cell cursor{ui.tabela->col(), ui.tabela->row()};
-    const view_memo before(*this);
-    opened_file previous = exchange_open_file(std::move(next));
-    try {
-        show_reloaded_view(page, cursor);
-    } catch (...) {
-        (void)exchange_open_file(std::move(previous));
-        before.restore(*this);
-        throw;
-    }
-    watch_file();
+    show_instead(std::move(next), [this, page, cursor] { show_reloaded_view(page, cursor); });
 }
 
 void Teditor::show_reloaded_view(std::int32_t page, grid_cell cursor)

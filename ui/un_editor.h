@@ -25,6 +25,7 @@ class QLineEdit;
 namespace vantrel {
 
 class Tinspector;
+class opened_file;
 class Tname_icon_provider;
 
 // The open dialog: asks the user for a file; true with its name when confirmed.
@@ -93,6 +94,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Makes `next` the open file and shows it through `show`, then watches it. When
+    // `show` fails, the earlier file and everything the view showed of it come
+    // back as they were, and the error goes on.
+    void show_instead(opened_file next, const std::function<void()>& show);
     // After a reload: page `page` and the cursor at `cursor` where the new size
     // still has them.
     void show_reloaded_view(std::int32_t page, grid_cell cursor);
