@@ -12,6 +12,7 @@
 #include <stop_token>
 
 #include "core/byte_pattern.h"
+#include "core/long_job.h"
 
 namespace vantrel {
 
@@ -50,15 +51,13 @@ struct search_result {
     std::int64_t bytes_read = 0;
 };
 
-// Told how far a search has come, on the searching thread, after each read and
-// each hole it skips: `covered` of the `total` bytes it looks through (counted
-// from the start of the search, in its direction).
-using search_progress = std::function<void(std::int64_t covered, std::int64_t total)>;
+// Told how far a search has come: `covered` of the `total` bytes it looks through
+// (counted from the start of the search, in its direction).
+using search_progress = job_progress;
 
-// Bytes of one read. The search's buffer, its one large allocation, holds one
-// read and the pattern's length - 1 bytes; reads end at multiples of this size
-// in the file, whichever the direction.
-inline constexpr std::size_t search_read_size = 2 << 20;
+// The search's buffer holds one read and the pattern's length - 1 bytes; reads end
+// at multiples of this size in the file, whichever the direction.
+inline constexpr std::size_t search_read_size = job_read_size;
 
 // Searches `request.fd` for `pattern`. Between reads it checks `stop` (a
 // cancelled search ends within one read: end is cancelled) and reports progress.

@@ -30,6 +30,15 @@ struct file_status {
     friend bool operator==(const file_status&, const file_status&) = default;
 };
 
+// The file a long job (a search, checksums, a comparison, the file map) read: its
+// identity and the size it was read at. A job's result names it, so that a result
+// for any other file, or for the same file at another size, is dropped.
+struct file_key {
+    file_identity identity;
+    std::int64_t size = 0;
+    friend bool operator==(const file_key&, const file_key&) = default;
+};
+
 // What `name` leads to now, found without opening it for reading; nothing when it
 // leads nowhere (a missing file, a dangling link). Other failures throw.
 [[nodiscard]] std::optional<file_status> status_at(const std::string& name);
