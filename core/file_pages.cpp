@@ -4,7 +4,11 @@
 #include <span>
 #include <utility>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "core/errors.h"
+#include "core/system_calls.h"
 
 namespace vantrel {
 
@@ -168,6 +172,29 @@ Tslog load_page(std::int32_t n)
 file_status open_file_status()
 {
     return page_file.status();
+}
+
+std::size_t read_open_file_at(std::int64_t offset, std::span<std::uint8_t> into)
+{
+    if (!page_file.is_open())
+        throw io_error::of(io_code::not_open);
+    if (offset < 0 || offset >= podaci.file_size)
+        return 0;
+    const std::size_t wanted = std::min<std::size_t>(into.size(), static_cast<std::size_t>(podaci.file_size - offset));
+    ssize_t got = -1;
+    do {
+        got = system_calls::current().pread(page_file.descriptor(), into.data(), wanted, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        throw io_error::from_errno(errno);
+    return static_cast<std::size_t>(got);
+}
+
+std::optional<file_key> open_file_key()
+{
+    if (!page_file.is_open())
+        return std::nullopt;
+    return file_key{page_file.identity(), podaci.file_size};
 }
 
 record_file share_page_file()

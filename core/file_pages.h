@@ -3,7 +3,10 @@
 // through these routines; the file is only ever read.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "core/record_file.h"
@@ -99,6 +102,17 @@ void clear_page(Tslog& buffer);
 // How the open file stands now, through its own descriptor (not its name).
 // Throws when no file is open.
 [[nodiscard]] file_status open_file_status();
+
+// Up to `into.size()` bytes of the open file from byte `offset` (from 0), read with
+// one pread on its page file: no open, no seek. Returns how many it read: fewer
+// than asked only where the file ends, by its measured size or, when it shrank
+// since, by its size now. An offset outside the file reads nothing. Throws
+// io_error when the read fails or no file is open.
+[[nodiscard]] std::size_t read_open_file_at(std::int64_t offset, std::span<std::uint8_t> into);
+
+// The open file's key: its identity and measured size, which a long job's result
+// must carry to be shown. Nothing while no file is open.
+[[nodiscard]] std::optional<file_key> open_file_key();
 
 // A second descriptor on the open file's page file, for reading the file on
 // another thread (a search) while pages go on loading. Throws when no file is open.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/byte_text.h"
+#include "core/errors.h"
 
 namespace vantrel {
 
@@ -122,21 +123,19 @@ std::string code_point_text(char32_t code_point)
     return "U+" + digits;
 }
 
-cursor_bytes gather_cursor_bytes(const Tslog& page, std::int32_t index, bool has_next_page,
-                                 const std::function<Tslog()>& load_next_page)
+inspected_bytes read_cursor_bytes(std::int64_t offset)
 {
-    cursor_bytes result;
-    if (index < 0 || index >= page.length)
-        return result;
-    const auto take = [&result](const Tslog& from, std::int32_t start) {
-        const std::int32_t count = std::min(cursor_reach - result.length, from.length - start);
-        std::copy_n(from.data.begin() + start, count, result.data.begin() + result.length);
-        result.length += count;
-    };
-    take(page, index);
-    if (result.length < cursor_reach && page.length == page_size && has_next_page)
-        take(load_next_page(), 0);
-    return result;
+    inspected_bytes read;
+    if (offset < 0 || offset >= podaci.file_size)
+        return read;
+    const std::int64_t promised = std::min<std::int64_t>(cursor_reach, podaci.file_size - offset);
+    try {
+        read.bytes.length = static_cast<std::int32_t>(read_open_file_at(offset, read.bytes.data));
+    } catch (const io_error&) {
+        read.bytes.length = 0;
+    }
+    read.read_failed = read.bytes.length < promised;
+    return read;
 }
 
 }  // namespace vantrel

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -106,12 +105,17 @@ struct cursor_bytes {
     [[nodiscard]] std::span<const std::uint8_t> view() const { return {data.data(), static_cast<std::size_t>(length)}; }
 };
 
-// Up to cursor_reach bytes from byte `index` of `page` (length 0 to 256), fewer only
-// where the file ends. An index outside 0 to page.length - 1 (a "kraj" cell) gives none.
-// load_next_page is called at most once: only when the bytes run past a full page and
-// has_next_page says the file goes on; a short page is the file's last. What it throws
-// passes to the caller.
-[[nodiscard]] cursor_bytes gather_cursor_bytes(const Tslog& page, std::int32_t index, bool has_next_page,
-                                               const std::function<Tslog()>& load_next_page);
+// The bytes the inspector shows values of: up to cursor_reach bytes of the open
+// file from byte `offset` (from 0), fewer only where the file ends; none for an
+// offset outside the file. One pread on the open file's page file
+// (read_open_file_at), whichever page the bytes run into. When the file gives
+// fewer than its measured size promises (it shrank), or the read fails,
+// `read_failed` is set and the bytes it did give are kept: the inspector says so
+// in its fields instead of raising an error box on a cursor move.
+struct inspected_bytes {
+    cursor_bytes bytes;
+    bool read_failed = false;
+};
+[[nodiscard]] inspected_bytes read_cursor_bytes(std::int64_t offset);
 
 }  // namespace vantrel

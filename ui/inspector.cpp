@@ -61,10 +61,10 @@ QString character_text(char32_t code)
     return QString::fromUcs4(&code, 1) + u' ' + code_text;
 }
 
-QString code_page_text(code_page page, const cursor_bytes& bytes)
+QString code_page_text(code_page page, const cursor_bytes& bytes, bool read_failed)
 {
     if (bytes.length == 0)
-        return QString::fromLatin1(inspector_end_word);
+        return missing_text(read_failed);
     const byte_glyph& glyph = glyph_for(page, bytes.data[0]);
     return glyph.character ? character_text(*glyph.character) : QStringLiteral("nedefinisan");
 }
@@ -182,8 +182,8 @@ void Tinspector::show_bytes(const cursor_bytes& bytes, bool read_failed)
                                                                            : missing_text(read_failed));
         }
     }
-    cp1250_->setText(code_page_text(code_page::windows_1250, bytes));
-    cp1252_->setText(code_page_text(code_page::windows_1252, bytes));
+    cp1250_->setText(code_page_text(code_page::windows_1250, bytes, read_failed));
+    cp1252_->setText(code_page_text(code_page::windows_1252, bytes, read_failed));
     utf8_->setText(utf8_text(bytes, read_failed));
 }
 

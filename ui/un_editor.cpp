@@ -148,24 +148,10 @@ void fit_labels(const std::array<QLabel*, 5>& labels, int room)
     }
 }
 
-// The page on show, as the table holds it: its bytes up to the first "kraj" cell.
-Tslog shown_page()
-{
-    Tslog page;
-    for (int k = 0; k < page_size; ++k) {
-        const std::string& text = editor->ui.tabela->cell(k % page_cols + 1, k / page_cols + 1);
-        if (text.size() != 1)
-            break;
-        page.data[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(text.front());
-        page.length = k + 1;
-    }
-    return page;
-}
-
 // Shows in the inspector, while it is open, the values that start at the
-// cursor's byte of the page on show. The page after it is read only when a value
-// reaches into it; when that read fails, the values that need it say so in the
-// inspector: a cursor move brings no error box.
+// cursor's byte, read from the file (one read, whichever page they run into).
+// When the read fails, the values that need it say so in the inspector: a cursor
+// move brings no error box.
 void inspect_cursor()
 {
     Tinspector* inspector = editor->inspector();
@@ -178,20 +164,8 @@ void inspect_cursor()
     const TstringGrid* tabela = editor->ui.tabela;
     const bool on_byte =
         tabela->col() >= 1 && tabela->col() <= page_cols && tabela->row() >= 1 && tabela->row() <= page_rows;
-    const std::int32_t index = on_byte ? (tabela->row() - 1) * page_cols + (tabela->col() - 1) : -1;
-    const Tslog page = shown_page();
-    const std::int32_t next = podaci.current_page + 1;
-    const auto load_next = [next] { return load_page(next); };
-    const bool has_next = podaci.current_page < page_count(podaci);
-    bool read_failed = false;
-    cursor_bytes bytes;
-    try {
-        bytes = gather_cursor_bytes(page, index, has_next, load_next);
-    } catch (const program_error&) {
-        read_failed = true;
-        bytes = gather_cursor_bytes(page, index, false, load_next);
-    }
-    inspector->show_bytes(bytes, read_failed);
+    const inspected_bytes read = on_byte ? read_cursor_bytes(editor->cursor_offset()) : inspected_bytes{};
+    inspector->show_bytes(read.bytes, read.read_failed);
 }
 
 // Puts the slider and the selector at page n (writes by the program: they run

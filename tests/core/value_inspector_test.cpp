@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "core/errors.h"
+#include "test_files.h"
+
 namespace vantrel {
 namespace {
 
@@ -102,6 +109,8 @@ const std::vector<value_row> integer_rows = {
     {"i32_minus_two_little", value_kind::i32, {0xFE, 0xFF, 0xFF, 0xFF}, "-2", "-16777217"},
     {"u32_minus_two_little", value_kind::u32, {0xFE, 0xFF, 0xFF, 0xFF}, "4294967294", "4278190079"},
     {"i32_largest_big", value_kind::i32, {0x7F, 0xFF, 0xFF, 0xFF}, "-129", "2147483647"},
+    {"u32_one_to_four", value_kind::u32, {0x01, 0x02, 0x03, 0x04}, "67305985", "16909060"},
+    {"u32_largest_signed_big", value_kind::u32, {0x7F, 0xFF, 0xFF, 0xFF}, "4294967167", "2147483647"},
     {"i32_three_bytes", value_kind::i32, {0x01, 0x02, 0x03}, std::nullopt, std::nullopt},
 
     // 64 bits.
@@ -136,6 +145,26 @@ const std::vector<value_row> integer_rows = {
      {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
      "578437695752307201",
      "72623859790382856"},
+    {"i64_one_to_eight",
+     value_kind::i64,
+     {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
+     "578437695752307201",
+     "72623859790382856"},
+    {"i64_all_ones_but_the_last_bit",
+     value_kind::i64,
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE},
+     "-72057594037927937",
+     "-2"},
+    {"u64_all_ones_but_the_last_bit",
+     value_kind::u64,
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE},
+     "18374686479671623679",
+     "18446744073709551614"},
+    {"u64_largest_signed_big",
+     value_kind::u64,
+     {0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+     "18446744073709551487",
+     "9223372036854775807"},
     {"i64_seven_bytes", value_kind::i64, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, std::nullopt, std::nullopt},
     {"u64_seven_bytes", value_kind::u64, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, std::nullopt, std::nullopt},
 };
@@ -165,6 +194,9 @@ const std::vector<value_row> float_rows = {
     {"f32_largest_denormal", value_kind::f32, {0xFF, 0xFF, 0x7F, 0x00}, "1.1754942e-38", "-NaN"},
     {"f32_smallest_normal", value_kind::f32, {0x00, 0x00, 0x80, 0x00}, "1.1754944e-38", "4.5918e-41"},
     {"f32_largest", value_kind::f32, {0xFF, 0xFF, 0x7F, 0x7F}, "3.4028235e+38", "-NaN"},
+    {"f32_one_to_four", value_kind::f32, {0x01, 0x02, 0x03, 0x04}, "1.5399896e-36", "2.3879393e-38"},
+    {"f32_all_ones", value_kind::f32, {0xFF, 0xFF, 0xFF, 0xFF}, "-NaN", "-NaN"},
+    {"f32_largest_signed_big", value_kind::f32, {0x7F, 0xFF, 0xFF, 0xFF}, "-NaN", "NaN"},
     {"f32_first_of_eight", value_kind::f32, {0x00, 0x00, 0x80, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF}, "1", "4.6006e-41"},
     {"f32_three_bytes", value_kind::f32, {0x00, 0x80, 0x3F}, std::nullopt, std::nullopt},
 
@@ -227,6 +259,21 @@ const std::vector<value_row> float_rows = {
      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F},
      "1.7976931348623157e+308",
      "-NaN"},
+    {"f64_one_to_eight",
+     value_kind::f64,
+     {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
+     "5.447603722011605e-270",
+     "8.20788039913184e-304"},
+    {"f64_all_ones_but_the_last_bit",
+     value_kind::f64,
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE},
+     "-5.486124068793688e+303",
+     "-NaN"},
+    {"f64_largest_signed_big",
+     value_kind::f64,
+     {0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+     "-NaN",
+     "NaN"},
     {"f64_seven_bytes", value_kind::f64, {0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}, std::nullopt, std::nullopt},
 };
 
@@ -331,93 +378,120 @@ INSTANTIATE_TEST_SUITE_P(CodePoints, CodePointText, testing::ValuesIn(code_point
                              return code_point_text(info.param.code_point).substr(2);
                          });
 
-// Pages built byte by byte, so the bytes gathered show which page and place they came from.
-Tslog make_page(std::int32_t length, std::uint8_t first)
-{
-    Tslog page;
-    page.length = length;
-    for (std::int32_t i = 0; i < length; ++i)
-        page.data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(first + i);
-    return page;
-}
+// The inspector's bytes come from the open file: a fixture file of 1000 bytes
+// (four pages, the last of 232) whose byte k is fixture_byte(k).
+class ReadCursorBytes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        forget_file();
+        test::write_fixture_file(path_, 1000);
+        open_file(path_);
+    }
+    void TearDown() override { forget_file(); }
 
-const Tslog full_page = make_page(256, 0x00);      // 00 01 ... FF
-const Tslog next_page = make_page(256, 0xA0);      // A0 A1 A2 ...
-const Tslog short_next_page = make_page(3, 0xA0);  // A0 A1 A2, the file's last
-const Tslog emptied_next_page = make_page(0, 0xA0);
-const Tslog short_page = make_page(100, 0x00);  // 00 ... 63, the file's last
+    static bytes fixture_bytes(std::int64_t from, std::int64_t count)
+    {
+        bytes expected;
+        for (std::int64_t k = from; k < from + count; ++k)
+            expected.push_back(test::fixture_byte(k));
+        return expected;
+    }
 
-struct gather_row {
+    test::temp_dir dir_;
+    std::string path_ = dir_.path("thousand");
+};
+
+struct cursor_row {
     const char* name;
-    const Tslog* page;
-    std::int32_t index;
-    bool has_next_page;
-    const Tslog* next;
-    bytes expected;
-    int loads;
+    std::int64_t offset;
+    std::int64_t count;  // bytes expected from the offset on
 };
 
-class GatherCursorBytes : public testing::TestWithParam<gather_row> {};
+class ReadCursorBytesAt : public ReadCursorBytes, public testing::WithParamInterface<cursor_row> {};
 
-TEST_P(GatherCursorBytes, ReadsTheNextPageOnlyWhenTheBytesCrossIntoIt)
+TEST_P(ReadCursorBytesAt, ReadsUpToEightBytesWhereverThePagesEnd)
 {
-    const auto& row = GetParam();
-    int loads = 0;
-    const cursor_bytes got = gather_cursor_bytes(*row.page, row.index, row.has_next_page, [&] {
-        ++loads;
-        return *row.next;
-    });
-    EXPECT_EQ(bytes(got.view().begin(), got.view().end()), row.expected);
-    EXPECT_EQ(loads, row.loads);
-    for (std::size_t i = got.view().size(); i < got.data.size(); ++i)
-        EXPECT_EQ(got.data[i], 0) << "byte " << i << " past the gathered ones";
+    const cursor_row& row = GetParam();
+    const inspected_bytes got = read_cursor_bytes(row.offset);
+    EXPECT_FALSE(got.read_failed);
+    EXPECT_EQ(bytes(got.bytes.view().begin(), got.bytes.view().end()), fixture_bytes(row.offset, row.count));
+    for (std::size_t i = got.bytes.view().size(); i < got.bytes.data.size(); ++i)
+        EXPECT_EQ(got.bytes.data[i], 0) << "byte " << i << " past the ones read";
 }
 
-const std::vector<gather_row> gather_rows = {
-    {"first_byte", &full_page, 0, true, &next_page, {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, 0},
-    {"mid_page", &full_page, 10, true, &next_page, {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11}, 0},
-    {"last_eight_of_page", &full_page, 248, true, &next_page, {0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF}, 0},
-    {"crosses_into_next", &full_page, 250, true, &next_page, {0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF, 0xA0, 0xA1}, 1},
-    {"last_byte_of_page", &full_page, 255, true, &next_page, {0xFF, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6}, 1},
-    {"short_next_page", &full_page, 252, true, &short_next_page, {0xFC, 0xFD, 0xFE, 0xFF, 0xA0, 0xA1, 0xA2}, 1},
-    {"next_page_came_back_empty", &full_page, 252, true, &emptied_next_page, {0xFC, 0xFD, 0xFE, 0xFF}, 1},
-    {"full_last_page_end", &full_page, 252, false, &next_page, {0xFC, 0xFD, 0xFE, 0xFF}, 0},
-    {"full_last_page_last_byte", &full_page, 255, false, &next_page, {0xFF}, 0},
-    {"short_last_page_mid", &short_page, 50, false, &next_page, {0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39}, 0},
-    {"short_last_page_end", &short_page, 96, false, &next_page, {0x60, 0x61, 0x62, 0x63}, 0},
-    {"short_page_is_never_followed", &short_page, 96, true, &next_page, {0x60, 0x61, 0x62, 0x63}, 0},
-    {"kraj_first", &short_page, 100, false, &next_page, {}, 0},
-    {"kraj_last", &short_page, 255, true, &next_page, {}, 0},
-    {"empty_page", &emptied_next_page, 0, true, &next_page, {}, 0},
-    {"before_the_page", &full_page, -1, true, &next_page, {}, 0},
-    {"past_the_page", &full_page, 256, true, &next_page, {}, 0},
+const std::vector<cursor_row> cursor_rows = {
+    {"first_byte", 0, 8},
+    {"last_eight_of_page_one", 248, 8},
+    {"crosses_into_page_two", 252, 8},
+    {"crosses_into_the_last_page", 765, 8},
+    {"last_eight_of_the_file", 992, 8},
+    {"file_ends_after_five", 995, 5},
+    {"last_byte", 999, 1},
+    {"past_the_end", 1000, 0},
+    {"far_past_the_end", 1 << 20, 0},
+    {"before_the_file", -1, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cursors, GatherCursorBytes, testing::ValuesIn(gather_rows),
-                         [](const testing::TestParamInfo<gather_row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offsets, ReadCursorBytesAt, testing::ValuesIn(cursor_rows),
+                         [](const testing::TestParamInfo<cursor_row>& info) { return std::string(info.param.name); });
 
-TEST(GatherCursorBytes, AFailedLoadReachesTheCaller)
+// However the bytes lie across pages, a cursor move costs one read and no open:
+// the last page's own load reads byte by byte through a new descriptor.
+TEST_F(ReadCursorBytes, CostsOneReadAndNoOpenAcrossIntoTheLastPage)
 {
-    EXPECT_THROW((void)gather_cursor_bytes(full_page, 250, true, []() -> Tslog { throw std::runtime_error("I/O"); }),
-                 std::runtime_error);
+    int reads = 0;
+    int opens = 0;
+    test::call_hooks hooks;
+    hooks.pread = [&reads](int fd, void* buffer, std::size_t size, off_t offset) {
+        ++reads;
+        return system_calls::real().pread(fd, buffer, size, offset);
+    };
+    hooks.open = [&opens](const char* path, int flags) {
+        ++opens;
+        return system_calls::real().open(path, flags);
+    };
+    const test::scoped_hooks counting(std::move(hooks));
+    for (std::int64_t offset = 761; offset < 768; ++offset) {
+        const inspected_bytes got = read_cursor_bytes(offset);
+        EXPECT_EQ(got.bytes.length, 8) << offset;
+    }
+    EXPECT_EQ(reads, 7);
+    EXPECT_EQ(opens, 0);
+}
+
+TEST_F(ReadCursorBytes, AFileThatShrankGivesWhatIsLeftAndSaysTheReadFailed)
+{
+    ASSERT_EQ(::truncate(path_.c_str(), 996), 0);
+    const inspected_bytes cut = read_cursor_bytes(992);
+    EXPECT_TRUE(cut.read_failed);
+    EXPECT_EQ(bytes(cut.bytes.view().begin(), cut.bytes.view().end()), fixture_bytes(992, 4));
+    // Bytes the shorter file still has read as before.
+    EXPECT_FALSE(read_cursor_bytes(980).read_failed);
+}
+
+TEST_F(ReadCursorBytes, AFailedReadSaysSoWithoutThrowing)
+{
+    test::call_hooks hooks;
+    hooks.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    const test::scoped_hooks failing(std::move(hooks));
+    const inspected_bytes got = read_cursor_bytes(100);
+    EXPECT_TRUE(got.read_failed);
+    EXPECT_EQ(got.bytes.length, 0);
 }
 
 // The window's path: the bytes at the cursor, then each value from them.
-TEST(GatherCursorBytes, ValuesPastTheFileEndHaveNoText)
+TEST_F(ReadCursorBytes, ValuesPastTheFileEndHaveNoText)
 {
-    const cursor_bytes got = gather_cursor_bytes(full_page, 252, false, [] { return next_page; });
-    EXPECT_EQ(value_text(value_kind::u32, byte_order::big, got.view()), "4244504319");
-    EXPECT_EQ(value_text(value_kind::i32, byte_order::little, got.view()), "-66052");
-    EXPECT_EQ(value_text(value_kind::i64, byte_order::little, got.view()), std::nullopt);
-    EXPECT_EQ(value_text(value_kind::f64, byte_order::big, got.view()), std::nullopt);
-}
-
-TEST(GatherCursorBytes, ValuesAcrossThePageEndJoinBothPages)
-{
-    const cursor_bytes got = gather_cursor_bytes(full_page, 252, true, [] { return next_page; });
-    // FC FD FE FF A0 A1 A2 A3
-    EXPECT_EQ(value_text(value_kind::u64, byte_order::big, got.view()), "18230007240530698915");
-    EXPECT_EQ(value_text(value_kind::i64, byte_order::little, got.view()), "-6655579586438431236");
+    const inspected_bytes got = read_cursor_bytes(996);  // the last four bytes
+    const bytes four = fixture_bytes(996, 4);
+    ASSERT_EQ(bytes(got.bytes.view().begin(), got.bytes.view().end()), four);
+    EXPECT_NE(value_text(value_kind::u32, byte_order::big, got.bytes.view()), std::nullopt);
+    EXPECT_EQ(value_text(value_kind::i64, byte_order::little, got.bytes.view()), std::nullopt);
+    EXPECT_EQ(value_text(value_kind::f64, byte_order::big, got.bytes.view()), std::nullopt);
 }
 
 }  // namespace

@@ -125,12 +125,13 @@ test::call_hooks counting_reads(int& reads)
     return hooks;
 }
 
-// Hooks under which nothing past the file's first page can be read.
+// Hooks under which nothing past the file's first page can be read: reads that
+// reach past page 1 fail.
 test::call_hooks failing_past_page_1()
 {
     test::call_hooks hooks;
     hooks.pread = [](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
-        if (offset >= 256) {
+        if (offset + static_cast<off_t>(size) > 256) {
             errno = EIO;
             return -1;
         }
@@ -166,6 +167,7 @@ private slots:
     void inspector_values_data();
     void inspector_values();
     void inspector_read_error_stays_in_its_fields();
+    void inspector_reads_once_beside_the_last_page();
     void inspector_follows_the_cursor();
     void inspector_window();
     void beside_position_data();
@@ -299,7 +301,9 @@ void tst_view::inspector_values_data()
     QTest::addColumn<int>("reads");           // reads of the file by the inspector there
     QTest::addColumn<QStringList>("checks");  // "field=text"; LE and BE name the byte order
 
-    QTest::newRow("integers 01 to 08") << qint64{16} << qint64{0} << QByteArray("0102030405060708") << qint64{0} << 0
+    // The numbers' texts are core's (tests/core/value_inspector_test.cpp); here one
+    // full row shows that each field shows its own kind and order.
+    QTest::newRow("integers 01 to 08") << qint64{16} << qint64{0} << QByteArray("0102030405060708") << qint64{0} << 1
                                        << QStringList{"int8=1",
                                                       "uint8=1",
                                                       "int16 LE=513",
@@ -318,80 +322,7 @@ void tst_view::inspector_values_data()
                                                       "float32 BE=2.3879393e-38",
                                                       "float64 LE=5.447603722011605e-270",
                                                       "float64 BE=8.20788039913184e-304"};
-    QTest::newRow("all ones but the last bit")
-        << qint64{16} << qint64{0} << QByteArray("FFFFFFFFFFFFFFFE") << qint64{0} << 0
-        << QStringList{"int8=-1",
-                       "uint8=255",
-                       "int16 LE=-1",
-                       "int16 BE=-1",
-                       "uint16 LE=65535",
-                       "uint16 BE=65535",
-                       "int32 LE=-1",
-                       "int32 BE=-1",
-                       "uint32 LE=4294967295",
-                       "uint32 BE=4294967295",
-                       "int64 LE=-72057594037927937",
-                       "int64 BE=-2",
-                       "uint64 LE=18374686479671623679",
-                       "uint64 BE=18446744073709551614",
-                       "float32 LE=-NaN",
-                       "float32 BE=-NaN",
-                       "float64 LE=-5.486124068793688e+303",
-                       "float64 BE=-NaN"};
-    QTest::newRow("sign bit first") << qint64{16} << qint64{0} << QByteArray("8000000000000000") << qint64{0} << 0
-                                    << QStringList{"int8=-128",           "uint8=128",
-                                                   "int16 LE=128",        "int16 BE=-32768",
-                                                   "uint16 LE=128",       "uint16 BE=32768",
-                                                   "int32 LE=128",        "int32 BE=-2147483648",
-                                                   "uint32 LE=128",       "uint32 BE=2147483648",
-                                                   "int64 LE=128",        "int64 BE=-9223372036854775808",
-                                                   "uint64 LE=128",       "uint64 BE=9223372036854775808",
-                                                   "float32 LE=1.8e-43",  "float32 BE=-0",
-                                                   "float64 LE=6.3e-322", "float64 BE=-0"};
-    QTest::newRow("largest signed") << qint64{16} << qint64{0} << QByteArray("7FFFFFFFFFFFFFFF") << qint64{0} << 0
-                                    << QStringList{"int8=127",
-                                                   "uint8=127",
-                                                   "int16 LE=-129",
-                                                   "int16 BE=32767",
-                                                   "uint16 LE=65407",
-                                                   "uint16 BE=32767",
-                                                   "int32 LE=-129",
-                                                   "int32 BE=2147483647",
-                                                   "uint32 LE=4294967167",
-                                                   "uint32 BE=2147483647",
-                                                   "int64 LE=-129",
-                                                   "int64 BE=9223372036854775807",
-                                                   "uint64 LE=18446744073709551487",
-                                                   "uint64 BE=9223372036854775807",
-                                                   "float32 LE=-NaN",
-                                                   "float32 BE=NaN",
-                                                   "float64 LE=-NaN",
-                                                   "float64 BE=NaN"};
-
-    const auto floats = [](const char* tag, const char* bytes, const QStringList& checks) {
-        QTest::newRow(tag) << qint64{16} << qint64{0} << QByteArray(bytes) << qint64{0} << 0 << checks;
-    };
-    floats("float32 one, a denormal the other way", "0000803F", {"float32 LE=1", "float32 BE=4.6006e-41"});
-    floats("float32 infinity", "0000807F", {"float32 LE=Inf", "float32 BE=4.6096e-41"});
-    floats("float32 negative infinity", "000080FF", {"float32 LE=-Inf", "float32 BE=4.6275e-41"});
-    floats("float32 quiet NaN", "0000C07F", {"float32 LE=NaN", "float32 BE=6.9055e-41"});
-    floats("float32 signalling NaN", "0100807F", {"float32 LE=sNaN", "float32 BE=2.3602078e-38"});
-    floats("float32 smallest denormal", "01000000", {"float32 LE=1e-45", "float32 BE=2.3509887e-38"});
-    floats("float32 negative zero", "00000080", {"float32 LE=-0", "float32 BE=1.8e-43"});
-    floats("float32 largest", "FFFF7F7F", {"float32 LE=3.4028235e+38", "float32 BE=-NaN"});
-    floats("float64 one", "000000000000F03F", {"float64 LE=1", "float64 BE=3.03865e-319"});
-    floats("float64 infinity", "000000000000F07F", {"float64 LE=Inf", "float64 BE=3.0418e-319"});
-    floats("float64 negative infinity", "000000000000F0FF", {"float64 LE=-Inf", "float64 BE=3.04814e-319"});
-    floats("float64 quiet NaN", "000000000000F87F", {"float64 LE=NaN", "float64 BE=3.143e-319"});
-    floats("float64 signalling NaN", "010000000000F07F", {"float64 LE=sNaN", "float64 BE=7.291122019656072e-304"});
-    floats("float64 smallest denormal", "0100000000000000",
-           {"float64 LE=5e-324", "float64 BE=7.291122019556398e-304", "float32 LE=1e-45"});
-    floats("float64 smallest normal, negative", "0000000000001080",
-           {"float64 LE=-2.2250738585072014e-308", "float64 BE=2.087e-320"});
-    floats("float64 a tenth", "9A9999999999B93F", {"float64 LE=0.1", "float64 BE=-1.5423487136675799e-180"});
-    floats("float64 a million", "0000000080842E41", {"float64 LE=1e+06", "float64 BE=1.065277785e-314"});
-
-    // 600 bytes: page 2 of 3 is not the last, and is read in one read.
+    // 600 bytes: the bytes from the cursor on are one read, whichever pages they lie in.
     QTest::newRow("a value that crosses into the next page")
         << qint64{600} << qint64{252} << QByteArray("0102030405060708") << qint64{252} << 1
         << QStringList{"int32 LE=67305985",           "int32 BE=16909060",
@@ -400,30 +331,30 @@ void tst_view::inspector_values_data()
     QTest::newRow("a character that crosses into the next page")
         << qint64{600} << qint64{255} << QByteArray("E282AC") << qint64{255} << 1
         << QStringList{"UTF-8=€ U+20AC", "Znak 1250=â U+00E2", "Znak 1252=â U+00E2", "int16 BE=-7550"};
-    QTest::newRow("the next page left unread where no value needs it")
-        << qint64{600} << qint64{248} << QByteArray("0102030405060708") << qint64{248} << 0
+    QTest::newRow("the last eight bytes of a page")
+        << qint64{600} << qint64{248} << QByteArray("0102030405060708") << qint64{248} << 1
         << QStringList{"int64 LE=578437695752307201", "uint8=1"};
     // 300 bytes: the last page is 44 bytes long.
     QTest::newRow("values past the end of a short last page")
-        << qint64{300} << qint64{296} << QByteArray("0000803F") << qint64{296} << 0
+        << qint64{300} << qint64{296} << QByteArray("0000803F") << qint64{296} << 1
         << QStringList{"int32 LE=1065353216", "uint32 BE=32831",       "float32 LE=1",   "int64 LE=kraj",
                        "int64 BE=kraj",       "uint64 LE=kraj",        "uint64 BE=kraj", "float64 LE=kraj",
                        "float64 BE=kraj",     "UTF-8=kontrolni U+0000"};
     QTest::newRow("values past the end of a full last page")
-        << qint64{512} << qint64{510} << QByteArray("0102") << qint64{510} << 0
+        << qint64{512} << qint64{510} << QByteArray("0102") << qint64{510} << 1
         << QStringList{"int16 LE=513", "int16 BE=258", "int32 LE=kraj", "float32 BE=kraj", "int64 BE=kraj"};
     QTest::newRow("the file's last byte")
-        << qint64{300} << qint64{299} << QByteArray("FF") << qint64{299} << 0
+        << qint64{300} << qint64{299} << QByteArray("FF") << qint64{299} << 1
         << QStringList{"int8=-1", "uint8=255", "int16 LE=kraj", "uint16 BE=kraj", "UTF-8=neispravno"};
     QTest::newRow("a kraj cell") << qint64{300} << qint64{0} << QByteArray() << qint64{310} << 0
                                  << QStringList{"int8=kraj",       "uint8=kraj",     "int16 LE=kraj",  "uint32 BE=kraj",
                                                 "float64 BE=kraj", "Znak 1250=kraj", "Znak 1252=kraj", "UTF-8=kraj"};
     QTest::newRow("a UTF-8 sequence cut by the file's end")
-        << qint64{300} << qint64{298} << QByteArray("E282") << qint64{298} << 0
+        << qint64{300} << qint64{298} << QByteArray("E282") << qint64{298} << 1
         << QStringList{"UTF-8=kraj", "Znak 1252=â U+00E2"};
 
     const auto characters = [](const char* tag, const char* bytes, const QStringList& checks) {
-        QTest::newRow(tag) << qint64{16} << qint64{0} << QByteArray(bytes) << qint64{0} << 0 << checks;
+        QTest::newRow(tag) << qint64{16} << qint64{0} << QByteArray(bytes) << qint64{0} << 1 << checks;
     };
     characters("a letter", "41", {"Znak 1250=A U+0041", "Znak 1252=A U+0041", "UTF-8=A U+0041"});
     characters("byte 0", "00", {"Znak 1250=kontrolni U+0000", "Znak 1252=kontrolni U+0000", "UTF-8=kontrolni U+0000"});
@@ -483,8 +414,8 @@ void tst_view::inspector_read_error_stays_in_its_fields()
         QTest::keyClick(w.ui.tabela, Qt::Key_Right);
         QTest::keyClick(w.ui.tabela, Qt::Key_Left);
     }
-    CHECK_INSPECTOR(*w.inspector(), {"int32 LE=67305985", "int64 LE=greska", "int64 BE=greska", "float64 LE=greska",
-                                     "uint8=1", "UTF-8=kontrolni U+0001"});
+    CHECK_INSPECTOR(*w.inspector(), {"int32 LE=greska", "int64 LE=greska", "int64 BE=greska", "float64 LE=greska",
+                                     "uint8=greska", "UTF-8=greska", "Znak 1250=greska", "Znak 1252=greska"});
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
     QCOMPARE(f.panel(2), QStringLiteral("253/600 Bytes"));
 
@@ -492,6 +423,34 @@ void tst_view::inspector_read_error_stays_in_its_fields()
     QTest::keyClick(w.ui.tabela, Qt::Key_Right);
     QTest::keyClick(w.ui.tabela, Qt::Key_Left);
     CHECK_INSPECTOR(*w.inspector(), {"int64 LE=578437695752307201"});
+}
+
+// The last page is read through a file opened anew; the inspector's bytes never
+// are, even where they run into it.
+void tst_view::inspector_reads_once_beside_the_last_page()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(make_fixture_file(dir, QStringLiteral("beside-last"), 1000));
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+    go_to_offset(w, 760);
+    QCOMPARE(podaci.current_page, 3);
+    for (std::int64_t offset = 761; offset <= 767; ++offset) {
+        int reads = 0;
+        int opens = 0;
+        test::call_hooks hooks = counting_reads(reads);
+        hooks.open = [&opens](const char* path, int flags) {
+            ++opens;
+            return system_calls::real().open(path, flags);
+        };
+        const test::scoped_hooks counting(std::move(hooks));
+        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
+        QCOMPARE(w.cursor_offset(), offset);
+        QCOMPARE(reads, 1);
+        QCOMPARE(opens, 0);
+    }
+    CHECK_INSPECTOR(*w.inspector(), {QStringLiteral("uint8=") + QString::number(fixture_byte(767))});
+    QVERIFY(f.errors().empty());
 }
 
 void tst_view::inspector_follows_the_cursor()
