@@ -10,8 +10,8 @@ constexpr int progress_tick_ms = 100;
 
 }  // namespace
 
-Tsearch_run::Tsearch_run(byte_pattern pattern, search_request request, record_file file, QWidget* progress_parent,
-                         std::function<void(const search_outcome&)> done)
+Tsearch_run::Tsearch_run(byte_pattern pattern, search_request request, record_file file, file_key searched,
+                         QWidget* progress_parent, std::function<void(const search_outcome&)> done)
     : file_(std::move(file)), done_(std::move(done)), progress_parent_(progress_parent)
 {
     progress_delay_.setSingleShot(true);
@@ -22,8 +22,9 @@ Tsearch_run::Tsearch_run(byte_pattern pattern, search_request request, record_fi
     progress_delay_.start();
 
     request.fd = file_.descriptor();
-    thread_ = std::jthread([this, pattern = std::move(pattern), request](std::stop_token stop) {
+    thread_ = std::jthread([this, pattern = std::move(pattern), request, searched](std::stop_token stop) {
         search_outcome outcome;
+        outcome.searched = searched;
         try {
             outcome.result = find_in_file(pattern, request, stop, [this](std::int64_t covered, std::int64_t total) {
                 covered_.store(covered, std::memory_order_relaxed);

@@ -20,20 +20,23 @@ class QWidget;
 
 namespace vantrel {
 
-// How a search ended: its result, or the error that ended it.
+// How a search ended: its result, or the error that ended it, and the file it
+// searched: a result for any other file is not shown.
 struct search_outcome {
     search_result result;
     std::exception_ptr error;  // set when the search failed (a read error)
+    file_key searched;
 };
 
 class Tsearch_run : public QObject {
     Q_OBJECT
 public:
-    // Searches `file` (a descriptor of the run's own) for `pattern` as `request`
-    // says (its fd is taken from `file`). `done` runs on the window's thread when
+    // Searches `file` (a descriptor of the run's own on the file `searched`) for
+    // `pattern` as `request` says (its fd is taken from `file`). `done` runs on the window's thread when
     // the search ends, unless the run was destroyed first; `progress_parent` is
     // the window the progress dialog belongs to.
-    Tsearch_run(byte_pattern pattern, search_request request, record_file file, QWidget* progress_parent,
+    Tsearch_run(byte_pattern pattern, search_request request, record_file file, file_key searched,
+                QWidget* progress_parent,
                 std::function<void(const search_outcome&)> done);
     ~Tsearch_run() override;
 

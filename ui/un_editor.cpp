@@ -542,6 +542,9 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
         before.restore(*this);
         throw;
     }
+    // A search of the file shown before has nothing to find in this one: it is
+    // stopped and its thread waited for.
+    search_.reset();
     watch_file();
 }
 
@@ -653,10 +656,12 @@ void Teditor::start_search(byte_pattern pattern, search_direction direction, std
     request.direction = direction;
     const std::size_t length = pattern.length();
     search_ = std::make_unique<Tsearch_run>(
-        std::move(pattern), request, share_page_file(), this,
+        std::move(pattern), request, share_page_file(), *open_file_key(), this,
         [this, direction, start, wrapped, length](const search_outcome& outcome) {
             // The run is done with: it goes once its own call has returned.
             search_.release()->deleteLater();
+            if (outcome.searched != open_file_key())
+                return;  // another file is on show now
             guarded([&] { show_search_outcome(outcome, direction, start, wrapped, length); });
         });
 }

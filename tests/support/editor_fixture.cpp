@@ -1,7 +1,10 @@
 #include "editor_fixture.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QTest>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -152,24 +155,71 @@ QString editor_fixture::panel(int index) const
     return window_->ui.StatusBar->panel_text(index);
 }
 
-QStringList editor_fixture::view_state() const
+bool drop_urls(Teditor& w, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &dropped);
+    return dropped.isAccepted();
+}
+
+view_snapshot editor_fixture::view_state() const
 {
     const Teditor& w = *window_;
-    QStringList state{QString::number(podaci.current_page),
-                      QString::number(w.ui.combo_poz->count()),
-                      QString::number(w.ui.combo_poz->currentIndex()),
-                      QString::number(w.ui.TrackBar->value()),
-                      QString::number(w.ui.tabela->col()),
-                      QString::number(w.ui.tabela->row()),
-                      w.ui.grupa_editor->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")};
+    view_snapshot view;
+    view.page = podaci.current_page;
+    view.selector_count = w.ui.combo_poz->count();
+    view.selector_index = w.ui.combo_poz->currentIndex();
+    view.slider = w.ui.TrackBar->value();
+    view.cursor = {w.ui.tabela->col(), w.ui.tabela->row()};
+    view.viewer_shown = w.ui.grupa_editor->isVisible();
     for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-        state << panel(i);
-    for (const QLineEdit* field : {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex, w.ui.edit_bin})
-        state << field->text();
-    for (int r = 0; r < 18; ++r)
-        for (int c = 0; c < 18; ++c)
-            state << QString::fromLatin1(QByteArray::fromStdString(w.ui.tabela->cell(c, r)).toHex());
-    return state;
+        view.panels[static_cast<std::size_t>(i)] = panel(i);
+    const std::array<const QLineEdit*, 5> fields = {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex,
+                                                    w.ui.edit_bin};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        view.fields[i] = fields[i]->text();
+    for (int r = 0; r < grid_size; ++r)
+        for (int c = 0; c < grid_size; ++c)
+            view.cells << QString::fromLatin1(QByteArray::fromStdString(w.ui.tabela->cell(c, r)).toHex());
+    QStringList marked;
+    for (int k = 0; k < 256; ++k) {
+        if (w.ui.tabela->is_marked({k % 16 + 1, k / 16 + 1}))
+            marked << QString::number(k);
+    }
+    view.marked = marked.join(u' ');
+    return view;
+}
+
+QStringList view_snapshot::lines() const
+{
+    QStringList lines{QStringLiteral("page %1, selector %2 of %3, slider %4")
+                          .arg(page)
+                          .arg(selector_index)
+                          .arg(selector_count)
+                          .arg(slider),
+                      QStringLiteral("cursor column %1, row %2; viewer %3")
+                          .arg(cursor.col)
+                          .arg(cursor.row)
+                          .arg(viewer_shown ? QStringLiteral("shown") : QStringLiteral("hidden"))};
+    for (const QString& text : panels)
+        lines << QStringLiteral("panel: ") + text;
+    for (const QString& text : fields)
+        lines << QStringLiteral("field: ") + text;
+    lines << QStringLiteral("marked: ") + marked;
+    for (int r = 0; r < grid_size; ++r)
+        lines << QStringLiteral("row %1: ").arg(r) + cells.mid(r * grid_size, grid_size).join(u' ');
+    return lines;
+}
+
+char* toString(const view_snapshot& view)
+{
+    return QTest::toString(u'\n' + view.lines().join(u'\n'));
 }
 
 }  // namespace vantrel::testing

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +43,11 @@ void quiet_offscreen_warnings();
 // user) to the middle of `widget`.
 void send_wheel(QWidget* widget, int delta_y);
 
+// Drags `urls` onto the window and drops them, as a file manager does: true when
+// the window took the drop. An open it starts is queued: it runs at the next
+// turn of the event loop.
+bool drop_urls(Teditor& w, const QList<QUrl>& urls);
+
 // Sends a move of the pointer to `pos` with the left button held.
 void send_held_move(QWidget* widget, QPoint pos);
 
@@ -51,6 +58,25 @@ void verify_cells(Teditor& w, int page, std::int64_t size, const std::function<s
 void verify_cells(Teditor& w, std::int64_t size, int page);
 // The same for a file that holds `content`.
 void verify_cells(Teditor& w, const QByteArray& content, int page);
+
+// Everything the window shows of the open file, by name, to compare whole with
+// QCOMPARE (which prints it line by line on a mismatch).
+struct view_snapshot {
+    std::int32_t page = 0;  // podaci.current_page
+    int selector_count = 0;
+    int selector_index = -1;
+    int slider = 0;
+    grid_cell cursor;
+    bool viewer_shown = false;
+    std::array<QString, Tstatus_bar::panel_count> panels;
+    std::array<QString, 5> fields;  // "Ekran": Char(eng), Char(slo), Ord, Hex, Binary
+    QStringList cells;              // every cell's bytes in hex, row by row, the ring included
+    QString marked;                 // the page indexes of the marked cells, "3 4 5"
+    friend bool operator==(const view_snapshot&, const view_snapshot&) = default;
+
+    [[nodiscard]] QStringList lines() const;
+};
+char* toString(const view_snapshot& view);
 
 struct error_shown {
     QString title;
@@ -76,10 +102,8 @@ public:
     // The status panel's text.
     QString panel(int index) const;
 
-    // Everything the window shows of the open file, as text to compare: the page,
-    // selector, slider, panels, cursor, "Ekran" fields, whether the viewer shows,
-    // and every cell.
-    QStringList view_state() const;
+    // Everything the window shows of the open file.
+    [[nodiscard]] view_snapshot view_state() const;
 
     // What the find and go-to dialogs answer next (nothing: cancelled), and the
     // answer to questions (yes or no). Questions and notices asked are collected.

@@ -945,19 +945,11 @@ void tst_editor::drop_opens_one_local_file()
     editor_fixture f;
     Teditor& w = f.window();
     auto drop = [&w, &f](const QList<QUrl>& urls) {
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         const std::string name_before = podaci.file_name;
         const std::size_t errors_before = f.errors().size();
-        QApplication::sendEvent(&w, &dropped);
         // The drop is answered before the file is opened: the drag source waits
         // for the answer, and must not wait for an error box.
-        if (!dropped.isAccepted() || podaci.file_name != name_before || f.errors().size() != errors_before)
+        if (!drop_urls(w, urls) || podaci.file_name != name_before || f.errors().size() != errors_before)
             return false;
         QCoreApplication::processEvents();
         return true;

@@ -141,6 +141,8 @@ private slots:
     void read_error_leaves_the_view();
     void progress_and_cancel();
     void closing_the_window_during_a_search();
+    void file_switched_during_a_search_data();
+    void file_switched_during_a_search();
     void find_dialog_itself();
 };
 
@@ -335,7 +337,7 @@ void tst_find::not_found_leaves_the_view_and_offers_the_other_end()
     f.open(path);
     f.set_go_to_answer(QStringLiteral("2000"));
     QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
 
     // Not found up to the end; the offer to go on from the start is declined.
     f.set_find_answer(text_request("needle"));
@@ -408,7 +410,7 @@ void tst_find::go_to()
     f.set_go_to_answer(QStringLiteral("1000"));
     QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(cursor_of(w), QStringLiteral("4:15x9"));
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
 
     f.set_go_to_answer(typed);
     QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
@@ -429,7 +431,7 @@ void tst_find::read_error_leaves_the_view()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
     test::call_hooks hooks;
     hooks.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
         errno = EIO;
@@ -459,7 +461,7 @@ void tst_find::progress_and_cancel()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
     const test::scoped_hooks slow(slow_reads());
     f.set_find_answer(text_request("end"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
@@ -497,6 +499,75 @@ void tst_find::closing_the_window_during_a_search()
     QVERIFY(podaci.file_name.empty());
     f.reset();
     QTest::qWait(50);  // a late result would arrive here, and find nothing alive
+}
+
+void tst_find::file_switched_during_a_search_data()
+{
+    QTest::addColumn<QString>("how");    // how the window comes to show another file
+    QTest::addColumn<QString>("other");  // what it shows then: "small", "same size", or the searched file
+
+    QTest::newRow("drop of a small file") << "drop" << "small";
+    QTest::newRow("drop of a file of the same size") << "drop" << "same size";
+    QTest::newRow("command-line open") << "open" << "small";
+    QTest::newRow("reload") << "reload" << "searched";
+    QTest::newRow("reload of a file that shrank") << "reload shrunk" << "searched";
+}
+
+// The search of the file shown before is stopped when another file (or the same
+// file read again) is shown: neither its match nor its error reaches the view,
+// which is exactly what the switch alone would leave.
+void tst_find::file_switched_during_a_search()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, other);
+
+    // The needle lies at 32 MiB, past every byte of the other files.
+    const auto searched = [this] { return make_dense_file(dir, QStringLiteral("searched"), "needle"); };
+    QString path = other == u"small"       ? make_fixture_file(dir, QStringLiteral("small"), 1000)
+                   : other == u"same size" ? make_dense_file(dir, QStringLiteral("same-size"), "noodle")
+                                           : QString();
+    const auto switch_file = [&](editor_fixture& f, const QString& shown) {
+        if (how == u"drop") {
+            QVERIFY(drop_urls(f.window(), {QUrl::fromLocalFile(path)}));
+        } else if (how == u"open") {
+            // What the command line queues once the window shows.
+            f.window().open_confirmed(QFile::encodeName(path).toStdString());
+        } else {
+            if (how == u"reload shrunk")
+                QVERIFY(QFile::resize(shown, 16 << 20));
+            QTest::keyClick(&f.window(), Qt::Key_F5);
+        }
+        QCoreApplication::processEvents();
+    };
+
+    view_snapshot expected;
+    {
+        editor_fixture e;
+        const QString shown = searched();
+        e.open(shown);
+        VANTREL_CHECK(switch_file(e, shown));
+        QVERIFY(e.errors().empty());
+        expected = e.view_state();
+    }
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString shown = searched();
+    f.open(shown);
+    {
+        const test::scoped_hooks slow(slow_reads());
+        f.set_find_answer(text_request("needle"));
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(w.searching());
+        QTest::qWait(50);
+        VANTREL_CHECK(switch_file(f, shown));
+        QVERIFY(!w.searching());
+        // Long enough for the search to have ended on its own (17 slow reads).
+        QTest::qWait(2500);
+    }
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+    QCOMPARE(f.view_state(), expected);
+    QVERIFY(!w.searching());
 }
 
 void tst_find::find_dialog_itself()

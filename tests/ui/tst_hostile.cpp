@@ -260,13 +260,7 @@ void tst_hostile::name_that_is_not_utf8()
 
     // Dropped as a file URL, its percent-encoded bytes are the name's own bytes:
     // the real file opens, not the decoy.
-    QMimeData data;
-    data.setUrls({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
+    QVERIFY(drop_urls(w, {QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))}));
     QCoreApplication::processEvents();
     QCOMPARE(f.errors().size(), std::size_t{2});
     QCOMPARE(QByteArray::fromStdString(podaci.file_name), raw);
@@ -350,7 +344,7 @@ void tst_hostile::file_changes_while_open()
         QVERIFY(::rename(bytes_of(other).constData(), encoded.constData()) == 0);
     }
 
-    QStringList before = f.view_state();
+    view_snapshot before = f.view_state();
     std::size_t errors_seen = 0;
     for (const QString& step : steps.split(u';', Qt::SkipEmptyParts)) {
         if (step.startsWith(u'=')) {
@@ -510,7 +504,7 @@ void tst_hostile::failed_open_changes_nothing()
         QTest::keyClick(w.ui.tabela, Qt::Key_Down);
         QCOMPARE(podaci.current_page, 3);
     }
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
     const std::string earlier_name = podaci.file_name;
     const int fds_before = test::open_fd_count();
 

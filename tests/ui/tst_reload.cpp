@@ -135,9 +135,9 @@ void tst_reload::change_notice_and_reload()
     }
 
     // Told, and nothing else changed on screen.
-    QStringList before = f.view_state();
+    view_snapshot before = f.view_state();
     QVERIFY(QTest::qWaitFor([&] { return f.panel(4) == notice; }, 5000));
-    before[7 + 4] = notice;  // the fifth panel, the one thing that changes
+    before.panels[4] = notice;  // the one thing that changes
     QCOMPARE(f.view_state(), before);
 
     QTest::keyClick(&w, Qt::Key_F5);
@@ -166,7 +166,7 @@ void tst_reload::reload_of_an_unchanged_file_keeps_the_view()
     f.open(make_fixture_file(dir, QStringLiteral("same"), 1000));
     QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
     QTest::keyClick(w.ui.tabela, Qt::Key_Right);
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
     w.ui.Ponovoucitaj1->trigger();
     QCOMPARE(f.view_state(), before);
     QVERIFY(f.errors().empty());

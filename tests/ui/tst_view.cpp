@@ -215,7 +215,7 @@ void tst_view::view_choice()
     QVERIFY(w.ui.Znakovi1->actionGroup() != nullptr);
     QCOMPARE(w.ui.Hex1->actionGroup(), w.ui.Znakovi1->actionGroup());
     QVERIFY(w.ui.Znakovi1->actionGroup()->isExclusive());
-    const QStringList before = f.view_state();
+    const view_snapshot before = f.view_state();
 
     for (const QString& event : events.split(u' ', Qt::SkipEmptyParts)) {
         if (event == u"Ctrl+H")
@@ -266,7 +266,7 @@ void tst_view::hex_view_draws_digits()
     known.place_cursor(cursor);
     const QImage expected = known.grab().toImage();
 
-    const QStringList cells_before = f.view_state();
+    const view_snapshot cells_before = f.view_state();
     const QImage characters = tabela.grab().toImage();
     QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(tabela.show_hex());
