@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QTreeView>
 #include <QUrl>
@@ -376,6 +377,12 @@ QFileDialog* Teditor::dialog_otvori()
     // tree that a start without an open never needs. It is kept afterwards, so
     // that it opens where the user left it.
     if (dialog_otvori_ == nullptr) {
+        // The program keeps no settings, and Qt's file dialog would keep its own:
+        // the folders browsed and its view, read when it is made and written to
+        // the user's configuration when it goes. Qt's settings are sent where no
+        // file can be: the dialog finds none and leaves none.
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
         dialog_otvori_ = new QFileDialog(this);
         dialog_otvori_->setObjectName(QStringLiteral("dialog_otvori"));
         dialog_otvori_->setAcceptMode(QFileDialog::AcceptOpen);
