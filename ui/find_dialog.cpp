@@ -98,6 +98,25 @@ go_to_dialog_fn& current_go_to_dialog()
     return dialog;
 }
 
+// The text's characters. A surrogate that is not half of a pair (pasted from
+// text that was cut in the middle of a character) is no character: Qt would turn
+// it into U+FFFD, which the user did not type, so it is refused by its code.
+QList<uint> characters_of(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            throw input_error(QStringLiteral("Not a character: a lone surrogate (U+%1)")
+                                  .arg(QString::number(c.unicode(), 16).toUpper())
+                                  .toStdString());
+    }
+    return text.toUcs4();
+}
+
 }  // namespace
 
 byte_pattern pattern_of(const find_request& request)
@@ -107,7 +126,7 @@ byte_pattern pattern_of(const find_request& request)
     if (request.hex)
         return byte_pattern::exact(parse_hex_pattern(request.pattern.toStdString()));
 
-    const QList<uint> characters = request.pattern.toUcs4();
+    const QList<uint> characters = characters_of(request.pattern);
     if (request.encoding == text_encoding::utf8) {
         return byte_pattern(utf8_units(characters, request.match_case));
     }

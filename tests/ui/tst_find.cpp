@@ -188,6 +188,18 @@ void tst_find::refused_requests_data()
     QTest::newRow("a character 1252 lacks") << text_request(QStringLiteral("č"), text_encoding::windows_1252)
                                             << "The character \"č\" (U+010D) cannot be written in code page 1252";
     QTest::newRow("not hex") << hex_request("DE GZ") << "Not a hex byte: \"GZ\"";
+    // Half of a character pasted from a cut text: no character, not U+FFFD.
+    for (const auto encoding : {text_encoding::utf8, text_encoding::windows_1250}) {
+        const QString tag = encoding == text_encoding::utf8 ? QStringLiteral("UTF-8") : QStringLiteral("1250");
+        QTest::newRow(qPrintable(tag + QStringLiteral(", a lone high surrogate")))
+            << text_request(QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("c"), encoding)
+            << "Not a character: a lone surrogate (U+D83D)";
+        QTest::newRow(qPrintable(tag + QStringLiteral(", a lone low surrogate at the end")))
+            << text_request(QStringLiteral("ab") + QChar(0xDE00), encoding) << "Not a character: a lone surrogate (U+DE00)";
+        QTest::newRow(qPrintable(tag + QStringLiteral(", a pair the wrong way round")))
+            << text_request(QString(QChar(0xDE00)) + QChar(0xD83D), encoding)
+            << "Not a character: a lone surrogate (U+DE00)";
+    }
 }
 
 void tst_find::refused_requests()
