@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ui/error_box.h"
-#include "ui/un_editor.h"
+#include "ui/base/error_box.h"
+#include "ui/window/un_editor.h"
 
 namespace vantrel {
 namespace {

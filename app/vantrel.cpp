@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "ui/un_editor.h"
+#include "ui/window/un_editor.h"
 
 int main(int argc, char** argv)
 {

@@ -21,7 +21,7 @@
 #include "bench/bench_window.h"
 #include "bench/heap_count.h"
 #include "core/file_pages.h"
-#include "ui/page_combo.h"
+#include "ui/selector/page_combo.h"
 
 namespace {
 

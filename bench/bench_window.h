@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor_fixture.h"
-#include "ui/un_editor.h"
+#include "ui/window/un_editor.h"
 
 namespace vantrel::bench {
 

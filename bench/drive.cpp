@@ -33,7 +33,7 @@
 
 #include "bench/bench_window.h"
 #include "core/file_pages.h"
-#include "ui/find_dialog.h"
+#include "ui/find/find_dialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/file_pages.h"
-#include "ui/error_box.h"
+#include "ui/base/error_box.h"
 
 namespace vantrel::testing {
 

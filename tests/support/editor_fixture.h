@@ -15,7 +15,7 @@
 #include <string>
 
 #include "test_files.h"
-#include "ui/un_editor.h"
+#include "ui/window/un_editor.h"
 
 // Runs a helper that checks with QCOMPARE or QVERIFY, and ends the calling test
 // function when the helper failed, as a failed check in that function would.

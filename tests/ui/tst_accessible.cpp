@@ -17,10 +17,10 @@
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
-#include "ui/accessible.h"
-#include "ui/grid_accessible.h"
-#include "ui/page_combo.h"
-#include "ui/status_bar.h"
+#include "ui/window/accessible.h"
+#include "ui/grid/grid_accessible.h"
+#include "ui/selector/page_combo.h"
+#include "ui/window/status_bar.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

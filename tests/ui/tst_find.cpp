@@ -13,8 +13,8 @@
 #include "core/errors.h"
 #include "core/file_pages.h"
 #include "editor_fixture.h"
-#include "ui/find_dialog.h"
-#include "ui/search_run.h"
+#include "ui/find/find_dialog.h"
+#include "ui/find/search_run.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "ui/grid_nav.h"
+#include "ui/grid/grid_nav.h"
 
 using vantrel::grid_cell;
 using vantrel::grid_key;

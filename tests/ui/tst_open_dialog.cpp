@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "editor_fixture.h"
-#include "ui/name_icon_provider.h"
+#include "ui/window/name_icon_provider.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

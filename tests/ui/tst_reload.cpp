@@ -12,7 +12,7 @@
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
-#include "ui/file_watch.h"
+#include "ui/window/file_watch.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

@@ -11,7 +11,7 @@
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
-#include "ui/inspector.h"
+#include "ui/panes/inspector.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

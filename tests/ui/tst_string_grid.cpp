@@ -14,11 +14,11 @@
 
 #include "core/errors.h"
 #include "editor_fixture.h"
-#include "ui/byte_glyph.h"
-#include "ui/cell_texts.h"
-#include "ui/error_box.h"
-#include "ui/grid_cells.h"
-#include "ui/string_grid.h"
+#include "ui/base/byte_glyph.h"
+#include "ui/grid/cell_texts.h"
+#include "ui/base/error_box.h"
+#include "ui/grid/grid_cells.h"
+#include "ui/grid/string_grid.h"
 
 using namespace vantrel;
 

@@ -17,9 +17,9 @@
 #include "core/file_pages.h"
 #include "core/system_calls.h"
 #include "editor_fixture.h"
-#include "ui/byte_glyph.h"
-#include "ui/inspector.h"
-#include "ui/string_grid.h"
+#include "ui/base/byte_glyph.h"
+#include "ui/panes/inspector.h"
+#include "ui/grid/string_grid.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

@@ -1,4 +1,4 @@
-#include "ui/name_icon_provider.h"
+#include "ui/window/name_icon_provider.h"
 
 #include <QApplication>
 #include <QFileInfo>

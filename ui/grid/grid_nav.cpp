@@ -1,4 +1,4 @@
-#include "ui/grid_nav.h"
+#include "ui/grid/grid_nav.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/grid_cells.h"
+#include "ui/grid/grid_cells.h"
 
 #include <algorithm>
 #include <cassert>

@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/cell_texts.h"
-#include "ui/grid_cells.h"
-#include "ui/grid_nav.h"
+#include "ui/grid/cell_texts.h"
+#include "ui/grid/grid_cells.h"
+#include "ui/grid/grid_nav.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "ui/page_combo.h"
+#include "ui/selector/page_combo.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/page_accessible.h"
-#include "ui/page_search.h"
+#include "ui/selector/page_accessible.h"
+#include "ui/selector/page_search.h"
 
 namespace vantrel {
 

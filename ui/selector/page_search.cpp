@@ -1,4 +1,4 @@
-#include "ui/page_search.h"
+#include "ui/selector/page_search.h"
 
 #include <algorithm>
 

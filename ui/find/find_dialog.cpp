@@ -1,4 +1,4 @@
-#include "ui/find_dialog.h"
+#include "ui/find/find_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

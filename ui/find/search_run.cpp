@@ -1,4 +1,4 @@
-#include "ui/search_run.h"
+#include "ui/find/search_run.h"
 
 #include <QProgressDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/error_box.h"
+#include "ui/base/error_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/grid_nav.h"
+#include "ui/grid/grid_nav.h"
 
 namespace vantrel {
 

@@ -1,13 +1,13 @@
-#include "ui/accessible.h"
+#include "ui/window/accessible.h"
 
 #include <QAccessibleWidget>
 #include <array>
 
-#include "ui/grid_accessible.h"
-#include "ui/page_accessible.h"
-#include "ui/page_combo.h"
-#include "ui/status_bar.h"
-#include "ui/string_grid.h"
+#include "ui/grid/grid_accessible.h"
+#include "ui/selector/page_accessible.h"
+#include "ui/selector/page_combo.h"
+#include "ui/window/status_bar.h"
+#include "ui/grid/string_grid.h"
 
 namespace vantrel {
 namespace {

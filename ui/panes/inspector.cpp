@@ -1,4 +1,4 @@
-#include "ui/inspector.h"
+#include "ui/panes/inspector.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,7 +10,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
-#include "ui/byte_glyph.h"
+#include "ui/base/byte_glyph.h"
 
 namespace vantrel {
 namespace {

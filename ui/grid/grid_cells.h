@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/grid_nav.h"
+#include "ui/grid/grid_nav.h"
 
 namespace vantrel {
 

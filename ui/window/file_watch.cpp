@@ -1,4 +1,4 @@
-#include "ui/file_watch.h"
+#include "ui/window/file_watch.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "ui/cell_texts.h"
+#include "ui/grid/cell_texts.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/byte_text.h"
-#include "ui/byte_glyph.h"
+#include "ui/base/byte_glyph.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "ui/string_grid.h"
+#include "ui/grid/string_grid.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "ui/byte_glyph.h"
-#include "ui/error_box.h"
-#include "ui/grid_accessible.h"
+#include "ui/base/byte_glyph.h"
+#include "ui/base/error_box.h"
+#include "ui/grid/grid_accessible.h"
 
 namespace vantrel {
 namespace {

@@ -1,12 +1,12 @@
-#include "ui/page_accessible.h"
+#include "ui/selector/page_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <cstdint>
 #include <map>
 
-#include "ui/accessible.h"
-#include "ui/page_combo.h"
+#include "ui/window/accessible.h"
+#include "ui/selector/page_combo.h"
 
 namespace vantrel {
 namespace {

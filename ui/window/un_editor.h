@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "ui/file_watch.h"
-#include "ui/find_dialog.h"
-#include "ui/search_run.h"
+#include "ui/window/file_watch.h"
+#include "ui/find/find_dialog.h"
+#include "ui/find/search_run.h"
 #include "ui_un_editor.h"
 
 class QActionGroup;

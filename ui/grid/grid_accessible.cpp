@@ -1,4 +1,4 @@
-#include "ui/grid_accessible.h"
+#include "ui/grid/grid_accessible.h"
 
 #include <QAccessibleWidget>
 #include <array>
@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "ui/accessible.h"
-#include "ui/byte_glyph.h"
-#include "ui/string_grid.h"
+#include "ui/window/accessible.h"
+#include "ui/base/byte_glyph.h"
+#include "ui/grid/string_grid.h"
 
 namespace vantrel {
 namespace {

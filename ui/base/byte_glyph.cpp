@@ -1,4 +1,4 @@
-#include "ui/byte_glyph.h"
+#include "ui/base/byte_glyph.h"
 
 #include <QFontDatabase>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "ui/un_editor.h"
+#include "ui/window/un_editor.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
@@ -26,11 +26,11 @@
 #include "core/round.h"
 #include "core/typed_input.h"
 #include "core/value_inspector.h"
-#include "ui/accessible.h"
-#include "ui/byte_glyph.h"
-#include "ui/error_box.h"
-#include "ui/inspector.h"
-#include "ui/name_icon_provider.h"
+#include "ui/window/accessible.h"
+#include "ui/base/byte_glyph.h"
+#include "ui/base/error_box.h"
+#include "ui/panes/inspector.h"
+#include "ui/window/name_icon_provider.h"
 
 namespace vantrel {
 
