@@ -3,35 +3,17 @@
 #include <QAccessibleWidget>
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <utility>
 
-#include "ui/window/accessible.h"
+#include "core/byte_text.h"
 #include "ui/base/byte_glyph.h"
+#include "ui/base/part_accessible.h"
+#include "ui/grid/page_cells.h"
 #include "ui/grid/string_grid.h"
 
 namespace vantrel {
 namespace {
 
-constexpr int seen_size = 16;  // seen rows and columns: the grid's 1 to 16
-constexpr int seen_cells = seen_size * seen_size;
-constexpr std::string_view end_text = "kraj";
-
-bool is_seen(grid_cell cell)
-{
-    return cell.col >= 1 && cell.col <= seen_size && cell.row >= 1 && cell.row <= seen_size;
-}
-
-// Child index (row by row) of a seen cell, and back.
-int child_index(grid_cell cell)
-{
-    return (cell.row - 1) * seen_size + (cell.col - 1);
-}
-
-grid_cell cell_of_child(int index)
-{
-    return {index % seen_size + 1, index / seen_size + 1};
-}
+constexpr int seen_cells = page_rows * page_cols;
 
 // Words for the bytes whose glyph a listener would not understand: the
 // placeholder dot, and characters that draw as blank space.
@@ -65,17 +47,8 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!widget()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.selectable = true;
-        state.readOnly = true;
-        state.selected = isSelected();
-        state.focused = state.selected && widget()->hasFocus();
-        state.invisible = !widget()->isVisible() || widget()->cell_rect(cell_).isEmpty();
+        QAccessible::State state = selectable_state(isSelected());
+        state.readOnly = !state.invalid;
         return state;
     }
 
@@ -128,7 +101,7 @@ public:
         QAccessible::Id& id = cell_ids_[static_cast<std::size_t>(index)];
         if (QAccessibleInterface* made = id != 0 ? QAccessible::accessibleInterface(id) : nullptr)
             return made;
-        auto* cell = new Tgrid_cell_accessible(grid(), cell_of_child(index));
+        auto* cell = new Tgrid_cell_accessible(grid(), page_cell(index));
         id = QAccessible::registerAccessibleInterface(cell);
         return cell;
     }
@@ -136,33 +109,33 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const auto* cell = dynamic_cast<const Tgrid_cell_accessible*>(child);
-        if (cell == nullptr || cell->widget() != grid() || !is_seen(cell->cell()))
+        if (cell == nullptr || cell->widget() != grid() || !is_page_cell(cell->cell()))
             return -1;
-        return child_index(cell->cell());
+        return page_index(cell->cell());
     }
 
     QAccessibleInterface* childAt(int x, int y) const override
     {
         grid_cell cell;
-        if (!grid()->cell_at(grid()->mapFromGlobal(QPoint(x, y)), cell) || !is_seen(cell))
+        if (!grid()->cell_at(grid()->mapFromGlobal(QPoint(x, y)), cell) || !is_page_cell(cell))
             return nullptr;
-        return child(child_index(cell));
+        return child(page_index(cell));
     }
 
     QAccessibleInterface* focusChild() const override
     {
         const grid_cell cursor{grid()->col(), grid()->row()};
-        return is_seen(cursor) ? child(child_index(cursor)) : nullptr;
+        return is_page_cell(cursor) ? child(page_index(cursor)) : nullptr;
     }
 
-    // The table's shape: seen_size rows and columns, one selected cell at most.
+    // The table's shape: the page's rows and columns, one selected cell at most.
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
     {
-        if (row < 0 || row >= seen_size || column < 0 || column >= seen_size)
+        if (row < 0 || row >= page_rows || column < 0 || column >= page_cols)
             return nullptr;
-        return child(row * seen_size + column);
+        return child(page_index({column + 1, row + 1}));
     }
     int selectedCellCount() const override { return focusChild() != nullptr ? 1 : 0; }
     QList<QAccessibleInterface*> selectedCells() const override
@@ -175,8 +148,8 @@ public:
     QString rowDescription(int row) const override { return QStringLiteral("red %1").arg(row + 1); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return seen_size; }
-    int rowCount() const override { return seen_size; }
+    int columnCount() const override { return page_cols; }
+    int rowCount() const override { return page_rows; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -194,24 +167,6 @@ public:
             drop_cells();
     }
 
-    void note(grid_change change)
-    {
-        if (change == grid_change::cells)
-            cells_changed_ = true;
-        else if (change == grid_change::focus)
-            focus_gained_ = true;
-        if (announce_queued_)
-            return;
-        announce_queued_ = true;
-        QMetaObject::invokeMethod(
-            grid(),
-            [grid = grid()] {
-                if (auto* self = dynamic_cast<Tgrid_accessible*>(QAccessible::queryAccessibleInterface(grid)))
-                    self->announce();
-            },
-            Qt::QueuedConnection);
-    }
-
 private:
     void drop_cells()
     {
@@ -222,51 +177,7 @@ private:
         }
     }
 
-    void send(QAccessible::Event type, grid_cell cell)
-    {
-        QAccessibleEvent event(grid(), type);
-        event.setChild(child_index(cell));
-        QAccessible::updateAccessibility(&event);
-    }
-
-    // Tells the client what the notes since the last time changed.
-    void announce()
-    {
-        const bool cells_changed = std::exchange(cells_changed_, false);
-        const bool focus_gained = std::exchange(focus_gained_, false);
-        announce_queued_ = false;
-        if (!QAccessible::isActive()) {
-            announced_.reset();
-            return;
-        }
-        if (cells_changed) {
-            QAccessibleTableModelChangeEvent reset(grid(), QAccessibleTableModelChangeEvent::ModelReset);
-            reset.setFirstRow(0);
-            reset.setFirstColumn(0);
-            reset.setLastRow(seen_size - 1);
-            reset.setLastColumn(seen_size - 1);
-            QAccessible::updateAccessibility(&reset);
-        }
-        const grid_cell cursor{grid()->col(), grid()->row()};
-        const bool moved = announced_ != cursor;
-        // The cell left behind is the same object only while the page's cells are.
-        if (moved && !cells_changed && announced_)
-            send(QAccessible::SelectionRemove, *announced_);
-        announced_.reset();
-        if (!is_seen(cursor))
-            return;
-        announced_ = cursor;
-        if (moved || cells_changed)
-            send(QAccessible::Selection, cursor);
-        if (grid()->hasFocus() && (moved || cells_changed || focus_gained))
-            send(QAccessible::Focus, cursor);
-    }
-
     mutable std::array<QAccessible::Id, seen_cells> cell_ids_{};  // 0: not made
-    bool announce_queued_ = false;
-    bool cells_changed_ = false;
-    bool focus_gained_ = false;
-    std::optional<grid_cell> announced_;  // the cell the client was last told is current
 };
 
 }  // namespace
@@ -275,25 +186,18 @@ QString grid_cell_name(std::string_view text, int row, int col)
 {
     QString said;
     if (text == end_text) {
-        said = QString::fromLatin1(end_text);
+        said = QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
     } else if (text.empty()) {
         said = QStringLiteral("prazno");
     } else if (text.size() == 1) {
         const auto byte = static_cast<std::uint8_t>(text.front());
         said = byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") +
-               QString::number(byte) + QStringLiteral(", 0x") +
-               QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+               QString::number(byte) + QStringLiteral(", 0x") + QString::fromStdString(to_hex(byte));
     } else {
         for (const char c : text)
             said += glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(c)).text;
     }
     return said + QStringLiteral(", red %1, kolona %2").arg(row).arg(col);
-}
-
-void note_grid_change(TstringGrid* grid, grid_change change)
-{
-    if (auto* table = dynamic_cast<Tgrid_accessible*>(QAccessible::queryAccessibleInterface(grid)))
-        table->note(change);
 }
 
 QAccessibleInterface* make_grid_accessible(TstringGrid* grid)

@@ -11,8 +11,9 @@
 // row and column. A cursor in the ring, there only until the window carries it
 // on, has no child to point at.
 //
-// Nothing here runs while no accessibility client is active: the grid calls
-// note_grid_change only when QAccessible::isActive().
+// The grid tells Qt what changed itself (TstringGrid::announce); this interface
+// only answers, and drops the cells it made when the grid says the page's cells
+// changed (a table model reset).
 
 #include <QString>
 #include <string_view>
@@ -28,20 +29,6 @@ class TstringGrid;
 // "kolona", 1 to 16). Bytes that draw as a placeholder or as blank space are
 // said in words ("kontrolni znak, 10, 0x0A, ..."); "kraj" says "kraj".
 [[nodiscard]] QString grid_cell_name(std::string_view text, int row, int col);
-
-// What changed in the grid. The accessible side gathers the changes and tells
-// the client once the event that made them is over (a queued call), so that a
-// walk through the ring to the next row or page is announced as the one move it
-// is, with the cell it ends on: the cells first (a table model reset: each cell
-// is a new object then, so no client keeps the old page's names), then the
-// cursor's cell as selected and, while the grid has the focus, focused.
-enum class grid_change {
-    cursor,  // the cursor moved
-    cells,   // a cell's text was written
-    focus,   // the grid got the keyboard focus
-};
-// Called by the grid, only while QAccessible::isActive().
-void note_grid_change(TstringGrid* grid, grid_change change);
 
 // The grid's accessible interface, for the interface factory.
 [[nodiscard]] QAccessibleInterface* make_grid_accessible(TstringGrid* grid);

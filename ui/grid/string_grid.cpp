@@ -8,10 +8,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ui/base/byte_glyph.h"
 #include "ui/base/error_box.h"
-#include "ui/grid/grid_accessible.h"
+#include "ui/grid/page_cells.h"
 
 namespace vantrel {
 namespace {
@@ -21,8 +22,7 @@ constexpr int text_margin = 2;         // between a cell's left edge and its tex
 constexpr int wheel_notch = 120;       // angleDelta units of one wheel notch
 constexpr int drag_interval_ms = 60;
 constexpr float placeholder_alpha = 0.45f;
-constexpr float mark_alpha = 0.3f;  // how much of the highlight colour a marked cell takes
-constexpr int page_cells = 256;     // the cells of rows and columns 1 to 16
+constexpr float mark_alpha = 0.3f;    // how much of the highlight colour a marked cell takes
 
 // The grid's keys; everything else goes on to the parent.
 std::optional<grid_key> grid_key_for(int key, Qt::KeyboardModifiers modifiers)
@@ -143,8 +143,8 @@ TstringGrid::TstringGrid(QWidget* parent) : QFrame(parent), drag_timer_(new QTim
     texts_.set_font(font());
     cells_.set_on_moved([this](grid_cell from, grid_view view_from) {
         repaint_moved(from, view_from);
-        if (QAccessible::isActive() && cells_.cursor() != from)
-            note_grid_change(this, grid_change::cursor);
+        if (cells_.cursor() != from)
+            note_for_screen_reader(reader_news::cursor);
     });
     drag_timer_->setInterval(drag_interval_ms);
     connect(drag_timer_, &QTimer::timeout, this, [this] { drag_step(); });
@@ -160,8 +160,7 @@ void TstringGrid::set_cell(int col, int row, std::string_view text)
     cells_.set_text(col, row, text);
     texts_.keep(text, cells_.texts());
     update(cell_rect({col, row}));
-    if (QAccessible::isActive())
-        note_grid_change(this, grid_change::cells);
+    note_for_screen_reader(reader_news::cells);
 }
 
 int TstringGrid::col_width(int col) const
@@ -218,8 +217,8 @@ void TstringGrid::set_on_click(std::function<void()> on_click)
 void TstringGrid::set_mark(int first, int count)
 {
     clear_mark();
-    mark_first_ = std::clamp(first, 0, page_cells);
-    mark_count_ = std::clamp(count, 0, page_cells - mark_first_);
+    mark_first_ = std::clamp(first, 0, page_size);
+    mark_count_ = std::clamp(count, 0, page_size - mark_first_);
     update();
 }
 
@@ -233,9 +232,9 @@ void TstringGrid::clear_mark()
 
 bool TstringGrid::is_marked(grid_cell cell) const
 {
-    if (mark_count_ == 0 || cell.col < 1 || cell.col > 16 || cell.row < 1 || cell.row > 16)
+    if (mark_count_ == 0 || !is_page_cell(cell))
         return false;
-    const int index = (cell.row - 1) * 16 + (cell.col - 1);
+    const int index = page_index(cell);
     return index >= mark_first_ && index < mark_first_ + mark_count_;
 }
 
@@ -382,8 +381,57 @@ void TstringGrid::drag_step()
 // screen reader is told which cell the focus came to.
 void TstringGrid::focusInEvent(QFocusEvent*)
 {
-    if (QAccessible::isActive())
-        note_grid_change(this, grid_change::focus);
+    note_for_screen_reader(reader_news::focus);
+}
+
+void TstringGrid::note_for_screen_reader(reader_news news)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (news == reader_news::cells)
+        cells_changed_ = true;
+    else if (news == reader_news::focus)
+        focus_gained_ = true;
+    if (!std::exchange(telling_queued_, true))
+        QMetaObject::invokeMethod(this, [this] { tell_screen_reader(); }, Qt::QueuedConnection);
+}
+
+void TstringGrid::tell_screen_reader()
+{
+    const bool cells_changed = std::exchange(cells_changed_, false);
+    const bool focus_gained = std::exchange(focus_gained_, false);
+    telling_queued_ = false;
+    if (!QAccessible::isActive()) {
+        told_cursor_.reset();
+        return;
+    }
+    const auto send = [this](QAccessible::Event type, grid_cell cell) {
+        QAccessibleEvent event(this, type);
+        event.setChild(page_index(cell));
+        QAccessible::updateAccessibility(&event);
+    };
+    if (cells_changed) {
+        // Each cell is a new object then, so that no client keeps the old page's names.
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        reset.setFirstRow(0);
+        reset.setFirstColumn(0);
+        reset.setLastRow(page_rows - 1);
+        reset.setLastColumn(page_cols - 1);
+        QAccessible::updateAccessibility(&reset);
+    }
+    const grid_cell cursor = cells_.cursor();
+    const bool moved = told_cursor_ != cursor;
+    // The cell left behind is the same object only while the page's cells are.
+    if (moved && !cells_changed && told_cursor_)
+        send(QAccessible::SelectionRemove, *told_cursor_);
+    told_cursor_.reset();
+    if (!is_page_cell(cursor))
+        return;
+    told_cursor_ = cursor;
+    if (moved || cells_changed)
+        send(QAccessible::Selection, cursor);
+    if (hasFocus() && (moved || cells_changed || focus_gained))
+        send(QAccessible::Focus, cursor);
 }
 
 void TstringGrid::focusOutEvent(QFocusEvent*)

@@ -9,14 +9,15 @@
 //
 // Three pieces: the state and the write rules (Tgrid_cells, with the key rules of
 // grid_nav), the texts prepared for drawing (Tcell_texts), and this widget, which
-// only translates Qt's events and paints. What a screen reader is told of it is
-// in grid_accessible, which the widget only notes its changes to.
+// only translates Qt's events and paints, and tells a screen reader what changed
+// (grid_accessible answers the reader's questions; the widget never calls it).
 
 #include <QFrame>
 #include <QPen>
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,19 @@ private:
     // Moves the dragged cursor one cell towards the pointer outside the client area.
     void drag_step();
 
+    // What a screen reader is told, gathered while an event runs and told once it
+    // is over (a queued call), so that a walk through the ring to the next row or
+    // page is told as the one move it is, with the cell it ends on: the cells first
+    // (a table model reset), then the cursor's cell as selected and, while the
+    // grid has the focus, focused. Nothing is gathered while no reader listens.
+    enum class reader_news {
+        cursor,  // the cursor moved
+        cells,   // a cell's text was written
+        focus,   // the grid got the keyboard focus
+    };
+    void note_for_screen_reader(reader_news news);
+    void tell_screen_reader();
+
     Tgrid_cells cells_;
     Tcell_texts texts_;
     int mark_first_ = 0;  // page index of the first marked cell
@@ -139,6 +153,11 @@ private:
     bool dragging_ = false;  // a left press began on a cell and is held
     QPoint drag_pos_;        // last pointer position while dragging
     QTimer* drag_timer_;     // steps the cursor while the pointer is outside
+
+    bool telling_queued_ = false;
+    bool cells_changed_ = false;
+    bool focus_gained_ = false;
+    std::optional<grid_cell> told_cursor_;  // the cell the reader was last told is current
 };
 
 }  // namespace vantrel

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "ui/window/accessible.h"
+#include "ui/base/part_accessible.h"
 #include "ui/selector/page_combo.h"
 
 namespace vantrel {
@@ -36,17 +36,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.selectable = true;
-        state.selected = widget()->highlighted_row() == row_;
-        state.focused = state.selected && widget()->hasFocus();
-        state.invisible = !widget()->isVisible() || widget()->row_rect(row_).isEmpty();
-        return state;
+        return selectable_state(isValid() && widget()->highlighted_row() == row_);
     }
 
     [[nodiscard]] int row() const { return row_; }
@@ -218,23 +208,6 @@ public:
 };
 
 }  // namespace
-
-void announce_highlighted_row(Tpage_popup* popup)
-{
-    if (!popup->isVisible())
-        return;
-    const std::int64_t index = std::int64_t{popup->highlighted_row()} - popup->first_row();
-    if (popup->highlighted_row() < 0 || index < 0 || index >= popup->shown_rows())
-        return;
-    QAccessibleEvent selection(popup, QAccessible::Selection);
-    selection.setChild(static_cast<int>(index));
-    QAccessible::updateAccessibility(&selection);
-    if (popup->hasFocus()) {
-        QAccessibleEvent focus(popup, QAccessible::Focus);
-        focus.setChild(static_cast<int>(index));
-        QAccessible::updateAccessibility(&focus);
-    }
-}
 
 QAccessibleInterface* make_page_combo_accessible(Tpage_combo* combo)
 {

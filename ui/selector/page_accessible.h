@@ -5,7 +5,8 @@
 // here the combo box's one child is its own popup (once made), a List whose
 // children are the rows it shows, named "Slog 12", then its scroll bar. The
 // highlighted row is the selected child, and the focused one while the popup
-// has the focus.
+// has the focus. The popup tells Qt when the highlight moves; these interfaces
+// only answer.
 
 class QAccessibleInterface;
 
@@ -13,10 +14,6 @@ namespace vantrel {
 
 class Tpage_combo;
 class Tpage_popup;
-
-// Tells the client which row is highlighted now. Called by the popup, only
-// while QAccessible::isActive().
-void announce_highlighted_row(Tpage_popup* popup);
 
 // The interfaces, for the interface factory.
 [[nodiscard]] QAccessibleInterface* make_page_combo_accessible(Tpage_combo* combo);

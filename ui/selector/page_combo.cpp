@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/selector/page_accessible.h"
 #include "ui/selector/page_search.h"
 
 namespace vantrel {
@@ -176,8 +175,7 @@ void Tpage_popup::open_at(int row)
     ignore_release_ = QApplication::mouseButtons() != Qt::NoButton;
     show();
     setFocus(Qt::PopupFocusReason);
-    if (QAccessible::isActive())
-        announce_highlighted_row(this);
+    tell_screen_reader();
 }
 
 void Tpage_popup::scroll_to(std::int64_t first)
@@ -197,8 +195,24 @@ void Tpage_popup::highlight(std::int64_t row)
     else if (highlighted_ >= first + shown_rows())
         scroll_to(std::int64_t{highlighted_} - shown_rows() + 1);
     update(rows_rect());
-    if (QAccessible::isActive())
-        announce_highlighted_row(this);
+    tell_screen_reader();
+}
+
+void Tpage_popup::tell_screen_reader()
+{
+    if (!QAccessible::isActive() || !isVisible())
+        return;
+    const std::int64_t index = std::int64_t{highlighted_} - first_row();
+    if (highlighted_ < 0 || index < 0 || index >= shown_rows())
+        return;
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(static_cast<int>(index));
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(static_cast<int>(index));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 QRect Tpage_popup::row_rect(std::int64_t row) const
@@ -274,8 +288,7 @@ void Tpage_popup::mouseMoveEvent(QMouseEvent* event)
     if (row >= 0 && row != highlighted_) {
         highlighted_ = row;
         update(rows_rect());
-        if (QAccessible::isActive())
-            announce_highlighted_row(this);
+        tell_screen_reader();
     }
 }
 

@@ -104,6 +104,9 @@ protected:
 
 private:
     void scroll_to(std::int64_t first);
+    // Tells a screen reader which row is highlighted now: the child of that index
+    // among the rows shown is selected, and focused while the popup has the focus.
+    void tell_screen_reader();
     [[nodiscard]] QRect rows_rect() const;
 
     Tpage_combo* combo_;

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <array>
 
+#include "ui/base/part_accessible.h"
 #include "ui/grid/grid_accessible.h"
 #include "ui/selector/page_accessible.h"
 #include "ui/selector/page_combo.h"

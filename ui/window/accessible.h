@@ -1,56 +1,12 @@
 #pragma once
-// What assistive technology (a screen reader, through Qt's accessibility API)
-// is told of the window's own widgets: the table of bytes (grid_accessible.h),
-// the page selector and its popup (page_accessible.h) and the status bar, whose
-// five panels are children named by their texts. The standard controls keep
-// Qt's own interfaces.
-
-#include <QAccessibleInterface>
-#include <QPointer>
-#include <QRect>
-#include <QWidget>
-#include <QWindow>
+// What assistive technology is told of the window's own widgets: the table of
+// bytes (grid/grid_accessible.h), the page selector and its popup
+// (selector/page_accessible.h) and the status bar, whose five panels are
+// children named by their texts. The standard controls keep Qt's own interfaces.
+// The widgets themselves send Qt the events of what changed; these interfaces
+// only answer the questions that follow.
 
 namespace vantrel {
-
-// A part of a widget that has no QObject of its own (a panel of the status bar,
-// a cell of the table, a row of the page list), as assistive technology sees it:
-// a leaf under its widget's interface that asks the widget afresh on every
-// question, so that it never tells a stale text. A part says its name, role,
-// state and place in the widget (part_rect).
-template <class Widget>
-class Tpart_accessible : public QAccessibleInterface {
-public:
-    explicit Tpart_accessible(Widget* widget) : widget_(widget) {}
-
-    [[nodiscard]] Widget* widget() const { return widget_; }
-
-    bool isValid() const override { return !widget_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return widget_ ? widget_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(widget_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    // On the screen; empty while the part is not shown.
-    QRect rect() const override
-    {
-        if (!widget_)
-            return {};
-        const QRect local = part_rect();
-        return local.isEmpty() ? QRect() : QRect(widget_->mapToGlobal(local.topLeft()), local.size());
-    }
-
-protected:
-    // The part's place in its widget; empty while it is not shown.
-    [[nodiscard]] virtual QRect part_rect() const = 0;
-
-private:
-    QPointer<Widget> widget_;
-};
 
 // Installs the interface factory for the widgets above. Idempotent; the window
 // calls it before it makes them.
