@@ -1,8 +1,8 @@
 #pragma once
 // The text forms a copy of bytes takes: hex, a C array, a Python bytes literal,
 // base64, and the bytes read as text (a single-byte code page, or UTF-8). Each is
-// a pure function of the bytes, giving UTF-8; 16 MiB (copy_limit) take a few
-// tens of milliseconds. Reading the bytes of a selection is read_range
+// a pure function of the bytes, giving UTF-8, and takes well under a second for
+// 16 MiB (copy_limit). Reading the bytes of a selection is read_range
 // (byte_range.h).
 
 #include <cstdint>

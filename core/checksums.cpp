@@ -125,8 +125,8 @@ checksum_result compute_checksums(const checksum_request& request, std::stop_tok
     file_reader reader(request.fd);
     extent_map extents(request.fd, range.end(), reader);
     const read_advice advice(request.fd, true);
-    // Both left as they are until needed: a range of hole alone reads nothing, and
-    // CRC-32 alone needs no zeros.
+    // Each made at its first use: a range of hole alone needs no read buffer, and
+    // CRC-32 alone no zeros.
     std::unique_ptr<std::uint8_t[]> buffer;
     std::unique_ptr<std::uint8_t[]> zeros;
     const bool done = walk_range(

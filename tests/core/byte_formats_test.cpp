@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ struct form {
     std::string of_nothing;
     std::string of_all_256;
 };
+
+// The row's name in a failure's message, in place of its bytes.
+void PrintTo(const form& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<form> forms = {
     {"hex_with_spaces",
@@ -220,6 +227,11 @@ struct text_row {
     bytes in;
     std::string expected;
 };
+
+void PrintTo(const text_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class CopyFormDetails : public testing::TestWithParam<text_row> {};
 

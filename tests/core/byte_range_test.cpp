@@ -58,6 +58,12 @@ struct between_row {
     byte_range expected;
 };
 
+// The row's name in a failure's message, in place of its bytes.
+void PrintTo(const between_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class RangeBetween : public testing::TestWithParam<between_row> {};
 
 TEST_P(RangeBetween, HoldsBothEnds)
@@ -82,6 +88,11 @@ struct clip_row {
     std::int64_t file_size;
     byte_range expected;
 };
+
+void PrintTo(const clip_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Clipped : public testing::TestWithParam<clip_row> {};
 
@@ -151,6 +162,11 @@ struct read_row {
     byte_range range;
     std::int64_t data_bytes;  // what is read where the file system reports holes
 };
+
+void PrintTo(const read_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<read_row> read_rows = {
     {"first_run_and_into_the_hole", {MiB - 100, 3 * MiB}, 100},

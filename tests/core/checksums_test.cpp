@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -88,6 +89,12 @@ struct vector_row {
     std::string expected;  // crc32 sha256 xxh3
 };
 
+// The row's name in a failure's message, in place of its bytes.
+void PrintTo(const vector_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class KnownVectors : public testing::TestWithParam<vector_row> {
 protected:
     test::temp_dir dir;
@@ -132,6 +139,11 @@ struct range_row {
     std::string expected;    // crc32 sha256 xxh3, of the tools over the same bytes
     std::int64_t data_bytes;  // of the range, which is all a job reads where holes are reported
 };
+
+void PrintTo(const range_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<range_row> range_rows = {
     {"whole_file", {0, runs_size},
@@ -246,6 +258,11 @@ struct quirk_row {
     const char* name;
     std::function<off_t(int, off_t, int)> lseek;
 };
+
+void PrintTo(const quirk_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<quirk_row> quirk_rows = {
     {"not_supported",
