@@ -85,14 +85,24 @@ std::string size_text(std::int64_t file_size)
     return std::to_string(file_size) + " bytes, offsets 0 to " + std::to_string(file_size - 1);
 }
 
-[[noreturn]] void outside(const std::string& what, std::int64_t file_size)
+// `name` ("Offset", "First byte") followed by `what`, outside the file.
+[[noreturn]] void outside(const char* name, const std::string& what, std::int64_t file_size)
 {
-    throw input_error("Offset " + what + " is outside the file (" + size_text(file_size) + ")");
+    throw input_error(std::string(name) + " " + what + " is outside the file (" + size_text(file_size) + ")");
 }
+
+// What the messages call a number the user typed: "an offset", "Offset".
+struct number_kind {
+    const char* with_article;
+    const char* capitalised;
+};
+
+constexpr number_kind offset_kind{"an offset", "Offset"};
+constexpr number_kind length_kind{"a length", "Length"};
 
 // A count of bytes: decimal digits, or hex digits after 0x. `whole` is the text
 // the user typed, for the message.
-std::int64_t parse_count(std::string_view number, std::string_view whole)
+std::int64_t parse_count(std::string_view number, std::string_view whole, const number_kind& kind = offset_kind)
 {
     int base = 10;
     if (has_hex_prefix(number)) {
@@ -103,15 +113,43 @@ std::int64_t parse_count(std::string_view number, std::string_view whole)
     bool all_digits = !number.empty();
     for (const char c : number)
         all_digits = all_digits && digit_ok(c);
+    const std::string not_one = std::string("Not ") + kind.with_article + ": " + quoted(whole);
     if (!all_digits)
-        throw input_error("Not an offset: " + quoted(whole));
+        throw input_error(not_one);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, base);
     if (error == std::errc::result_out_of_range)
-        throw input_error("Offset too large: " + quoted(whole));
+        throw input_error(std::string(kind.capitalised) + " too large: " + quoted(whole));
     if (error != std::errc{} || end != number.data() + number.size())
-        throw input_error("Not an offset: " + quoted(whole));
+        throw input_error(not_one);
     return value;
+}
+
+// The offset `text` names (see parse_offset); `name` starts the messages about it
+// ("Offset", "First byte") and `blank` is the message for a text without one.
+std::int64_t offset_in_file(std::string_view text, std::int64_t cursor, std::int64_t file_size, const char* name,
+                            const char* blank)
+{
+    const std::string_view whole = trimmed(text);
+    if (whole.empty())
+        throw input_error(blank);
+    const char sign = whole.front();
+    if (sign != '+' && sign != '-') {
+        const std::int64_t offset = parse_count(whole, whole);
+        if (offset >= file_size)
+            outside(name, std::to_string(offset), file_size);
+        return offset;
+    }
+    const std::int64_t distance = parse_count(whole.substr(1), whole);
+    std::int64_t offset = 0;
+    const bool overflow = sign == '+' ? __builtin_add_overflow(cursor, distance, &offset)
+                                      : __builtin_sub_overflow(cursor, distance, &offset);
+    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + std::to_string(distance);
+    if (overflow)
+        outside(name, sum, file_size);
+    if (offset < 0 || offset >= file_size)
+        outside(name, std::to_string(offset) + " (" + sum + ")", file_size);
+    return offset;
 }
 
 }  // namespace
@@ -141,26 +179,35 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
 
 std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64_t file_size)
 {
-    const std::string_view whole = trimmed(text);
-    if (whole.empty())
-        throw input_error("No offset given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\"");
-    const char sign = whole.front();
-    if (sign != '+' && sign != '-') {
-        const std::int64_t offset = parse_count(whole, whole);
-        if (offset >= file_size)
-            outside(std::to_string(offset), file_size);
-        return offset;
+    return offset_in_file(text, cursor, file_size, "Offset",
+                          "No offset given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\"");
+}
+
+byte_range parse_range(std::string_view from, std::string_view to_or_length, bool is_length, std::int64_t cursor,
+                       std::int64_t file_size)
+{
+    const std::int64_t first =
+        offset_in_file(from, cursor, file_size, "First byte",
+                       "No first byte given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\"");
+    if (!is_length) {
+        const std::int64_t last =
+            offset_in_file(to_or_length, cursor, file_size, "Last byte",
+                           "No last byte given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\"");
+        if (last < first)
+            throw input_error("Last byte " + std::to_string(last) + " is before the first byte " +
+                              std::to_string(first));
+        return {first, last - first + 1};
     }
-    const std::int64_t distance = parse_count(whole.substr(1), whole);
-    std::int64_t offset = 0;
-    const bool overflow = sign == '+' ? __builtin_add_overflow(cursor, distance, &offset)
-                                      : __builtin_sub_overflow(cursor, distance, &offset);
-    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + std::to_string(distance);
-    if (overflow)
-        outside(sum, file_size);
-    if (offset < 0 || offset >= file_size)
-        outside(std::to_string(offset) + " (" + sum + ")", file_size);
-    return offset;
+    const std::string_view whole = trimmed(to_or_length);
+    if (whole.empty())
+        throw input_error("No length given: type a number of bytes, e.g. \"256\" or \"0x100\"");
+    const std::int64_t length = parse_count(whole, whole, length_kind);
+    if (length == 0)
+        throw input_error("Length 0 selects nothing: type a number of bytes from 1");
+    if (length > file_size - first)
+        throw input_error("Length " + std::to_string(length) + " from byte " + std::to_string(first) +
+                          " runs past the end of the file (" + size_text(file_size) + ")");
+    return {first, length};
 }
 
 }  // namespace vantrel

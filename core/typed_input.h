@@ -1,11 +1,13 @@
 #pragma once
-// The texts the user types for "find" (a hex pattern) and "go to" (an offset). A
-// text that says nothing usable throws input_error, whose English message quotes
-// the bad part, for the error box.
+// The texts the user types for "find" (a hex pattern), "go to" (an offset) and
+// "select" (a range). A text that says nothing usable throws input_error, whose
+// English message quotes the bad part, for the error box.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "core/byte_range.h"
 
 namespace vantrel {
 
@@ -21,5 +23,15 @@ namespace vantrel {
 // the cursor ("+16", "-0x10"). Spaces and tabs around it do not count. An offset
 // outside the file is refused with a message that gives the file's size.
 [[nodiscard]] std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64_t file_size);
+
+// The range of a file of `file_size` bytes whose cursor is on byte `cursor` that
+// "select" names: from the byte `from` names to the one `to_or_length` names,
+// both included, or, when `is_length`, `to_or_length` bytes from `from`. Offsets
+// are written as for parse_offset (relative ones counted from the cursor); a
+// length in decimal or after "0x", without a sign. Refused: a byte outside the
+// file, a last byte before the first, a length of 0 or one that runs past the end
+// of the file, and text that is not such a number.
+[[nodiscard]] byte_range parse_range(std::string_view from, std::string_view to_or_length, bool is_length,
+                                     std::int64_t cursor, std::int64_t file_size);
 
 }  // namespace vantrel

@@ -4,9 +4,10 @@
 # file for the key walk) in a temporary folder, runs everything, prints one
 # table and a PASS/FAIL line per target, and removes the files. Exits non-zero
 # when a target fails or a step cannot run.
-#   scripts/bench.sh            the whole run (about 8 minutes on 2 cores)
+#   scripts/bench.sh            the whole run (about 12 minutes on 2 cores)
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 #   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
+#   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/build.sh bench
@@ -62,6 +63,31 @@ run_search_bench() {
     rm -f "$work/search-1GiB"
 }
 
+# run_checksum_bench: the copy of 16 MiB as hex against xxd -p, the checksums of
+# 1 GiB of random bytes (written for the run and read once so that it is in the
+# page cache, removed after) against sha256sum, xxhsum -H3 and the bare reads with
+# crc32_z, and of the sparse files (100 GiB; 8 GiB against the same tools) with the
+# bytes they read and the memory they add. Leaves checksum.txt in $work.
+run_checksum_bench() {
+    local avail_kib checksum_repetitions=5
+    [ -z "${BENCH_QUICK:-}" ] || checksum_repetitions=2
+    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+    if [ "$avail_kib" -lt 1258291 ]; then
+        echo "bench.sh: only ${avail_kib} KiB free in $work; the checksums need 1.2 GiB" >&2
+        exit 1
+    fi
+    echo "measuring the copy and the checksums (16 MiB, 1 GiB of random bytes, sparse files of 8 and 100 GiB)" >&2
+    head -c 1073741824 /dev/urandom >"$work/checksum-1GiB"
+    head -c 16777216 /dev/urandom >"$work/copy-16MiB"
+    head -c 2097152 /dev/urandom >"$work/checksum-2MiB"
+    make_file checksum-8GiB 8589934592
+    cat "$work/checksum-1GiB" "$work/copy-16MiB" >/dev/null
+    build-bench/bench/vantrel_checksum_bench --random="$work/checksum-1GiB" --copy="$work/copy-16MiB" \
+        --sparse="$work/100GiB" --sparse8="$work/checksum-8GiB" --dense="$work/checksum-2MiB" \
+        --repetitions="$checksum_repetitions" >"$work/checksum.txt"
+    rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
+}
+
 labels=(1KB 100MiB 2GiB-1 100GiB)
 sizes=(1024 104857600 2147483647 107374182400)
 for i in "${!labels[@]}"; do make_file "${labels[$i]}" "${sizes[$i]}"; done
@@ -76,6 +102,12 @@ if [ -n "${SEARCH_ONLY:-}" ]; then
     run_search_bench
     echo >&2
     python3 bench/report.py "$work" --search-only
+    exit
+fi
+if [ -n "${CHECKSUM_ONLY:-}" ]; then
+    run_checksum_bench
+    echo >&2
+    python3 bench/report.py "$work" --checksum-only
     exit
 fi
 
@@ -119,6 +151,7 @@ for i in range(100000):
 rm -rf "$work/dialog-100k"
 
 run_search_bench
+run_checksum_bench
 
 echo >&2
 IFS=,

@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,22 @@ void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t o
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
         fail("ftruncate");
     write_all_at(fd, bytes.data(), bytes.size(), offset);
+    ::close(fd);
+}
+
+void write_fixture_runs(const std::string& path, std::int64_t size,
+                        const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, bool dense)
+{
+    const int fd = create(path);
+    if (dense) {
+        const std::vector<std::uint8_t> zeros(1 << 20);
+        for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(zeros.size()))
+            write_all_at(fd, zeros.data(), static_cast<std::size_t>(std::min<std::int64_t>(1 << 20, size - at)), at);
+    } else if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        fail("ftruncate");
+    }
+    for (const auto& [from, to] : runs)
+        write_fixture_range(fd, from, to);
     ::close(fd);
 }
 

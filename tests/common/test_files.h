@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -57,6 +58,10 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // Creates `path` sparse with `size` bytes (ftruncate), then writes `bytes` at `offset`.
 void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t offset,
                       const std::vector<std::uint8_t>& bytes);
+// Writes `path` with `size` bytes: fixture bytes in each run [from, to) and a hole
+// elsewhere (dense: the whole file written, zeros between the runs).
+void write_fixture_runs(const std::string& path, std::int64_t size,
+                        const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, bool dense = false);
 // A listening UNIX socket at `path`; its descriptor, or -1 when it cannot be made.
 [[nodiscard]] int listen_at(const std::string& path);
 

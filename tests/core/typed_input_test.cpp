@@ -152,5 +152,79 @@ const std::vector<offset_row> offset_rows = {
 INSTANTIATE_TEST_SUITE_P(Table, OffsetInput, testing::ValuesIn(offset_rows),
                          [](const testing::TestParamInfo<offset_row>& info) { return info.param.name; });
 
+struct range_row {
+    const char* name;
+    std::string from;
+    std::string to_or_length;
+    bool is_length;
+    std::int64_t cursor;
+    std::int64_t file_size;
+    std::string expected;  // "first+length", or the error
+};
+
+class RangeInput : public testing::TestWithParam<range_row> {};
+
+TEST_P(RangeInput, GivesTheRangeOrSaysWhatIsWrong)
+{
+    const range_row& row = GetParam();
+    EXPECT_EQ(result_of([&] {
+                  const byte_range r = parse_range(row.from, row.to_or_length, row.is_length, row.cursor, row.file_size);
+                  return std::to_string(r.first) + "+" + std::to_string(r.length);
+              }),
+              row.expected);
+}
+
+constexpr bool to = false;
+constexpr bool length = true;
+
+const std::vector<range_row> range_rows = {
+    {"to", "10", "19", to, 0, 1000, "10+10"},
+    {"to_the_same_byte", "10", "10", to, 0, 1000, "10+1"},
+    {"whole_file", "0", "999", to, 0, 1000, "0+1000"},
+    {"hex_both", "0x10", "0x1F", to, 0, 1000, "16+16"},
+    {"relative_both", "-0x10", "+15", to, 100, 1000, "84+32"},
+    {"spaces_around", " 10\t", "\t 19 ", to, 0, 1000, "10+10"},
+    {"length", "10", "10", length, 0, 1000, "10+10"},
+    {"hex_length", "0x100", "0x100", length, 0, 1000, "256+256"},
+    {"length_to_the_end", "990", "10", length, 0, 1000, "990+10"},
+    {"one_byte", "+0", "1", length, 999, 1000, "999+1"},
+    {"past_4_gib", "0x100000000", "0x80000000", length, 0, 549755813888, "4294967296+2147483648"},
+    {"all_of_512_gib", "0", "549755813888", length, 0, 549755813888, "0+549755813888"},
+    {"to_before_from", "20", "19", to, 0, 1000, "error: Last byte 19 is before the first byte 20"},
+    {"from_outside", "1000", "1000", to, 0, 1000,
+     "error: First byte 1000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"to_outside", "10", "1000", to, 0, 1000,
+     "error: Last byte 1000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"to_relative_outside", "10", "+901", to, 100, 1000,
+     "error: Last byte 1001 (100 + 901) is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"from_relative_before_the_start", "-101", "5", to, 100, 1000,
+     "error: First byte -1 (100 - 101) is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"from_outside_with_a_length", "1000", "1", length, 0, 1000,
+     "error: First byte 1000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"length_past_the_end", "990", "11", length, 0, 1000,
+     "error: Length 11 from byte 990 runs past the end of the file (1000 bytes, offsets 0 to 999)"},
+    {"largest_length", "1", "9223372036854775807", length, 0, 1000,
+     "error: Length 9223372036854775807 from byte 1 runs past the end of the file (1000 bytes, offsets 0 to 999)"},
+    {"length_0", "10", "0", length, 0, 1000, "error: Length 0 selects nothing: type a number of bytes from 1"},
+    {"hex_length_0", "10", "0x0", length, 0, 1000, "error: Length 0 selects nothing: type a number of bytes from 1"},
+    {"empty_file", "0", "1", length, 0, 0, "error: First byte 0 is outside the file (0 bytes)"},
+    {"no_from", "", "10", to, 0, 1000,
+     "error: No first byte given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\""},
+    {"no_to", "10", " ", to, 0, 1000,
+     "error: No last byte given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\""},
+    {"no_length", "10", "", length, 0, 1000,
+     "error: No length given: type a number of bytes, e.g. \"256\" or \"0x100\""},
+    {"from_not_a_number", "ten", "19", to, 0, 1000, "error: Not an offset: \"ten\""},
+    {"to_not_a_number", "10", "1 9", to, 0, 1000, "error: Not an offset: \"1 9\""},
+    {"length_not_a_number", "10", "12a", length, 0, 1000, "error: Not a length: \"12a\""},
+    {"length_with_a_sign", "10", "+5", length, 0, 1000, "error: Not a length: \"+5\""},
+    {"negative_length", "10", "-5", length, 0, 1000, "error: Not a length: \"-5\""},
+    {"length_too_large", "10", "99999999999999999999", length, 0, 1000,
+     "error: Length too large: \"99999999999999999999\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RangeInput, testing::ValuesIn(range_rows),
+                         [](const testing::TestParamInfo<range_row>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace vantrel

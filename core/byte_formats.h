@@ -1,0 +1,48 @@
+#pragma once
+// The text forms a copy of bytes takes: hex, a C array, a Python bytes literal,
+// base64, and the bytes read as text (a single-byte code page, or UTF-8). Each is
+// a pure function of the bytes, giving UTF-8, and takes well under a second for
+// 16 MiB (copy_limit). Reading the bytes of a selection is read_range
+// (byte_range.h).
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vantrel {
+
+// "DE AD BE EF": two capital hex digits a byte, one space between bytes.
+[[nodiscard]] std::string hex_with_spaces(std::span<const std::uint8_t> bytes);
+
+// "DEADBEEF": two capital hex digits a byte.
+[[nodiscard]] std::string hex_joined(std::span<const std::uint8_t> bytes);
+
+// A C array named data, laid out as `xxd -i` lays one out (12 bytes a line, two
+// spaces in front), with its size in the brackets and a newline at the end:
+//   unsigned char data[13] = {
+//     0xde, 0xad, 0xbe, 0xef, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+//     0x08
+//   };
+[[nodiscard]] std::string c_array(std::span<const std::uint8_t> bytes);
+
+// The bytes as Python writes a bytes object (its repr): b'...', printable ASCII
+// as itself, \\, \t, \n and \r escaped, every other byte \xNN in lower case; in
+// double quotes when the bytes hold a ' and no ", in single quotes (with \')
+// otherwise.
+[[nodiscard]] std::string python_bytes(std::span<const std::uint8_t> bytes);
+
+// Base64 with the standard alphabet and "=" padding, in one line.
+[[nodiscard]] std::string base64(std::span<const std::uint8_t> bytes);
+
+// The bytes read in a single-byte code page whose character for byte b is
+// characters[b] (U+FFFD where the code page leaves b undefined; a value that is no
+// Unicode character gives U+FFFD too).
+[[nodiscard]] std::string code_page_text(std::span<const std::uint8_t> bytes,
+                                         std::span<const char32_t, 256> characters);
+
+// The bytes read as UTF-8: valid sequences as they are, each maximal subpart of an
+// invalid one replaced by one U+FFFD, as Unicode recommends and Qt, ICU and the
+// browsers do. Overlong forms, surrogates and values past U+10FFFF are invalid.
+[[nodiscard]] std::string utf8_text(std::span<const std::uint8_t> bytes);
+
+}  // namespace vantrel
