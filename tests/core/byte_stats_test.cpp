@@ -7,19 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bin_printers.h"
+
 namespace vantrel {
-
-void PrintTo(bin_class kind, std::ostream* os)
-{
-    const char* names[] = {"hole", "zeros", "high_entropy", "text", "low_entropy"};
-    *os << names[static_cast<int>(kind)];
-}
-
-void PrintTo(const bin_summary& s, std::ostream* os)
-{
-    PrintTo(s.kind, os);
-    *os << ", " << s.bits_per_byte << " bits, " << s.hole_bytes << " hole bytes, " << s.data_counted << " counted";
-}
 
 namespace {
 
