@@ -62,10 +62,10 @@ enum class bin_class : std::uint8_t {
 // code, an x86-64 program, gzip, xz, PNG and JPEG files, /dev/urandom) in blocks
 // of 256 bytes to 64 KiB:
 //
-// - Random and compressed bytes come near 8 bits per byte over 64 KiB, and 7.2 to
-//   7.3 over 256 bytes (the fewer the bytes, the fewer values occur); machine code
-//   stays under 6.3, text under 5.1. So a count of 256 bytes or more is high
-//   entropy from 7.0 bits. A smaller count n cannot show more than log2(n) bits,
+// - Random and compressed bytes come near 8 bits per byte over 64 KiB, and to
+//   about 7.2 over 256 bytes, 7.05 at the least (the fewer the bytes, the fewer
+//   values occur); machine code stays under 6.3, text under 5.1. So a count of
+//   256 bytes or more is high entropy from 7.0 bits. A smaller count n cannot show more than log2(n) bits,
 //   so it needs 7/8 of that: 5.25 bits for 64 bytes, where random bytes still
 //   show 5.5 and text under 4.9. Under 64 bytes text can look as varied as random
 //   bytes, so so few are never called high entropy.

@@ -37,9 +37,9 @@ int map_bins::bin_of(std::int64_t offset) const
     if (offset < 0 || offset >= size_)
         throw std::invalid_argument("offset " + std::to_string(offset) + " outside a map of " +
                                     std::to_string(size_) + " bytes");
-    // The last bin that starts at the offset or before it.
-    const auto bins = std::views::iota(1, count_);
-    return *std::ranges::partition_point(bins, [&](int bin) { return first(bin) <= offset; }) - 1;
+    // The first bin that ends past the offset: the last one does.
+    const auto bins = std::views::iota(0, count_);
+    return *std::ranges::partition_point(bins, [&](int bin) { return end(bin) <= offset; });
 }
 
 std::int64_t sample_per_bin(const map_bins& bins)
