@@ -60,8 +60,8 @@ std::int64_t read_end_from(std::int64_t at, std::int64_t limit)
     return std::min(limit, (at / read_size + 1) * read_size);
 }
 
-// What every map job holds: the reader and its extents, the stop token, the
-// progress and where it is told against.
+// What every map job holds: the file's size, the stop token, the progress to tell,
+// and the reader with the extents it asks about holes.
 class job_base {
 public:
     job_base(int fd, std::int64_t size, std::stop_token stop, const job_progress& progress)
