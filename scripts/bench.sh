@@ -8,6 +8,7 @@
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 #   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
 #   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
+#   MAP_ONLY=1 scripts/bench.sh      the file map's figures alone (about half a minute)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/build.sh bench
@@ -86,6 +87,25 @@ run_checksum_bench() {
         --sparse="$work/100GiB" --sparse8="$work/checksum-8GiB" --dense="$work/checksum-2MiB" \
         --repetitions="$checksum_repetitions" >"$work/checksum.txt"
     rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
+# run_map_bench: the file map's first picture and refinement over 1 GiB of random
+# bytes (written for the run and read once so that it is in the page cache,
+# removed after) and over the 100 GiB sparse file, the refinement against the
+# same reads with a plain histogram, and the memory a map adds. Leaves map.txt in
+# $work.
+run_map_bench() {
+    local avail_kib map_repetitions=5
+    [ -z "${BENCH_QUICK:-}" ] || map_repetitions=2
+    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+    if [ "$avail_kib" -lt 1258291 ]; then
+        echo "bench.sh: only ${avail_kib} KiB free in $work; the file map needs 1.2 GiB" >&2
+        exit 1
+    fi
+    echo "measuring the file map (1 GiB of random bytes, the 100 GiB sparse file)" >&2
+    head -c 1073741824 /dev/urandom >"$work/map-1GiB"
+    cat "$work/map-1GiB" >/dev/null
+    build-bench/bench/vantrel_map_bench --dense="$work/map-1GiB" --sparse="$work/100GiB" \
+        --repetitions="$map_repetitions" >"$work/map.txt"
+    rm -f "$work/map-1GiB"
 }
 
 labels=(1KB 100MiB 2GiB-1 100GiB)
@@ -108,6 +128,10 @@ if [ -n "${CHECKSUM_ONLY:-}" ]; then
     run_checksum_bench
     echo >&2
     python3 bench/report.py "$work" --checksum-only
+if [ -n "${MAP_ONLY:-}" ]; then
+    run_map_bench
+    echo >&2
+    python3 bench/report.py "$work" --map-only
     exit
 fi
 
@@ -152,6 +176,7 @@ rm -rf "$work/dialog-100k"
 
 run_search_bench
 run_checksum_bench
+run_map_bench
 
 echo >&2
 IFS=,
