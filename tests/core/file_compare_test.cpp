@@ -316,6 +316,11 @@ const std::vector<pair_row> pair_rows = {
      0, 0},
     {"hole_in_b_against_zeros", patched(dense(32768), {filled(8192, 8192, 0x00)}), with_hole_in_the_middle(), 4096, -1,
      0, 0},
+    // Hole, data, hole: each hole's zeros are zeros, not the data read between them.
+    {"holes_around_data_in_a_against_zeros", {12288, {{4096, 8192}}, {}},
+     patched(dense(12288), {filled(0, 4096, 0x00), filled(8192, 4096, 0x00)}), 4096, -1, 0, 0},
+    {"holes_around_data_in_b_against_zeros", patched(dense(12288), {filled(0, 4096, 0x00), filled(8192, 4096, 0x00)}),
+     {12288, {{4096, 8192}}, {}}, 4096, -1, 0, 0},
     {"hole_in_a_against_data", with_hole_in_the_middle(), data_over_the_middle(), 4096, 8192, 8092, 2},
     {"hole_in_b_against_data", data_over_the_middle(), with_hole_in_the_middle(), 4096, 8192, 8092, 2},
     {"hole_in_b_against_data_reads_of_1000", data_over_the_middle(), with_hole_in_the_middle(), 1000, 8192, 8092, 2},
