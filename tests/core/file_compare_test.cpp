@@ -94,9 +94,9 @@ void write_spec(const std::string& path, const file_spec& spec)
                   static_cast<ssize_t>(content.size()));
     };
     for (const auto& [from, to] : spec.runs) {
-        bytes run;
+        bytes run(static_cast<std::size_t>(to - from));
         for (std::int64_t k = from; k < to; ++k)
-            run.push_back(test::fixture_byte(k));
+            run[static_cast<std::size_t>(k - from)] = test::fixture_byte(k);
         write_at(from, run);
     }
     for (const written& w : spec.patches)
