@@ -169,7 +169,8 @@ void write_random_file(const std::string& path, std::int64_t size,
     mapped_block block(job_read_size);
     random_bytes random(42);
     for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(block.size())) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(block.size())));
+        const auto n =
+            static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(block.size())));
         random.fill(block.data(), n);
         if (edit)
             edit(block.data(), n, at);
@@ -390,9 +391,8 @@ int main(int argc, char** argv)
         const open_file b(path_b);
         (void)bare_loop(a, b);  // both files in the page cache
         compare_summary counted;
-        std::printf("count_rss_growth_kib=%lld\n", static_cast<long long>(rss_growth_kib([&] {
-                        counted = summarize_comparison({pair_of(a, b)});
-                    })));
+        std::printf("count_rss_growth_kib=%lld\n",
+                    static_cast<long long>(rss_growth_kib([&] { counted = summarize_comparison({pair_of(a, b)}); })));
         if (counted.differing_bytes != large_size / 2 || counted.differing_runs != large_size / 2)
             fail("the count of the pair that differs in every other byte is wrong");
         std::printf("count_differing_bytes=%lld\ncount_differing_runs=%lld\n",
@@ -483,8 +483,8 @@ int main(int argc, char** argv)
         std::map<std::string, std::vector<double>> cpu;
         std::map<std::string, std::vector<double>> wall;
         for (int r = 0; r < 50 * repetitions; ++r) {
-            for (const auto& [name, a, b, expected] :
-                 {std::tuple{"sparse", &sa, &sb, sparse_last_data_byte}, std::tuple{"dense", &da, &db, dense_size - 1}}) {
+            for (const auto& [name, a, b, expected] : {std::tuple{"sparse", &sa, &sb, sparse_last_data_byte},
+                                                       std::tuple{"dense", &da, &db, dense_size - 1}}) {
                 const timing t = measure([&] {
                     if (next_difference(*a, *b).offset != expected)
                         fail("a short scan missed its difference");

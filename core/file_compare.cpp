@@ -422,14 +422,12 @@ void require_block_size(std::size_t block_size)
 
 }  // namespace
 
-difference_result find_difference(const difference_request& request, std::stop_token stop,
-                                  const job_progress& progress)
+difference_result find_difference(const difference_request& request, std::stop_token stop, const job_progress& progress)
 {
     return detail::find_difference_in_blocks(request, job_read_size, std::move(stop), progress);
 }
 
-compare_summary summarize_comparison(const summary_request& request, std::stop_token stop,
-                                     const job_progress& progress)
+compare_summary summarize_comparison(const summary_request& request, std::stop_token stop, const job_progress& progress)
 {
     return detail::summarize_in_blocks(request, job_read_size, std::move(stop), progress);
 }

@@ -294,8 +294,7 @@ const std::vector<pair_row> pair_rows = {
      4},
     // Reads of one 256-byte page: a run over a page's edge, the pair's last 32 bytes.
     {"around_page_edges", dense(20000),
-     patched(dense(20000), {flipped(255, 2), flipped(511, 1), flipped(1024, 1), flipped(19968, 32)}), 256, 255, 36,
-     4},
+     patched(dense(20000), {flipped(255, 2), flipped(511, 1), flipped(1024, 1), flipped(19968, 32)}), 256, 255, 36, 4},
     {"reads_of_7_bytes", dense(300), patched(dense(300), {flipped(6, 1), flipped(7, 1), flipped(100, 20)}), 7, 6, 22,
      2},
     {"b_longer", dense(10000), dense(10300), 4096, 10000, 300, 1},
@@ -306,30 +305,65 @@ const std::vector<pair_row> pair_rows = {
     {"b_empty", dense(5000), dense(0), 4096, 0, 5000, 1},
     {"both_empty", dense(0), dense(0), 4096, -1, 0, 0},
     // Data at [0, 4096) and [32768, 36864) of 65536 bytes.
-    {"same_holes_equal", {65536, {{0, 4096}, {32768, 36864}}, {}}, {65536, {{0, 4096}, {32768, 36864}}, {}}, 4096, -1,
-     0, 0},
-    {"same_holes_different", {65536, {{0, 4096}, {32768, 36864}}, {}},
-     {65536, {{0, 4096}, {32768, 36864}}, {flipped(0, 1), flipped(36863, 1)}}, 4096, 0, 2, 2},
-    {"same_holes_b_longer", {65536, {{0, 4096}, {32768, 36864}}, {}}, {70000, {{0, 4096}, {32768, 36864}}, {}}, 4096,
-     65536, 4464, 1},
+    {"same_holes_equal",
+     {65536, {{0, 4096}, {32768, 36864}}, {}},
+     {65536, {{0, 4096}, {32768, 36864}}, {}},
+     4096,
+     -1,
+     0,
+     0},
+    {"same_holes_different",
+     {65536, {{0, 4096}, {32768, 36864}}, {}},
+     {65536, {{0, 4096}, {32768, 36864}}, {flipped(0, 1), flipped(36863, 1)}},
+     4096,
+     0,
+     2,
+     2},
+    {"same_holes_b_longer",
+     {65536, {{0, 4096}, {32768, 36864}}, {}},
+     {70000, {{0, 4096}, {32768, 36864}}, {}},
+     4096,
+     65536,
+     4464,
+     1},
     {"hole_in_a_against_zeros", with_hole_in_the_middle(), patched(dense(32768), {filled(8192, 8192, 0x00)}), 4096, -1,
      0, 0},
     {"hole_in_b_against_zeros", patched(dense(32768), {filled(8192, 8192, 0x00)}), with_hole_in_the_middle(), 4096, -1,
      0, 0},
     // Hole, data, hole: each hole's zeros are zeros, not the data read between them.
-    {"holes_around_data_in_a_against_zeros", {12288, {{4096, 8192}}, {}},
-     patched(dense(12288), {filled(0, 4096, 0x00), filled(8192, 4096, 0x00)}), 4096, -1, 0, 0},
-    {"holes_around_data_in_b_against_zeros", patched(dense(12288), {filled(0, 4096, 0x00), filled(8192, 4096, 0x00)}),
-     {12288, {{4096, 8192}}, {}}, 4096, -1, 0, 0},
+    {"holes_around_data_in_a_against_zeros",
+     {12288, {{4096, 8192}}, {}},
+     patched(dense(12288), {filled(0, 4096, 0x00), filled(8192, 4096, 0x00)}),
+     4096,
+     -1,
+     0,
+     0},
+    {"holes_around_data_in_b_against_zeros",
+     patched(dense(12288), {filled(0, 4096, 0x00), filled(8192, 4096, 0x00)}),
+     {12288, {{4096, 8192}}, {}},
+     4096,
+     -1,
+     0,
+     0},
     {"hole_in_a_against_data", with_hole_in_the_middle(), data_over_the_middle(), 4096, 8192, 8092, 2},
     {"hole_in_b_against_data", data_over_the_middle(), with_hole_in_the_middle(), 4096, 8192, 8092, 2},
     {"hole_in_b_against_data_reads_of_1000", data_over_the_middle(), with_hole_in_the_middle(), 1000, 8192, 8092, 2},
     // A's hole [4096, 12288) against B's 0x11; both holes at [8192, 12288); A's 0x22
     // against B's hole [12288, 16384).
-    {"overlapping_holes", {20480, {{0, 4096}, {12288, 20480}}, {filled(12288, 4096, 0x22)}},
-     {20480, {{0, 8192}, {16384, 20480}}, {filled(4096, 4096, 0x11)}}, 4096, 4096, 8192, 2},
-    {"overlapping_holes_reads_of_3000", {20480, {{0, 4096}, {12288, 20480}}, {filled(12288, 4096, 0x22)}},
-     {20480, {{0, 8192}, {16384, 20480}}, {filled(4096, 4096, 0x11)}}, 3000, 4096, 8192, 2},
+    {"overlapping_holes",
+     {20480, {{0, 4096}, {12288, 20480}}, {filled(12288, 4096, 0x22)}},
+     {20480, {{0, 8192}, {16384, 20480}}, {filled(4096, 4096, 0x11)}},
+     4096,
+     4096,
+     8192,
+     2},
+    {"overlapping_holes_reads_of_3000",
+     {20480, {{0, 4096}, {12288, 20480}}, {filled(12288, 4096, 0x22)}},
+     {20480, {{0, 8192}, {16384, 20480}}, {filled(4096, 4096, 0x11)}},
+     3000,
+     4096,
+     8192,
+     2},
     {"every_other_byte", dense(5000), patched(dense(5000), {every_odd_byte_flipped(0, 5000)}), 1000, 1, 2500, 2500},
     {"every_byte", dense(5000), patched(dense(5000), {flipped(0, 5000)}), 1000, 0, 5000, 1},
     // Reads of 2 MiB.
@@ -589,8 +623,9 @@ TEST_P(CompareRun, AFileThatShrinksIsReadBeyondItsEnd)
 {
     const file_pair pair(dir, dense(8 * MiB), dense(8 * MiB));
     const auto shrink = [&](std::int64_t, std::int64_t) { ASSERT_EQ(::truncate(pair.path_b().c_str(), 3 * MiB), 0); };
-    EXPECT_EQ(describe(io_error_of([&] { (void)pair.find(GetParam(), far_start(8 * MiB), job_read_size, {}, shrink); })),
-              "100 Read beyond end of file");
+    EXPECT_EQ(
+        describe(io_error_of([&] { (void)pair.find(GetParam(), far_start(8 * MiB), job_read_size, {}, shrink); })),
+        "100 Read beyond end of file");
 }
 
 TEST_P(CompareRun, AFileThatShrankInItsHoleIsReadBeyondItsEnd)
@@ -644,9 +679,9 @@ TEST_F(SummaryRun, ReportsProgressReadByRead)
     // 5 MiB of A against 4 MiB of B: reads of 2 and 2 MiB, then B's missing MiB.
     const file_pair pair(dir, dense(5 * MiB), dense(4 * MiB));
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    const compare_summary s = pair.summary(0, INT64_MAX, job_read_size, {}, [&](std::int64_t covered, std::int64_t total) {
-        reports.emplace_back(covered, total);
-    });
+    const compare_summary s =
+        pair.summary(0, INT64_MAX, job_read_size, {},
+                     [&](std::int64_t covered, std::int64_t total) { reports.emplace_back(covered, total); });
     EXPECT_EQ(figures(s), "different, first 4194304, 1048576 bytes, 1 runs");
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
         {2097152, 5242880}, {4194304, 5242880}, {5242880, 5242880}};
@@ -744,8 +779,8 @@ struct read_row {
 
 // Of a 1,000-byte file.
 const std::vector<read_row> read_rows = {
-    {"first_page", 0, 256, 256},      {"a_page_inside", 512, 256, 256}, {"last_page_short", 768, 256, 232},
-    {"one_last_byte", 999, 256, 1},   {"at_the_end", 1000, 256, 0},     {"past_the_end", 5000, 256, 0},
+    {"first_page", 0, 256, 256},    {"a_page_inside", 512, 256, 256}, {"last_page_short", 768, 256, 232},
+    {"one_last_byte", 999, 256, 1}, {"at_the_end", 1000, 256, 0},     {"past_the_end", 5000, 256, 0},
     {"nothing_wanted", 10, 0, 0},
 };
 
