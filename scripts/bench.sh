@@ -9,9 +9,15 @@
 #   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
 #   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
 #   MAP_ONLY=1 scripts/bench.sh      the file map's figures alone (about half a minute)
+#   COMPARE_ONLY=1 scripts/bench.sh  the comparison of two files alone, built without the window
+#                                    (preset "bench-core"; about a minute, 2.1 GiB free in the temp folder)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/build.sh bench
+if [ -n "${COMPARE_ONLY:-}" ]; then
+    scripts/build.sh bench-core
+else
+    scripts/build.sh bench
+fi
 bench=build-bench/bench/vantrel_bench
 drive=build-bench/bench/vantrel_drive
 export QT_QPA_PLATFORM=offscreen
@@ -87,6 +93,8 @@ run_checksum_bench() {
         --sparse="$work/100GiB" --sparse8="$work/checksum-8GiB" --dense="$work/checksum-2MiB" \
         --repetitions="$checksum_repetitions" >"$work/checksum.txt"
     rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
+}
+
 # run_map_bench: the file map's first picture and refinement over 1 GiB of random
 # bytes (written for the run and read once so that it is in the page cache,
 # removed after) and over the 100 GiB sparse file, the refinement against the
@@ -108,6 +116,22 @@ run_map_bench() {
     rm -f "$work/map-1GiB"
 }
 
+# run_compare_bench PROGRAM: the comparison of two files over the 1 GiB pairs the
+# program writes in $work (identical, one byte apart at 512 MiB, every other byte
+# apart) against a bare loop and cmp, and over two 100 GiB sparse files against a
+# dense pair of 2 MiB; it removes its files. Leaves compare.txt in $work.
+run_compare_bench() {
+    local avail_kib compare_repetitions=5
+    [ -z "${BENCH_QUICK:-}" ] || compare_repetitions=3
+    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+    if [ "$avail_kib" -lt 2202010 ]; then
+        echo "bench.sh: only ${avail_kib} KiB free in $work; the comparison needs 2.1 GiB" >&2
+        exit 1
+    fi
+    echo "measuring the comparison of two files (two 1 GiB files, two 100 GiB sparse files)" >&2
+    "$1" --work="$work" --repetitions="$compare_repetitions" >"$work/compare.txt"
+}
+
 labels=(1KB 100MiB 2GiB-1 100GiB)
 sizes=(1024 104857600 2147483647 107374182400)
 for i in "${!labels[@]}"; do make_file "${labels[$i]}" "${sizes[$i]}"; done
@@ -116,6 +140,13 @@ used_kib=$(du -sk "$work" | cut -f1)
 if [ "$used_kib" -gt 65536 ]; then
     echo "bench.sh: the files take ${used_kib} KiB: this file system does not keep them sparse" >&2
     exit 1
+fi
+
+if [ -n "${COMPARE_ONLY:-}" ]; then
+    run_compare_bench build-bench-core/bench/vantrel_compare_bench
+    echo >&2
+    python3 bench/report.py "$work" --compare-only
+    exit
 fi
 
 if [ -n "${SEARCH_ONLY:-}" ]; then
@@ -128,6 +159,8 @@ if [ -n "${CHECKSUM_ONLY:-}" ]; then
     run_checksum_bench
     echo >&2
     python3 bench/report.py "$work" --checksum-only
+    exit
+fi
 if [ -n "${MAP_ONLY:-}" ]; then
     run_map_bench
     echo >&2
@@ -177,6 +210,7 @@ rm -rf "$work/dialog-100k"
 run_search_bench
 run_checksum_bench
 run_map_bench
+run_compare_bench build-bench/bench/vantrel_compare_bench
 
 echo >&2
 IFS=,

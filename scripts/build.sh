@@ -8,6 +8,7 @@ preset="${1:-default}"
 case "$preset" in
     default | asan | ci) extra=(test) ;;
     bench | fuzz | valgrind | package) extra=("$preset") ;;
+    bench-core) extra=(bench) ;;
     *) extra=() ;;
 esac
 scripts/install-deps.sh build "${extra[@]}"
