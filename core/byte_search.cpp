@@ -18,7 +18,7 @@ class search {
 public:
     search(const byte_pattern& pattern, const search_request& request, std::stop_token stop,
            const search_progress& progress)
-        : matcher_(pattern),
+        : matcher_(pattern, stop),
           zeros_match_(pattern.matches_zeros()),
           length_(static_cast<std::int64_t>(pattern.length())),
           size_(std::max<std::int64_t>(request.file_size, 0)),
@@ -33,6 +33,8 @@ public:
 
     search_result forward()
     {
+        if (matcher_.stopped())
+            return cancelled();
         std::int64_t at = std::max<std::int64_t>(start_, 0);  // the first start not yet decided
         origin_ = at;
         total_ = std::max<std::int64_t>(size_ - at, 0);
@@ -63,6 +65,8 @@ public:
 
     search_result backward()
     {
+        if (matcher_.stopped())
+            return cancelled();
         std::int64_t at = std::min(start_, size_ - length_);  // the last start not yet decided
         if (at < 0)
             return not_found();
