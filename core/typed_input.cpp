@@ -1,6 +1,7 @@
 #include "core/typed_input.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -35,17 +36,22 @@ bool has_hex_prefix(std::string_view token)
     return token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
 }
 
-// `part` in quotes for a message; a long one cut (at a character boundary of
-// UTF-8) so that the message stays readable.
-std::string quoted(std::string_view part)
+// `part` for a message; a long one cut (at a character boundary of UTF-8) so
+// that the message stays readable.
+std::string shortened(std::string_view part)
 {
     constexpr std::size_t longest = 40;
     if (part.size() <= longest)
-        return "\"" + std::string(part) + "\"";
+        return std::string(part);
     std::size_t cut = longest;
     while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80)
         --cut;
-    return "\"" + std::string(part.substr(0, cut)) + "...\"";
+    return std::string(part.substr(0, cut)) + "...";
+}
+
+std::string quoted(std::string_view part)
+{
+    return "\"" + shortened(part) + "\"";
 }
 
 int hex_value(char c)
@@ -90,9 +96,10 @@ std::string size_text(std::int64_t file_size)
     throw input_error("Offset " + what + " is outside the file (" + size_text(file_size) + ")");
 }
 
-// A count of bytes: decimal digits, or hex digits after 0x. `whole` is the text
-// the user typed, for the message.
-std::int64_t parse_count(std::string_view number, std::string_view whole)
+// A count of bytes: decimal digits, or hex digits after 0x. Nothing when it does
+// not fit in 64 bits: no file reaches that far. `whole` is the text the user
+// typed, for the message.
+std::optional<std::uint64_t> parse_count(std::string_view number, std::string_view whole)
 {
     int base = 10;
     if (has_hex_prefix(number)) {
@@ -105,13 +112,19 @@ std::int64_t parse_count(std::string_view number, std::string_view whole)
         all_digits = all_digits && digit_ok(c);
     if (!all_digits)
         throw input_error("Not an offset: " + quoted(whole));
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, base);
     if (error == std::errc::result_out_of_range)
-        throw input_error("Offset too large: " + quoted(whole));
+        return std::nullopt;
     if (error != std::errc{} || end != number.data() + number.size())
         throw input_error("Not an offset: " + quoted(whole));
     return value;
+}
+
+// A count for a message: in decimal, or as typed when it does not fit in 64 bits.
+std::string count_text(const std::optional<std::uint64_t>& count, std::string_view number)
+{
+    return count ? std::to_string(*count) : shortened(number);
 }
 
 }  // namespace
@@ -133,10 +146,15 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
     }
     if (bytes.empty())
         throw input_error("Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\"");
-    if (bytes.size() > max_pattern_length)
-        throw input_error("Too many bytes: " + std::to_string(bytes.size()) + " (at most " +
-                          std::to_string(max_pattern_length) + ")");
+    check_pattern_length(bytes.size());
     return bytes;
+}
+
+void check_pattern_length(std::size_t bytes)
+{
+    if (bytes > max_pattern_length)
+        throw input_error("Too many bytes: " + std::to_string(bytes) + " (at most " +
+                          std::to_string(max_pattern_length) + ")");
 }
 
 std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64_t file_size)
@@ -146,16 +164,21 @@ std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64
         throw input_error("No offset given: type a byte offset, e.g. \"4096\", \"0x1000\" or \"+16\"");
     const char sign = whole.front();
     if (sign != '+' && sign != '-') {
-        const std::int64_t offset = parse_count(whole, whole);
-        if (offset >= file_size)
-            outside(std::to_string(offset), file_size);
-        return offset;
+        const std::optional<std::uint64_t> offset = parse_count(whole, whole);
+        if (!offset || file_size <= 0 || *offset >= static_cast<std::uint64_t>(file_size))
+            outside(count_text(offset, whole), file_size);
+        return static_cast<std::int64_t>(*offset);
     }
-    const std::int64_t distance = parse_count(whole.substr(1), whole);
+    // The distance may pass the largest offset while the sum stays in range:
+    // "-9223372036854775808" from the cursor. The sum is taken exactly and
+    // overflows only when it cannot be an offset at all.
+    const std::string_view number = whole.substr(1);
+    const std::optional<std::uint64_t> distance = parse_count(number, whole);
     std::int64_t offset = 0;
-    const bool overflow = sign == '+' ? __builtin_add_overflow(cursor, distance, &offset)
-                                      : __builtin_sub_overflow(cursor, distance, &offset);
-    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + std::to_string(distance);
+    const bool overflow = !distance || (sign == '+' ? __builtin_add_overflow(cursor, *distance, &offset)
+                                                    : __builtin_sub_overflow(cursor, *distance, &offset));
+    const std::string sum =
+        std::to_string(cursor) + (sign == '+' ? " + " : " - ") + count_text(distance, number);
     if (overflow)
         outside(sum, file_size);
     if (offset < 0 || offset >= file_size)
