@@ -673,6 +673,21 @@ TEST_P(SearchRun, CancelledBeforeItStartsReadsNothing)
     EXPECT_EQ(r.bytes_read, 0);
 }
 
+TEST_P(SearchRun, AStopDuringTheSetUpEndsItCancelled)
+{
+    // The longest pattern, case-insensitive; also on a file shorter than it,
+    // where the search would have nothing to read.
+    const byte_pattern longest = byte_pattern::ignoring_case(bytes(65536, 'q'), cp1252);
+    std::stop_source source;
+    source.request_stop();
+    for (const std::int64_t size : {std::int64_t{1000}, MiB}) {
+        const search_file file(dir, {size, {{0, size}}, {}});
+        const search_result r = file.find(longest, GetParam(), GetParam() == fwd ? 0 : size - 1, source.get_token());
+        EXPECT_EQ(outcome(r), "cancelled") << "file of " << size << " bytes";
+        EXPECT_EQ(r.bytes_read, 0);
+    }
+}
+
 TEST_P(SearchRun, AFileThatShrinksIsReadBeyondItsEnd)
 {
     const std::string path = dir.path("shrinking.bin");
