@@ -177,8 +177,7 @@ std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64
     std::int64_t offset = 0;
     const bool overflow = !distance || (sign == '+' ? __builtin_add_overflow(cursor, *distance, &offset)
                                                     : __builtin_sub_overflow(cursor, *distance, &offset));
-    const std::string sum =
-        std::to_string(cursor) + (sign == '+' ? " + " : " - ") + count_text(distance, number);
+    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + count_text(distance, number);
     if (overflow)
         outside(sum, file_size);
     if (offset < 0 || offset >= file_size)

@@ -180,7 +180,12 @@ constexpr code_page cp1252 = code_page::windows_1252;
 const std::vector<differential_row> differential_rows = {
     // One byte: memchr and memrchr. The background cannot hold it.
     {"single_byte", [] { return byte_pattern::exact(bytes{'b'}); }, {{'a'}}, set_test::one_byte},
-    {"exact", [] { return byte_pattern::exact(bytes{'a', 'b', 'a', 'a', 'b'}); }, {{'a'}, {'b'}}, set_test::one_byte},
+    {"exact",
+     [] {
+         return byte_pattern::exact(bytes{'a', 'b', 'a', 'a', 'b'});
+     },
+     {{'a'}, {'b'}},
+     set_test::one_byte},
     // Each place allows a letter's two cases, one bit apart.
     {"masked",
      [] {

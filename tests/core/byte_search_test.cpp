@@ -642,7 +642,8 @@ TEST_P(LongestPattern, IsFoundAtEachStart)
     EXPECT_EQ(outcome(file.find(pattern, back, 69999)), expected_outcome(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, LongestPattern, testing::Values(0, 1, 63, 64, 65, 127, 128, 4336, 4337, 4400, 4401, 4463, 4464),
+INSTANTIATE_TEST_SUITE_P(Starts, LongestPattern,
+                         testing::Values(0, 1, 63, 64, 65, 127, 128, 4336, 4337, 4400, 4401, 4463, 4464),
                          [](const testing::TestParamInfo<std::int64_t>& info) {
                              return "at_" + std::to_string(info.param);
                          });
@@ -725,7 +726,8 @@ TEST_P(SearchRun, AStopDuringAReadEndsItBeforeTheReadIsSearchedThrough)
     const search_file file(dir, {4 * MiB, {{0, 4 * MiB}}, {{MiB, longest}, {3 * MiB, longest}}});
     const byte_pattern pattern = byte_pattern::exact(longest);
     const std::int64_t start = GetParam() == fwd ? 0 : 4 * MiB - 1;
-    EXPECT_EQ(outcome(file.find(pattern, GetParam(), start)), GetParam() == fwd ? "found at 1048576" : "found at 3145728");
+    EXPECT_EQ(outcome(file.find(pattern, GetParam(), start)),
+              GetParam() == fwd ? "found at 1048576" : "found at 3145728");
 
     std::stop_source source;
     const test::scoped_hooks hooks(pread_hook([&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
