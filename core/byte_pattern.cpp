@@ -87,9 +87,12 @@ byte_pattern::byte_pattern(std::vector<pattern_unit> units) : units_(std::move(u
             if (alternative.size() != unit_length)
                 throw std::invalid_argument("byte_pattern: the alternatives of a unit have one length");
         }
-        // Sorted, so that repeats are found in k log k for k alternatives.
-        std::sort(alternatives.begin(), alternatives.end());
-        alternatives.erase(std::unique(alternatives.begin(), alternatives.end()), alternatives.end());
+        std::vector<std::vector<std::uint8_t>> distinct;
+        for (auto& alternative : alternatives) {
+            if (std::find(distinct.begin(), distinct.end(), alternative) == distinct.end())
+                distinct.push_back(std::move(alternative));
+        }
+        alternatives = std::move(distinct);
         length_ += unit_length;
         if (length_ > max_pattern_length)
             throw std::invalid_argument("byte_pattern: the pattern is longer than max_pattern_length");

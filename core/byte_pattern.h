@@ -36,8 +36,8 @@ class byte_pattern {
 public:
     // Throws std::invalid_argument for no units, a unit without alternatives, an
     // empty alternative, alternatives of one unit that differ in length, or a
-    // pattern longer than max_pattern_length. A unit keeps its alternatives once
-    // each, in ascending order.
+    // pattern longer than max_pattern_length. A unit's repeated alternatives count
+    // once.
     explicit byte_pattern(std::vector<pattern_unit> units);
 
     // Exactly `bytes` (not empty).
