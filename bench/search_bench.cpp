@@ -244,16 +244,15 @@ std::vector<std::uint8_t> longest_text()
 }
 
 struct stop_figures {
-    double most_ms = 0;     // the longest time from request_stop to return
+    double most_ms = 0;  // the longest time from request_stop to return
     double median_ms = 0;
-    int cancelled = 0;      // searches that ended cancelled
-    int before_reads = 0;   // of those, the ones that had read nothing
+    int cancelled = 0;     // searches that ended cancelled
+    int before_reads = 0;  // of those, the ones that had read nothing
 };
 
 // Searches `file` forward for `pattern` on a thread of its own `runs` times, each
 // time asking it to stop `delay` after the search was called (at once when 0).
-stop_figures stop_latency(const open_file& file, const byte_pattern& pattern, std::chrono::milliseconds delay,
-                          int runs)
+stop_figures stop_latency(const open_file& file, const byte_pattern& pattern, std::chrono::milliseconds delay, int runs)
 {
     stop_figures f;
     std::vector<double> latencies;
