@@ -6,10 +6,19 @@
 # when a target fails or a step cannot run.
 #   scripts/bench.sh            the whole run (about 8 minutes on 2 cores)
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
-#   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
+#   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute), from
+#                                    the core-only tree (preset "bench-core"): no window is built
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/build.sh bench
+if [ -n "${SEARCH_ONLY:-}" ]; then
+    scripts/install-deps.sh build bench
+    cmake --preset bench-core >/dev/null
+    cmake --build --preset bench-core
+    search_bench=build-bench-core/bench/vantrel_search_bench
+else
+    scripts/build.sh bench
+    search_bench=build-bench/bench/vantrel_search_bench
+fi
 bench=build-bench/bench/vantrel_bench
 drive=build-bench/bench/vantrel_drive
 export QT_QPA_PLATFORM=offscreen
@@ -41,8 +50,10 @@ make_file() {
 }
 # run_search_bench: the byte scanner against the bare reads and grep over 1 GiB of
 # random bytes (without the byte FF, the absent one-byte pattern; written for the
-# run and read once so that it is in the page cache, removed after), and over the
-# 100 GiB sparse file against a 2 MiB dense one. Leaves search.txt in $work.
+# run and read once so that it is in the page cache, removed after), over the
+# 100 GiB sparse file against a 2 MiB dense one, and the longest pattern's set-up
+# and stops (over 4 MiB of "A", near matches of it at every start). Leaves
+# search.txt in $work, and, with the window built, search-gap.txt.
 run_search_bench() {
     local avail_kib search_repetitions=7
     [ -z "${BENCH_QUICK:-}" ] || search_repetitions=3
@@ -54,11 +65,14 @@ run_search_bench() {
     echo "measuring the byte search (1 GiB of random bytes, the 100 GiB sparse file)" >&2
     head -c 1073741824 /dev/urandom | tr '\377' '\376' >"$work/search-1GiB"
     head -c 2097152 /dev/urandom >"$work/search-2MiB"
+    head -c 4194304 /dev/zero | tr '\0' 'A' >"$work/search-near-4MiB"
     cat "$work/search-1GiB" >/dev/null
-    build-bench/bench/vantrel_search_bench --random="$work/search-1GiB" --sparse="$work/100GiB" \
-        --dense="$work/search-2MiB" --repetitions="$search_repetitions" >"$work/search.txt"
-    # The same search through the window's "Trazi", with the window's thread watched.
-    build-bench/bench/vantrel_drive "$work/search-1GiB" --search-gap "vantrel-absent" >"$work/search-gap.txt"
+    "$search_bench" --random="$work/search-1GiB" --sparse="$work/100GiB" --dense="$work/search-2MiB" \
+        --near="$work/search-near-4MiB" --repetitions="$search_repetitions" >"$work/search.txt"
+    if [ -z "${SEARCH_ONLY:-}" ]; then
+        # The same search through the window's "Trazi", with the window's thread watched.
+        "$drive" "$work/search-1GiB" --search-gap "vantrel-absent" >"$work/search-gap.txt"
+    fi
     rm -f "$work/search-1GiB"
 }
 
@@ -108,15 +122,19 @@ for l in "${labels[@]}"; do
 done
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
 
-echo "measuring the open dialog on a folder of 100,000 files" >&2
-mkdir "$work/dialog-100k"
-python3 -c '
+# The open dialog on folders of 1,000, 20,000 and 100,000 small files: Qt's file
+# model's figures, reported beside each other.
+for files in 1000 20000 100000; do
+    echo "measuring the open dialog on a folder of $files files" >&2
+    mkdir "$work/dialog-$files"
+    python3 -c '
 import sys
-for i in range(100000):
+for i in range(int(sys.argv[2])):
     with open(f"{sys.argv[1]}/file-{i:06d}", "wb") as f:
-        f.write(b"#!/bin/sh\n")' "$work/dialog-100k"
-"$drive" --dialog "$work/dialog-100k" >"$work/dialog.txt"
-rm -rf "$work/dialog-100k"
+        f.write(b"#!/bin/sh\n")' "$work/dialog-$files" "$files"
+    "$drive" --dialog "$work/dialog-$files" >"$work/dialog-$files.txt"
+    rm -rf "$work/dialog-$files"
+done
 
 run_search_bench
 
