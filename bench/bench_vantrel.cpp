@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/bench_window.h"
@@ -166,6 +168,89 @@ void bm_grid_repaint(benchmark::State& state, const std::string& path)
     };
     state.counters["blocks_all_cells"] = blocks_of(tabela->rect());
     state.counters["blocks_one_cell"] = blocks_of(tabela->cell_rect({8, 8}));
+}
+
+double thread_cpu_us()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double median_of(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A page change against its baseline, the two sides in turn: each round takes a
+// batch of changes (as bm_page_change), then a batch of bare reads and one of
+// repaints (as bm_bare_read and bm_grid_repaint), and the ratio of their CPU
+// times per operation. Load from elsewhere on the machine comes and goes within
+// seconds, so it falls on both sides of a round alike; the report takes the
+// median of the rounds' ratios.
+void bm_page_change_ratio(benchmark::State& state, const std::string& path, bool last)
+{
+    constexpr int rounds = 7;
+    constexpr int batch = 200;
+    if (!open_or_skip(state, path))
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        state.SkipWithError(("cannot open " + path).c_str());
+        return;
+    }
+    TstringGrid* tabela = the_window->window().ui.tabela;
+    const std::int32_t count = page_count(podaci);
+    unsigned char buffer[page_size];
+    std::vector<double> ratios, changes, baselines;
+    try {
+        for (auto _ : state) {
+            for (int r = 0; r < rounds; ++r) {
+                double change_us = 0;
+                for (int i = 0; i < batch; ++i) {
+                    if (last) {
+                        set_page(count - 1);
+                        settle();
+                    }
+                    const double before = thread_cpu_us();
+                    set_page(last ? count : 2 + (i & 1));
+                    settle();
+                    change_us += thread_cpu_us() - before;
+                }
+                const double reads_from = thread_cpu_us();
+                for (int i = 0; i < batch; ++i) {
+                    const ssize_t got = ::pread(fd, buffer, sizeof buffer, page_size);
+                    benchmark::DoNotOptimize(got);
+                    benchmark::ClobberMemory();
+                }
+                const double read_us = thread_cpu_us() - reads_from;
+                set_page(2);
+                settle();
+                const double repaints_from = thread_cpu_us();
+                for (int i = 0; i < batch; ++i) {
+                    tabela->update();
+                    settle();
+                }
+                const double repaint_us = thread_cpu_us() - repaints_from;
+                changes.push_back(change_us / batch);
+                baselines.push_back((read_us + repaint_us) / batch);
+                ratios.push_back(change_us / (read_us + repaint_us));
+            }
+        }
+    } catch (const std::exception& e) {
+        ::close(fd);
+        skip_on_error(state, e);
+        return;
+    }
+    ::close(fd);
+    state.counters["rounds"] = rounds;
+    state.counters["ratio_median"] = median_of(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["change_us_median"] = median_of(changes);
+    state.counters["baseline_us_median"] = median_of(baselines);
 }
 
 // The selector: each operation with the repaint it causes. The report holds each
@@ -431,6 +516,16 @@ void page_change_last(benchmark::State& state, const std::string& path)
     bm_page_change(state, path, true);
 }
 
+// One run each: the rounds inside make the repetitions.
+void add_ratio(const std::string& name, bool last, const std::string& path)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [last, path](benchmark::State& state) { bm_page_change_ratio(state, path, last); })
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(1)
+        ->Repetitions(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -453,6 +548,8 @@ int main(int argc, char** argv)
         add("page_change_last/" + f.label, page_change_last, f.path);
         add("bare_read/" + f.label, bm_bare_read, f.path);
         add("grid_repaint/" + f.label, bm_grid_repaint, f.path);
+        add_ratio("page_change_ratio_before_last/" + f.label, false, f.path);
+        add_ratio("page_change_ratio_last/" + f.label, true, f.path);
         add("selector_fill/" + f.label, bm_selector_fill, f.path);
         add("selector_popup/" + f.label, bm_selector_popup, f.path);
         add("selector_jump_last/" + f.label, bm_selector_jump, f.path);

@@ -3,12 +3,13 @@
 // what it reads of a sparse file. scripts/bench.sh makes the files and passes
 // them; bench/report.py reads the lines this prints ("name=value", one a line).
 //
-//   vantrel_search_bench --random=PATH --sparse=PATH --dense=PATH [--repetitions=N]
+//   vantrel_search_bench --random=PATH --sparse=PATH --dense=PATH --near=PATH [--repetitions=N]
 //
 // --random  1 GiB of random bytes without the byte FF (the one-byte pattern must be
 //           absent), in the page cache
 // --sparse  the 100 GiB sparse file (data at both ends, a hole between)
 // --dense   2 MiB of random bytes, the sparse search's yardstick
+// --near    4 MiB of "A": near matches at every start of a long pattern of "a"s
 //
 // Times are in seconds; "cpu" is the measuring thread's CPU time (user and
 // system; grep's process's), "wall" the elapsed time. A pass over the 1 GiB file
@@ -16,6 +17,12 @@
 // work only ever adds time. The searches and their yardsticks run in turn within
 // each repetition. The short searches of the sparse and dense files count their
 // median.
+//
+// What a user waits for with the longest pattern (65,536 bytes, case-insensitive):
+// its set-up (the byte_pattern the window builds, the matcher the search builds
+// before its first read), and how soon a search returns after request_stop, when
+// the stop comes during that set-up and when it comes while a read full of near
+// matches is searched.
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +46,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/byte_matcher.h"
 #include "core/byte_search.h"
 
 extern char** environ;
@@ -140,11 +149,15 @@ search_result absent_search(const open_file& file, const byte_pattern& pattern, 
     return r;
 }
 
-// `LC_ALL=C grep -c -F -a TEXT PATH`: the child's CPU time (user and system) and
-// the wall time. grep must find nothing.
-timing grep_count(const std::string& text, const std::string& path)
+// `LC_ALL=C grep -c -F -a [-i] TEXT PATH`: the child's CPU time (user and system)
+// and the wall time. grep must find nothing.
+timing grep_count(const std::string& text, const std::string& path, bool ignore_case = false)
 {
-    std::vector<std::string> args = {"env", "LC_ALL=C", "grep", "-c", "-F", "-a", text, path};
+    std::vector<std::string> args = {"env", "LC_ALL=C", "grep", "-c", "-F", "-a"};
+    if (ignore_case)
+        args.emplace_back("-i");
+    args.push_back(text);
+    args.push_back(path);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -221,6 +234,86 @@ extents extents_of(const open_file& file)
     return e;
 }
 
+// The longest pattern, case-insensitive: "a" but for one "b" in the middle, so
+// that over "A"s every start is a candidate checked for half the pattern.
+std::vector<std::uint8_t> longest_text()
+{
+    std::vector<std::uint8_t> text(max_pattern_length, 'a');
+    text[max_pattern_length / 2] = 'b';
+    return text;
+}
+
+struct stop_figures {
+    double most_ms = 0;  // the longest time from request_stop to return
+    double median_ms = 0;
+    int cancelled = 0;     // searches that ended cancelled
+    int before_reads = 0;  // of those, the ones that had read nothing
+};
+
+// Searches `file` forward for `pattern` on a thread of its own `runs` times, each
+// time asking it to stop `delay` after the search was called (at once when 0).
+stop_figures stop_latency(const open_file& file, const byte_pattern& pattern, std::chrono::milliseconds delay, int runs)
+{
+    stop_figures f;
+    std::vector<double> latencies;
+    for (int r = 0; r < runs; ++r) {
+        std::stop_source source;
+        std::atomic<bool> called{false};
+        double returned = 0;
+        search_result result;
+        std::thread searching([&] {
+            called = true;
+            result = find_in_file(pattern, search_request{file.fd(), file.size(), 0, search_direction::forward},
+                                  source.get_token());
+            returned = wall_seconds();
+        });
+        // A busy wait: yielding would hand this core to another program for
+        // longer than the whole set-up lasts.
+        while (!called) {
+        }
+        std::this_thread::sleep_for(delay);
+        const double requested = wall_seconds();
+        source.request_stop();
+        searching.join();
+        latencies.push_back((returned - requested) * 1e3);
+        if (result.end == search_end::cancelled) {
+            ++f.cancelled;
+            f.before_reads += result.bytes_read == 0 ? 1 : 0;
+        }
+    }
+    f.most_ms = *std::max_element(latencies.begin(), latencies.end());
+    f.median_ms = median(latencies);
+    return f;
+}
+
+// The set-up figures of the longest case-insensitive pattern, printed.
+void longest_pattern_figures(const open_file& random_file, const open_file& near)
+{
+    const std::vector<std::uint8_t> text = longest_text();
+    std::vector<double> pattern_ms;
+    std::vector<double> matcher_ms;
+    for (int r = 0; r < 7; ++r) {
+        const double a = wall_seconds();
+        const byte_pattern pattern = byte_pattern::ignoring_case(text, code_page::windows_1252);
+        const double b = wall_seconds();
+        const byte_matcher matcher(pattern);
+        const double c = wall_seconds();
+        pattern_ms.push_back((b - a) * 1e3);
+        matcher_ms.push_back((c - b) * 1e3);
+    }
+    std::printf("longest_pattern_bytes=%zu\n", text.size());
+    std::printf("setup_pattern_ms=%.3f\nsetup_matcher_ms=%.3f\n", median(pattern_ms), median(matcher_ms));
+
+    const byte_pattern longest = byte_pattern::ignoring_case(text, code_page::windows_1252);
+    const stop_figures at_setup = stop_latency(random_file, longest, std::chrono::milliseconds(0), 11);
+    std::printf("stop_setup_most_ms=%.3f\nstop_setup_median_ms=%.3f\nstop_setup_runs=11\n"
+                "stop_setup_cancelled=%d\nstop_setup_before_reads=%d\n",
+                at_setup.most_ms, at_setup.median_ms, at_setup.cancelled, at_setup.before_reads);
+    const stop_figures in_scan = stop_latency(near, longest, std::chrono::milliseconds(300), 3);
+    std::printf("stop_near_most_ms=%.3f\nstop_near_median_ms=%.3f\nstop_near_runs=3\nstop_near_cancelled=%d\n",
+                in_scan.most_ms, in_scan.median_ms, in_scan.cancelled);
+}
+
 std::string option(int argc, char** argv, const std::string& name, const std::string& fallback = "")
 {
     const std::string prefix = "--" + name + "=";
@@ -229,7 +322,7 @@ std::string option(int argc, char** argv, const std::string& name, const std::st
             return argv[i] + prefix.size();
     }
     if (fallback.empty())
-        fail("usage: vantrel_search_bench --random=PATH --sparse=PATH --dense=PATH [--repetitions=N]");
+        fail("usage: vantrel_search_bench --random=PATH --sparse=PATH --dense=PATH --near=PATH [--repetitions=N]");
     return fallback;
 }
 
@@ -241,6 +334,7 @@ int main(int argc, char** argv)
     const open_file random_file(random_path);
     const open_file sparse(option(argc, argv, "sparse"));
     const open_file dense(option(argc, argv, "dense"));
+    const open_file near(option(argc, argv, "near"));
     const int repetitions = std::max(1, std::atoi(option(argc, argv, "repetitions", "5").c_str()));
 
     const auto text_bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
@@ -255,6 +349,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::function<timing()>> runs = {
         {"bare", [&] { return measure([&] { bare_reads(random_file); }); }},
         {"grep", [&] { return grep_count(absent_text, random_path); }},
+        {"grep_i", [&] { return grep_count(folded_text, random_path, true); }},
         {"exact", [&] { return measure([&] { (void)absent_search(random_file, exact, search_direction::forward); }); }},
         {"one_byte",
          [&] { return measure([&] { (void)absent_search(random_file, one_byte, search_direction::forward); }); }},
@@ -306,5 +401,7 @@ int main(int argc, char** argv)
     for (const auto& [name, values] : short_cpu)
         std::printf("%s_cpu_s=%.6f\n%s_wall_s=%.6f\n", name.c_str(), median(values), name.c_str(),
                     median(short_wall[name]));
+
+    longest_pattern_figures(random_file, near);
     return 0;
 }

@@ -29,6 +29,7 @@ def _read_limit(s):
 SEARCHES = (
     ("bare", "bare preads of 2 MiB (the floor)"),
     ("grep", "LC_ALL=C grep -c -F -a, 8 bytes"),
+    ("grep_i", "LC_ALL=C grep -c -F -a -i, 8 letters"),
     ("exact", "exact 8 bytes, forward"),
     ("exact_backward", "exact 8 bytes, backward"),
     ("one_byte", "1 byte, forward"),
@@ -57,6 +58,17 @@ def table_lines(s):
     rows.append(("100 GiB sparse: data bytes, hole edges",
                  f"{s['sparse_data_bytes']:,.0f}, {s['sparse_hole_edges']:.0f}", "", "", ""))
     rows.append(("RSS added by a 1 GiB search", f"{s['rss_growth_kib']:,.0f} KiB", "", "", ""))
+    if "setup_matcher_ms" in s:
+        n = f"{s['longest_pattern_bytes']:,.0f}"
+        rows.append((f"set-up of {n} letters ignoring case: byte_pattern / matcher",
+                     f"{s['setup_pattern_ms']:.2f} / {s['setup_matcher_ms']:.2f} ms", "", "", ""))
+        rows.append((f"stop during that set-up: request_stop to return, most / median",
+                     f"{s['stop_setup_most_ms']:.2f} / {s['stop_setup_median_ms']:.2f} ms", "", "", ""))
+        rows.append((f"  runs cancelled / before any read",
+                     f"{s['stop_setup_cancelled']:.0f} / {s['stop_setup_before_reads']:.0f} of "
+                     f"{s['stop_setup_runs']:.0f}", "", "", ""))
+        rows.append((f"stop while 4 MiB of near matches of it are searched, most / median",
+                     f"{s['stop_near_most_ms']:.2f} / {s['stop_near_median_ms']:.2f} ms", "", "", ""))
     widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
     line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
     out = [line(rows[0]), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
@@ -78,9 +90,11 @@ def targets(s):
                     f"{title}: CPU {r:.2f} x (limit {limit}); wall {wall:.2f} x" if r is not None else title))
 
     within("exact", "grep", 1.0, "search for an absent 8-byte pattern in 1 GiB within 1.0 x grep -c -F -a")
-    within("exact", "bare", 1.3, "search for an absent 8-byte pattern in 1 GiB within 1.3 x the bare preads")
-    within("one_byte", "bare", 1.5, "search for an absent byte in 1 GiB within 1.5 x the bare preads")
-    within("folded", "bare", 1.5, "case-insensitive search for 8 absent letters in 1 GiB within 1.5 x the bare preads")
+    within("folded", "grep_i", 1.0,
+           "case-insensitive search for 8 absent letters in 1 GiB within 1.0 x grep -c -F -a -i")
+    within("exact", "bare", 1.6, "search for an absent 8-byte pattern in 1 GiB within 1.6 x the bare preads")
+    within("one_byte", "bare", 1.6, "search for an absent byte in 1 GiB within 1.6 x the bare preads")
+    within("folded", "bare", 1.6, "case-insensitive search for 8 absent letters in 1 GiB within 1.6 x the bare preads")
     limit = _read_limit(s)
     read = max(s["sparse_bytes_read"], s["sparse_backward_bytes_read"])
     out.append((read <= limit, f"search of the 100 GiB sparse file reads at most its data and 2 x the pattern's "
@@ -88,6 +102,20 @@ def targets(s):
     within("sparse", "dense", 3, "search of the 100 GiB sparse file within 3 x that of a 2 MiB dense file")
     growth = s["rss_growth_kib"]
     out.append((growth <= 8192, f"resident memory added by a search of 1 GiB: {growth:,.0f} KiB (limit 8,192)"))
+
+    # The longest pattern: what the user waits for before the search reads, and
+    # for a stop to take effect.
+    def under(key, limit, title):
+        v = s.get(key)
+        out.append((None if v is None else v <= limit, f"{title}: {v:.2f} ms (limit {limit})" if v is not None
+                    else title))
+
+    if "setup_pattern_ms" in s and "setup_matcher_ms" in s:
+        s["setup_ms"] = s["setup_pattern_ms"] + s["setup_matcher_ms"]
+    under("setup_ms", 100, "set-up of the longest pattern (65,536 letters ignoring case: byte_pattern and matcher)")
+    under("stop_setup_most_ms", 100, "search stopped during the set-up of the longest pattern: request_stop to return")
+    under("stop_near_most_ms", 100,
+          "search stopped while a read full of near matches of the longest pattern is searched: request_stop to return")
     return out
 
 

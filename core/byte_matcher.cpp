@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vantrel {
 
@@ -96,14 +97,46 @@ std::size_t last_candidate_block(const std::uint8_t* first, const std::uint8_t* 
     return blocks;
 }
 
-set_test test_for(const std::vector<std::uint8_t>& set)
+// The test for a place whose set is {a, b} ({a} when they are equal).
+set_test test_for(std::uint8_t a, std::uint8_t b)
 {
-    if (set.size() == 1)
+    if (a == b)
         return set_test::one_byte;
-    if (set.size() > 2)
-        return set_test::none;
-    const unsigned differ = set.front() ^ set.back();
+    const unsigned differ = a ^ b;
     return (differ & (differ - 1)) == 0 ? set_test::masked : set_test::two_bytes;
+}
+
+// The test for each place of `pattern`, in one walk over its units (each place
+// looked at in each alternative of its unit once); nothing when `stop` is
+// requested before the walk ends.
+std::optional<std::vector<set_test>> place_tests(const byte_pattern& pattern, const std::stop_token& stop)
+{
+    std::vector<set_test> tests;
+    tests.reserve(pattern.length());
+    for (const pattern_unit& unit : pattern.units()) {
+        const auto& alternatives = unit.alternatives;
+        const std::size_t unit_length = alternatives.front().size();
+        for (std::size_t j = 0; j < unit_length; ++j) {
+            if (stop.stop_requested())
+                return std::nullopt;
+            // The first two distinct bytes at this place; a third means no test.
+            const std::uint8_t a = alternatives.front()[j];
+            std::uint8_t b = a;
+            bool more = false;
+            for (const auto& alternative : alternatives) {
+                const std::uint8_t x = alternative[j];
+                if (x == a || x == b)
+                    continue;
+                if (a != b) {
+                    more = true;
+                    break;
+                }
+                b = x;
+            }
+            tests.push_back(more ? set_test::none : test_for(a, b));
+        }
+    }
+    return tests;
 }
 
 std::size_t found_at(const void* hit, const std::uint8_t* data)
@@ -113,18 +146,22 @@ std::size_t found_at(const void* hit, const std::uint8_t* data)
 
 }  // namespace
 
-byte_matcher::byte_matcher(const byte_pattern& pattern) : pattern_(pattern), length_(pattern.length())
+byte_matcher::byte_matcher(const byte_pattern& pattern, std::stop_token stop)
+    : pattern_(pattern), length_(pattern.length())
 {
-    std::vector<std::vector<std::uint8_t>> sets;
-    for (std::size_t p = 0; p < length_; ++p)
-        sets.push_back(pattern.bytes_at(p));
-    if (pattern.is_exact()) {
-        for (const auto& set : sets)
-            exact_.push_back(set.front());
+    const std::optional<std::vector<set_test>> tests = place_tests(pattern, stop);
+    if (!tests) {
+        stopped_ = true;
+        return;
     }
-    choose_filter(sets);
-    first_set_ = sets[first_place_];
-    second_set_ = sets[second_place_];
+    if (pattern.is_exact()) {
+        exact_.reserve(length_);
+        for (const pattern_unit& unit : pattern.units())
+            exact_.insert(exact_.end(), unit.alternatives.front().begin(), unit.alternatives.front().end());
+    }
+    choose_filter(*tests);
+    first_set_ = pattern.bytes_at(first_place_);
+    second_set_ = pattern.bytes_at(second_place_);
     for (const std::uint8_t byte : first_set_)
         allowed_first_[byte] = true;
 }
@@ -133,7 +170,7 @@ std::size_t byte_matcher::find_first(std::span<const std::uint8_t> bytes) const
 {
     const std::uint8_t* data = bytes.data();
     const std::size_t size = bytes.size();
-    if (size < length_)
+    if (size < length_ || stopped_)
         return npos;
     if (exact_.size() == 1)
         return found_at(std::memchr(data, exact_.front(), size), data);
@@ -154,7 +191,7 @@ std::size_t byte_matcher::find_last(std::span<const std::uint8_t> bytes) const
 {
     const std::uint8_t* data = bytes.data();
     const std::size_t size = bytes.size();
-    if (size < length_)
+    if (size < length_ || stopped_)
         return npos;
     if (exact_.size() == 1)
         return found_at(::memrchr(data, exact_.front(), size), data);
@@ -173,19 +210,19 @@ std::size_t byte_matcher::find_last(std::span<const std::uint8_t> bytes) const
 
 // The first of the places cheapest to test, and the last of those cheapest among
 // the rest; the filter tests both as the dearer of the two needs.
-void byte_matcher::choose_filter(const std::vector<std::vector<std::uint8_t>>& sets)
+void byte_matcher::choose_filter(const std::vector<set_test>& tests)
 {
-    for (std::size_t p = 0; p < sets.size(); ++p) {
-        if (test_for(sets[p]) < test_for(sets[first_place_]))
+    for (std::size_t p = 0; p < tests.size(); ++p) {
+        if (tests[p] < tests[first_place_])
             first_place_ = p;
     }
     second_place_ = first_place_;
-    for (std::size_t p = sets.size(); p-- > 0;) {
-        if (p != first_place_ && test_for(sets[p]) != set_test::none &&
-            (second_place_ == first_place_ || test_for(sets[p]) < test_for(sets[second_place_])))
+    for (std::size_t p = tests.size(); p-- > 0;) {
+        if (p != first_place_ && tests[p] != set_test::none &&
+            (second_place_ == first_place_ || tests[p] < tests[second_place_]))
             second_place_ = p;
     }
-    filter_ = std::max(test_for(sets[first_place_]), test_for(sets[second_place_]));
+    filter_ = std::max(tests[first_place_], tests[second_place_]);
 }
 
 bool byte_matcher::matches_at(const std::uint8_t* at) const

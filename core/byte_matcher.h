@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "core/byte_pattern.h"
@@ -22,10 +23,17 @@ class byte_matcher {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    // `pattern` must outlive the matcher.
-    explicit byte_matcher(const byte_pattern& pattern);
+    // `pattern` must outlive the matcher. The set-up takes time linear in the
+    // pattern's bytes (its alternatives' bytes) and looks at `stop` as it goes: a
+    // stop requested before it is done leaves a matcher that is stopped() and
+    // finds nothing.
+    explicit byte_matcher(const byte_pattern& pattern, std::stop_token stop = {});
 
     [[nodiscard]] std::size_t length() const { return length_; }
+
+    // Whether the set-up ended early on a stop request; find_first and find_last
+    // then give npos.
+    [[nodiscard]] bool stopped() const { return stopped_; }
 
     // The first start i such that bytes[i, i + length()) is a match; npos if none.
     [[nodiscard]] std::size_t find_first(std::span<const std::uint8_t> bytes) const;
@@ -44,7 +52,7 @@ public:
     [[nodiscard]] set_test filter() const { return filter_; }
 
 private:
-    void choose_filter(const std::vector<std::vector<std::uint8_t>>& sets);
+    void choose_filter(const std::vector<set_test>& tests);
     [[nodiscard]] bool matches_at(const std::uint8_t* at) const;
     template <class Set>
     [[nodiscard]] bool candidate_at(const std::uint8_t* at, Set first_set, Set second_set) const;
@@ -64,6 +72,7 @@ private:
     std::vector<std::uint8_t> first_set_;
     std::vector<std::uint8_t> second_set_;
     std::array<bool, 256> allowed_first_{};
+    bool stopped_ = false;
 };
 
 }  // namespace vantrel

@@ -18,9 +18,10 @@ class search {
 public:
     search(const byte_pattern& pattern, const search_request& request, std::stop_token stop,
            const search_progress& progress)
-        : matcher_(pattern),
+        : matcher_(pattern, stop),
           zeros_match_(pattern.matches_zeros()),
           length_(static_cast<std::int64_t>(pattern.length())),
+          piece_starts_(std::max<std::size_t>(1, piece_work / pattern.length())),
           size_(std::max<std::int64_t>(request.file_size, 0)),
           start_(request.start),
           stop_(std::move(stop)),
@@ -33,6 +34,8 @@ public:
 
     search_result forward()
     {
+        if (matcher_.stopped())
+            return cancelled();
         std::int64_t at = std::max<std::int64_t>(start_, 0);  // the first start not yet decided
         origin_ = at;
         total_ = std::max<std::int64_t>(size_ - at, 0);
@@ -63,6 +66,8 @@ public:
 
     search_result backward()
     {
+        if (matcher_.stopped())
+            return cancelled();
         std::int64_t at = std::min(start_, size_ - length_);  // the last start not yet decided
         if (at < 0)
             return not_found();
@@ -95,6 +100,13 @@ public:
 private:
     static constexpr std::int64_t read_size = static_cast<std::int64_t>(search_read_size);
 
+    // A candidate start is checked place by place, so a read full of near matches
+    // of a long pattern costs up to its starts times the pattern's length: 2 MiB
+    // of "A" against 64 KiB of "a" with one "b" in the middle, ignoring case, took
+    // minutes. Each read is searched in pieces of about this many such steps
+    // (some tens of milliseconds at most), with a look at the stop token between.
+    static constexpr std::size_t piece_work = std::size_t{1} << 22;
+
     // The first match starting in [from, to - length], reading [from, to); -1 if
     // none or cancelled. Each read ends at a multiple of read_size; the last
     // length - 1 bytes of a read stay in the buffer before the next one.
@@ -110,9 +122,11 @@ private:
             const auto fresh = static_cast<std::size_t>(read_end - at);
             reader_.read_exactly(buffer_.get() + carried, fresh, at);
             const std::size_t held = carried + fresh;
-            const std::size_t hit = matcher_.find_first(std::span<const std::uint8_t>(buffer_.get(), held));
+            const std::size_t hit = first_held(held);
             if (hit != npos)
                 return at - static_cast<std::int64_t>(carried) + static_cast<std::int64_t>(hit);
+            if (cancelled_)
+                return -1;
             carried = std::min(held, matcher_.length() - 1);
             std::memmove(buffer_.get(), buffer_.get() + held - carried, carried);
             at = read_end;
@@ -139,14 +153,57 @@ private:
             std::memmove(buffer_.get() + fresh, buffer_.get(), carried);
             reader_.read_exactly(buffer_.get(), fresh, read_start);
             const std::size_t held = fresh + carried;
-            const std::size_t hit = matcher_.find_last(std::span<const std::uint8_t>(buffer_.get(), held));
+            const std::size_t hit = last_held(held);
             if (hit != npos)
                 return read_start + static_cast<std::int64_t>(hit);
+            if (cancelled_)
+                return -1;
             carried = std::min(held, matcher_.length() - 1);
             at = read_start;
             report(origin_ - at);
         }
         return -1;
+    }
+
+    // The first match in the buffer's first `held` bytes; npos when there is none
+    // or a stop came between pieces (cancelled_ is then set).
+    std::size_t first_held(std::size_t held)
+    {
+        const std::size_t length = matcher_.length();
+        for (std::size_t from = 0; from + length <= held;) {
+            const std::size_t to = std::min(held - length + 1, from + piece_starts_);  // starts [from, to)
+            const std::size_t hit =
+                matcher_.find_first(std::span<const std::uint8_t>(buffer_.get() + from, to - from + length - 1));
+            if (hit != npos)
+                return from + hit;
+            from = to;
+            if (from + length <= held && stop_.stop_requested()) {
+                cancelled_ = true;
+                return npos;
+            }
+        }
+        return npos;
+    }
+
+    // The last match in the buffer's first `held` bytes, as first_held().
+    std::size_t last_held(std::size_t held)
+    {
+        const std::size_t length = matcher_.length();
+        if (held < length)
+            return npos;
+        for (std::size_t to = held - length + 1; to > 0;) {  // starts [from, to)
+            const std::size_t from = to - std::min(to, piece_starts_);
+            const std::size_t hit =
+                matcher_.find_last(std::span<const std::uint8_t>(buffer_.get() + from, to - from + length - 1));
+            if (hit != npos)
+                return from + hit;
+            to = from;
+            if (to > 0 && stop_.stop_requested()) {
+                cancelled_ = true;
+                return npos;
+            }
+        }
+        return npos;
     }
 
     void report(std::int64_t covered) const
@@ -162,6 +219,7 @@ private:
     byte_matcher matcher_;
     bool zeros_match_;
     std::int64_t length_;
+    std::size_t piece_starts_;  // starts searched between two looks at the stop token
     std::int64_t size_;
     std::int64_t start_;
     std::stop_token stop_;

@@ -59,8 +59,11 @@ using search_progress = job_progress;
 // at multiples of this size in the file, whichever the direction.
 inline constexpr std::size_t search_read_size = job_read_size;
 
-// Searches `request.fd` for `pattern`. Between reads it checks `stop` (a
-// cancelled search ends within one read: end is cancelled) and reports progress.
+// Searches `request.fd` for `pattern`. It checks `stop` while it prepares the
+// pattern, between reads, and between the pieces it searches a read in, so that
+// a read full of near matches of a long pattern is left soon after a stop too (a
+// cancelled search ends within one read: end is cancelled). It reports progress
+// after each read.
 // On a sparse file it reads only the data and the pattern's length - 1 bytes of
 // hole on either side of it: a match lies inside a hole only when the pattern
 // matches zeros, and then it is found without reading the hole.

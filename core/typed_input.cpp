@@ -1,6 +1,7 @@
 #include "core/typed_input.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -35,17 +36,22 @@ bool has_hex_prefix(std::string_view token)
     return token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
 }
 
-// `part` in quotes for a message; a long one cut (at a character boundary of
-// UTF-8) so that the message stays readable.
-std::string quoted(std::string_view part)
+// `part` for a message; a long one cut (at a character boundary of UTF-8) so
+// that the message stays readable.
+std::string shortened(std::string_view part)
 {
     constexpr std::size_t longest = 40;
     if (part.size() <= longest)
-        return "\"" + std::string(part) + "\"";
+        return std::string(part);
     std::size_t cut = longest;
     while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80)
         --cut;
-    return "\"" + std::string(part.substr(0, cut)) + "...\"";
+    return std::string(part.substr(0, cut)) + "...";
+}
+
+std::string quoted(std::string_view part)
+{
+    return "\"" + shortened(part) + "\"";
 }
 
 int hex_value(char c)
@@ -100,9 +106,11 @@ struct number_kind {
 constexpr number_kind offset_kind{"an offset", "Offset"};
 constexpr number_kind length_kind{"a length", "Length"};
 
-// A count of bytes: decimal digits, or hex digits after 0x. `whole` is the text
-// the user typed, for the message.
-std::int64_t parse_count(std::string_view number, std::string_view whole, const number_kind& kind = offset_kind)
+// A count of bytes: decimal digits, or hex digits after 0x. Nothing when it does
+// not fit in 64 bits: no file reaches that far. `whole` is the text the user
+// typed, for the message.
+std::optional<std::uint64_t> parse_count(std::string_view number, std::string_view whole,
+                                         const number_kind& kind = offset_kind)
 {
     int base = 10;
     if (has_hex_prefix(number)) {
@@ -116,13 +124,19 @@ std::int64_t parse_count(std::string_view number, std::string_view whole, const 
     const std::string not_one = std::string("Not ") + kind.with_article + ": " + quoted(whole);
     if (!all_digits)
         throw input_error(not_one);
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, base);
     if (error == std::errc::result_out_of_range)
-        throw input_error(std::string(kind.capitalised) + " too large: " + quoted(whole));
+        return std::nullopt;
     if (error != std::errc{} || end != number.data() + number.size())
         throw input_error(not_one);
     return value;
+}
+
+// A count for a message: in decimal, or as typed when it does not fit in 64 bits.
+std::string count_text(const std::optional<std::uint64_t>& count, std::string_view number)
+{
+    return count ? std::to_string(*count) : shortened(number);
 }
 
 // The offset `text` names (see parse_offset); `name` starts the messages about it
@@ -135,16 +149,20 @@ std::int64_t offset_in_file(std::string_view text, std::int64_t cursor, std::int
         throw input_error(blank);
     const char sign = whole.front();
     if (sign != '+' && sign != '-') {
-        const std::int64_t offset = parse_count(whole, whole);
-        if (offset >= file_size)
-            outside(name, std::to_string(offset), file_size);
-        return offset;
+        const std::optional<std::uint64_t> offset = parse_count(whole, whole);
+        if (!offset || file_size <= 0 || *offset >= static_cast<std::uint64_t>(file_size))
+            outside(name, count_text(offset, whole), file_size);
+        return static_cast<std::int64_t>(*offset);
     }
-    const std::int64_t distance = parse_count(whole.substr(1), whole);
+    // The distance may pass the largest offset while the sum stays in range:
+    // "-9223372036854775808" from the cursor. The sum is taken exactly and
+    // overflows only when it cannot be an offset at all.
+    const std::string_view number = whole.substr(1);
+    const std::optional<std::uint64_t> distance = parse_count(number, whole);
     std::int64_t offset = 0;
-    const bool overflow = sign == '+' ? __builtin_add_overflow(cursor, distance, &offset)
-                                      : __builtin_sub_overflow(cursor, distance, &offset);
-    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + std::to_string(distance);
+    const bool overflow = !distance || (sign == '+' ? __builtin_add_overflow(cursor, *distance, &offset)
+                                                    : __builtin_sub_overflow(cursor, *distance, &offset));
+    const std::string sum = std::to_string(cursor) + (sign == '+' ? " + " : " - ") + count_text(distance, number);
     if (overflow)
         outside(name, sum, file_size);
     if (offset < 0 || offset >= file_size)
@@ -171,10 +189,15 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
     }
     if (bytes.empty())
         throw input_error("Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\"");
-    if (bytes.size() > max_pattern_length)
-        throw input_error("Too many bytes: " + std::to_string(bytes.size()) + " (at most " +
-                          std::to_string(max_pattern_length) + ")");
+    check_pattern_length(bytes.size());
     return bytes;
+}
+
+void check_pattern_length(std::size_t bytes)
+{
+    if (bytes > max_pattern_length)
+        throw input_error("Too many bytes: " + std::to_string(bytes) + " (at most " +
+                          std::to_string(max_pattern_length) + ")");
 }
 
 std::int64_t parse_offset(std::string_view text, std::int64_t cursor, std::int64_t file_size)
@@ -201,13 +224,13 @@ byte_range parse_range(std::string_view from, std::string_view to_or_length, boo
     const std::string_view whole = trimmed(to_or_length);
     if (whole.empty())
         throw input_error("No length given: type a number of bytes, e.g. \"256\" or \"0x100\"");
-    const std::int64_t length = parse_count(whole, whole, length_kind);
+    const std::optional<std::uint64_t> length = parse_count(whole, whole, length_kind);
     if (length == 0)
         throw input_error("Length 0 selects nothing: type a number of bytes from 1");
-    if (length > file_size - first)
-        throw input_error("Length " + std::to_string(length) + " from byte " + std::to_string(first) +
+    if (!length || *length > static_cast<std::uint64_t>(file_size - first))
+        throw input_error("Length " + count_text(length, whole) + " from byte " + std::to_string(first) +
                           " runs past the end of the file (" + size_text(file_size) + ")");
-    return {first, length};
+    return {first, static_cast<std::int64_t>(*length)};
 }
 
 }  // namespace vantrel

@@ -8,15 +8,17 @@
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 #   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
 #   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
+#   COMPARE_ONLY=1 scripts/bench.sh  the comparison of two files alone (about a minute; 2.1 GiB free)
 #   MAP_ONLY=1 scripts/bench.sh      the file map's figures alone (about half a minute)
-#   COMPARE_ONLY=1 scripts/bench.sh  the comparison of two files alone, built without the window
-#                                    (preset "bench-core"; about a minute, 2.1 GiB free in the temp folder)
+# Each of the last four builds only the core's tree (preset "bench-core"): no window.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-if [ -n "${COMPARE_ONLY:-}" ]; then
+if [ -n "${SEARCH_ONLY:-}${CHECKSUM_ONLY:-}${COMPARE_ONLY:-}${MAP_ONLY:-}" ]; then
     scripts/build.sh bench-core
+    core_bench=build-bench-core/bench
 else
     scripts/build.sh bench
+    core_bench=build-bench/bench
 fi
 bench=build-bench/bench/vantrel_bench
 drive=build-bench/bench/vantrel_drive
@@ -49,8 +51,10 @@ make_file() {
 }
 # run_search_bench: the byte scanner against the bare reads and grep over 1 GiB of
 # random bytes (without the byte FF, the absent one-byte pattern; written for the
-# run and read once so that it is in the page cache, removed after), and over the
-# 100 GiB sparse file against a 2 MiB dense one. Leaves search.txt in $work.
+# run and read once so that it is in the page cache, removed after), over the
+# 100 GiB sparse file against a 2 MiB dense one, and the longest pattern's set-up
+# and stops (over 4 MiB of "A", near matches of it at every start). Leaves
+# search.txt in $work, and, with the window built, search-gap.txt.
 run_search_bench() {
     local avail_kib search_repetitions=7
     [ -z "${BENCH_QUICK:-}" ] || search_repetitions=3
@@ -62,11 +66,14 @@ run_search_bench() {
     echo "measuring the byte search (1 GiB of random bytes, the 100 GiB sparse file)" >&2
     head -c 1073741824 /dev/urandom | tr '\377' '\376' >"$work/search-1GiB"
     head -c 2097152 /dev/urandom >"$work/search-2MiB"
+    head -c 4194304 /dev/zero | tr '\0' 'A' >"$work/search-near-4MiB"
     cat "$work/search-1GiB" >/dev/null
-    build-bench/bench/vantrel_search_bench --random="$work/search-1GiB" --sparse="$work/100GiB" \
-        --dense="$work/search-2MiB" --repetitions="$search_repetitions" >"$work/search.txt"
-    # The same search through the window's "Trazi", with the window's thread watched.
-    build-bench/bench/vantrel_drive "$work/search-1GiB" --search-gap "vantrel-absent" >"$work/search-gap.txt"
+    "$core_bench/vantrel_search_bench" --random="$work/search-1GiB" --sparse="$work/100GiB" --dense="$work/search-2MiB" \
+        --near="$work/search-near-4MiB" --repetitions="$search_repetitions" >"$work/search.txt"
+    if [ -z "${SEARCH_ONLY:-}" ]; then
+        # The same search through the window's "Trazi", with the window's thread watched.
+        "$drive" "$work/search-1GiB" --search-gap "vantrel-absent" >"$work/search-gap.txt"
+    fi
     rm -f "$work/search-1GiB"
 }
 
@@ -89,7 +96,7 @@ run_checksum_bench() {
     head -c 2097152 /dev/urandom >"$work/checksum-2MiB"
     make_file checksum-8GiB 8589934592
     cat "$work/checksum-1GiB" "$work/copy-16MiB" >/dev/null
-    build-bench/bench/vantrel_checksum_bench --random="$work/checksum-1GiB" --copy="$work/copy-16MiB" \
+    "$core_bench/vantrel_checksum_bench" --random="$work/checksum-1GiB" --copy="$work/copy-16MiB" \
         --sparse="$work/100GiB" --sparse8="$work/checksum-8GiB" --dense="$work/checksum-2MiB" \
         --repetitions="$checksum_repetitions" >"$work/checksum.txt"
     rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
@@ -111,7 +118,7 @@ run_map_bench() {
     echo "measuring the file map (1 GiB of random bytes, the 100 GiB sparse file)" >&2
     head -c 1073741824 /dev/urandom >"$work/map-1GiB"
     cat "$work/map-1GiB" >/dev/null
-    build-bench/bench/vantrel_map_bench --dense="$work/map-1GiB" --sparse="$work/100GiB" \
+    "$core_bench/vantrel_map_bench" --dense="$work/map-1GiB" --sparse="$work/100GiB" \
         --repetitions="$map_repetitions" >"$work/map.txt"
     rm -f "$work/map-1GiB"
 }
@@ -143,7 +150,7 @@ if [ "$used_kib" -gt 65536 ]; then
 fi
 
 if [ -n "${COMPARE_ONLY:-}" ]; then
-    run_compare_bench build-bench-core/bench/vantrel_compare_bench
+    run_compare_bench "$core_bench/vantrel_compare_bench"
     echo >&2
     python3 bench/report.py "$work" --compare-only
     exit
@@ -197,20 +204,24 @@ for l in "${labels[@]}"; do
 done
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
 
-echo "measuring the open dialog on a folder of 100,000 files" >&2
-mkdir "$work/dialog-100k"
-python3 -c '
+# The open dialog on folders of 1,000, 20,000 and 100,000 small files: Qt's file
+# model's figures, reported beside each other.
+for files in 1000 20000 100000; do
+    echo "measuring the open dialog on a folder of $files files" >&2
+    mkdir "$work/dialog-$files"
+    python3 -c '
 import sys
-for i in range(100000):
+for i in range(int(sys.argv[2])):
     with open(f"{sys.argv[1]}/file-{i:06d}", "wb") as f:
-        f.write(b"#!/bin/sh\n")' "$work/dialog-100k"
-"$drive" --dialog "$work/dialog-100k" >"$work/dialog.txt"
-rm -rf "$work/dialog-100k"
+        f.write(b"#!/bin/sh\n")' "$work/dialog-$files" "$files"
+    "$drive" --dialog "$work/dialog-$files" >"$work/dialog-$files.txt"
+    rm -rf "$work/dialog-$files"
+done
 
 run_search_bench
 run_checksum_bench
 run_map_bench
-run_compare_bench build-bench/bench/vantrel_compare_bench
+run_compare_bench "$core_bench/vantrel_compare_bench"
 
 echo >&2
 IFS=,

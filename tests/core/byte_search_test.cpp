@@ -620,6 +620,34 @@ TEST_P(SearchEdges, AnswerWithoutFault)
 INSTANTIATE_TEST_SUITE_P(Table, SearchEdges, testing::ValuesIn(edge_rows),
                          [](const testing::TestParamInfo<edge_row>& info) { return info.param.name; });
 
+// ---- The longest pattern ----------------------------------------------------------
+
+// A file of 70,000 bytes below 0x80 holds the longest pattern, of bytes above
+// 0x7F, at one start. The search takes each read in pieces of 64 starts for it:
+// from start 0 forward, from the last start (4,464) backward. The starts around
+// the pieces' ends are found both ways.
+class LongestPattern : public testing::TestWithParam<std::int64_t> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(LongestPattern, IsFoundAtEachStart)
+{
+    bytes longest(65536);
+    for (std::size_t k = 0; k < longest.size(); ++k)
+        longest[k] = static_cast<std::uint8_t>(0x80 | (k * 7 % 128));
+    const search_file file(dir, {70000, {{0, 70000}}, {{GetParam(), longest}}});
+    const byte_pattern pattern = byte_pattern::exact(longest);
+    EXPECT_EQ(outcome(file.find(pattern, fwd, 0)), expected_outcome(GetParam()));
+    EXPECT_EQ(outcome(file.find(pattern, back, 69999)), expected_outcome(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LongestPattern,
+                         testing::Values(0, 1, 63, 64, 65, 127, 128, 4336, 4337, 4400, 4401, 4463, 4464),
+                         [](const testing::TestParamInfo<std::int64_t>& info) {
+                             return "at_" + std::to_string(info.param);
+                         });
+
 // ---- Progress, cancel, a shrinking file, a failing read --------------------------
 
 class SearchRun : public testing::TestWithParam<search_direction> {
@@ -671,6 +699,44 @@ TEST_P(SearchRun, CancelledBeforeItStartsReadsNothing)
     const search_result r = file.find(absent, GetParam(), GetParam() == fwd ? 0 : MiB - 1, source.get_token());
     EXPECT_EQ(outcome(r), "cancelled");
     EXPECT_EQ(r.bytes_read, 0);
+}
+
+TEST_P(SearchRun, AStopDuringTheSetUpEndsItCancelled)
+{
+    // The longest pattern, case-insensitive; also on a file shorter than it,
+    // where the search would have nothing to read.
+    const byte_pattern longest = byte_pattern::ignoring_case(bytes(65536, 'q'), cp1252);
+    std::stop_source source;
+    source.request_stop();
+    for (const std::int64_t size : {std::int64_t{1000}, MiB}) {
+        const search_file file(dir, {size, {{0, size}}, {}});
+        const search_result r = file.find(longest, GetParam(), GetParam() == fwd ? 0 : size - 1, source.get_token());
+        EXPECT_EQ(outcome(r), "cancelled") << "file of " << size << " bytes";
+        EXPECT_EQ(r.bytes_read, 0);
+    }
+}
+
+TEST_P(SearchRun, AStopDuringAReadEndsItBeforeTheReadIsSearchedThrough)
+{
+    // The longest pattern, of bytes above 0x7F, at 1 MiB and at 3 MiB of 4 MiB:
+    // in the first read either way. The stop comes while that read is made.
+    bytes longest(65536);
+    for (std::size_t k = 0; k < longest.size(); ++k)
+        longest[k] = static_cast<std::uint8_t>(0x80 | (k * 7 % 128));
+    const search_file file(dir, {4 * MiB, {{0, 4 * MiB}}, {{MiB, longest}, {3 * MiB, longest}}});
+    const byte_pattern pattern = byte_pattern::exact(longest);
+    const std::int64_t start = GetParam() == fwd ? 0 : 4 * MiB - 1;
+    EXPECT_EQ(outcome(file.find(pattern, GetParam(), start)),
+              GetParam() == fwd ? "found at 1048576" : "found at 3145728");
+
+    std::stop_source source;
+    const test::scoped_hooks hooks(pread_hook([&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+        source.request_stop();
+        return system_calls::real().pread(fd, buffer, size, offset);
+    }));
+    const search_result r = file.find(pattern, GetParam(), start, source.get_token());
+    EXPECT_EQ(outcome(r), "cancelled");
+    EXPECT_EQ(r.bytes_read, 2 * MiB);
 }
 
 TEST_P(SearchRun, AFileThatShrinksIsReadBeyondItsEnd)

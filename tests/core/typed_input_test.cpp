@@ -78,6 +78,35 @@ const std::vector<hex_row> hex_rows = {
 INSTANTIATE_TEST_SUITE_P(Table, HexInput, testing::ValuesIn(hex_rows),
                          [](const testing::TestParamInfo<hex_row>& info) { return info.param.name; });
 
+struct length_row {
+    const char* name;
+    std::size_t bytes;
+    std::string expected;  // "accepted", or the error
+};
+
+class PatternLength : public testing::TestWithParam<length_row> {};
+
+TEST_P(PatternLength, IsAcceptedUpToTheLimit)
+{
+    EXPECT_EQ(result_of([&] {
+                  check_pattern_length(GetParam().bytes);
+                  return std::string("accepted");
+              }),
+              GetParam().expected);
+}
+
+const std::vector<length_row> length_rows = {
+    {"one_byte", 1, "accepted"},
+    {"the_limit", 65536, "accepted"},
+    {"one_more", 65537, "error: Too many bytes: 65537 (at most 65536)"},
+    // 30,000 CJK characters in UTF-8.
+    {"cjk_text", 90000, "error: Too many bytes: 90000 (at most 65536)"},
+    {"largest_size", 18446744073709551615u, "error: Too many bytes: 18446744073709551615 (at most 65536)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PatternLength, testing::ValuesIn(length_rows),
+                         [](const testing::TestParamInfo<length_row>& info) { return info.param.name; });
+
 TEST(HexInputLength, TheLongestPatternAndOneByteMore)
 {
     std::string longest;
@@ -144,9 +173,60 @@ const std::vector<offset_row> offset_rows = {
     {"space_after_the_sign", "+ 5", 10, 1000, "error: Not an offset: \"+ 5\""},
     {"space_inside", "1 000", 0, 1000, "error: Not an offset: \"1 000\""},
     {"decimal_point", "1.5", 0, 1000, "error: Not an offset: \"1.5\""},
-    {"too_large", "9223372036854775808", 0, 1000, "error: Offset too large: \"9223372036854775808\""},
-    {"too_large_hex", "0x10000000000000000", 0, 1000, "error: Offset too large: \"0x10000000000000000\""},
-    {"too_large_relative", "-99999999999999999999", 0, 1000, "error: Offset too large: \"-99999999999999999999\""},
+    // Around the limits of 64-bit offsets: every offset outside the file says so,
+    // whether or not the number or the sum fits in 64 bits.
+    {"largest_hex", "0x7FFFFFFFFFFFFFFE", 0, 9223372036854775807, "9223372036854775806"},
+    {"int64_max", "9223372036854775807", 0, 9223372036854775807,
+     "error: Offset 9223372036854775807 is outside the file (9223372036854775807 bytes, offsets 0 to "
+     "9223372036854775806)"},
+    {"int64_max_hex", "0x7fffffffffffffff", 0, 1000,
+     "error: Offset 9223372036854775807 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"past_int64", "9223372036854775808", 0, 1000,
+     "error: Offset 9223372036854775808 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"past_int64_hex", "0x8000000000000000", 0, 1000,
+     "error: Offset 9223372036854775808 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"uint64_max", "18446744073709551615", 0, 1000,
+     "error: Offset 18446744073709551615 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"past_64_bits", "18446744073709551616", 0, 1000,
+     "error: Offset 18446744073709551616 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"past_64_bits_hex", "0x10000000000000000", 0, 1000,
+     "error: Offset 0x10000000000000000 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"past_64_bits_cut", std::string(60, '9'), 0, 1000,
+     "error: Offset " + std::string(40, '9') + "... is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"forward_to_the_largest", "+9223372036854775806", 0, 9223372036854775807, "9223372036854775806"},
+    {"forward_int64_max_hex", "+0x7FFFFFFFFFFFFFFF", 0, 1000,
+     "error: Offset 9223372036854775807 (0 + 9223372036854775807) is outside the file (1000 bytes, offsets 0 to "
+     "999)"},
+    {"forward_past_int64", "+9223372036854775808", 0, 1000,
+     "error: Offset 0 + 9223372036854775808 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"forward_past_64_bits", "+99999999999999999999", 0, 1000,
+     "error: Offset 0 + 99999999999999999999 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"back_to_the_first_from_the_largest", "-9223372036854775806", 9223372036854775806, 9223372036854775807, "0"},
+    {"back_int64_max", "-9223372036854775807", 9223372036854775806, 9223372036854775807,
+     "error: Offset -1 (9223372036854775806 - 9223372036854775807) is outside the file (9223372036854775807 bytes, "
+     "offsets 0 to 9223372036854775806)"},
+    {"back_int64_min", "-9223372036854775808", 0, 1000,
+     "error: Offset -9223372036854775808 (0 - 9223372036854775808) is outside the file (1000 bytes, offsets 0 to "
+     "999)"},
+    {"back_int64_min_hex", "-0x8000000000000000", 0, 1000,
+     "error: Offset -9223372036854775808 (0 - 9223372036854775808) is outside the file (1000 bytes, offsets 0 to "
+     "999)"},
+    {"back_int64_min_from_the_last_byte", "-9223372036854775808", 999, 1000,
+     "error: Offset -9223372036854774809 (999 - 9223372036854775808) is outside the file (1000 bytes, offsets 0 to "
+     "999)"},
+    {"back_past_int64_min", "-9223372036854775809", 0, 1000,
+     "error: Offset 0 - 9223372036854775809 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"back_past_int64_min_from_a_later_cursor", "-0x8000000000000001", 5, 1000,
+     "error: Offset -9223372036854775804 (5 - 9223372036854775809) is outside the file (1000 bytes, offsets 0 to "
+     "999)"},
+    {"back_uint64_max", "-18446744073709551615", 999, 1000,
+     "error: Offset 999 - 18446744073709551615 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"back_past_64_bits", "-99999999999999999999", 0, 1000,
+     "error: Offset 0 - 99999999999999999999 is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"back_past_64_bits_hex", "-0x1FFFFFFFFFFFFFFFF", 0, 1000,
+     "error: Offset 0 - 0x1FFFFFFFFFFFFFFFF is outside the file (1000 bytes, offsets 0 to 999)"},
+    {"past_64_bits_empty_file", "99999999999999999999", 0, 0,
+     "error: Offset 99999999999999999999 is outside the file (0 bytes)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, OffsetInput, testing::ValuesIn(offset_rows),
@@ -219,8 +299,9 @@ const std::vector<range_row> range_rows = {
     {"length_not_a_number", "10", "12a", length, 0, 1000, "error: Not a length: \"12a\""},
     {"length_with_a_sign", "10", "+5", length, 0, 1000, "error: Not a length: \"+5\""},
     {"negative_length", "10", "-5", length, 0, 1000, "error: Not a length: \"-5\""},
+    // Past 64 bits is past the end of any file, as an offset that large is outside it.
     {"length_too_large", "10", "99999999999999999999", length, 0, 1000,
-     "error: Length too large: \"99999999999999999999\""},
+     "error: Length 99999999999999999999 from byte 10 runs past the end of the file (1000 bytes, offsets 0 to 999)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RangeInput, testing::ValuesIn(range_rows),
