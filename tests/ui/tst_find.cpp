@@ -188,6 +188,11 @@ void tst_find::refused_requests_data()
     QTest::newRow("a character 1252 lacks") << text_request(QStringLiteral("č"), text_encoding::windows_1252)
                                             << "The character \"č\" (U+010D) cannot be written in code page 1252";
     QTest::newRow("not hex") << hex_request("DE GZ") << "Not a hex byte: \"GZ\"";
+    // Said as the hex path says it, whatever the code page makes of the text.
+    QTest::newRow("30,000 CJK characters in UTF-8")
+        << text_request(QString(30000, QChar(0x4E2D)), text_encoding::utf8) << "Too many bytes: 90000 (at most 65536)";
+    QTest::newRow("70,000 letters in 1250") << text_request(QString(70000, u'a'), text_encoding::windows_1250, false)
+                                            << "Too many bytes: 70000 (at most 65536)";
     // Half of a character pasted from a cut text: no character, not U+FFFD.
     for (const auto encoding : {text_encoding::utf8, text_encoding::windows_1250}) {
         const QString tag = encoding == text_encoding::utf8 ? QStringLiteral("UTF-8") : QStringLiteral("1250");

@@ -128,7 +128,12 @@ byte_pattern pattern_of(const find_request& request)
 
     const QList<uint> characters = characters_of(request.pattern);
     if (request.encoding == text_encoding::utf8) {
-        return byte_pattern(utf8_units(characters, request.match_case));
+        std::vector<pattern_unit> units = utf8_units(characters, request.match_case);
+        std::size_t length = 0;
+        for (const pattern_unit& unit : units)
+            length += unit.alternatives.front().size();
+        check_pattern_length(length);
+        return byte_pattern(std::move(units));
     }
     std::vector<std::uint8_t> bytes;
     for (const uint code : characters) {
@@ -141,6 +146,7 @@ byte_pattern pattern_of(const find_request& request)
         }
         bytes.push_back(encoded->front());
     }
+    check_pattern_length(bytes.size());
     if (request.match_case)
         return byte_pattern::exact(bytes);
     return byte_pattern::ignoring_case(bytes, single_byte_page(request.encoding));
