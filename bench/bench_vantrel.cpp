@@ -66,7 +66,7 @@ void bm_open(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    TstringGrid* tabela = the_window->window().ui.tabela;
+    TstringGrid* tabela = the_window->window().form().tabela;
     const std::uint64_t reads_before = read_calls();
     try {
         for (auto _ : state) {
@@ -143,7 +143,7 @@ void bm_grid_repaint(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    TstringGrid* tabela = the_window->window().ui.tabela;
+    TstringGrid* tabela = the_window->window().form().tabela;
     try {
         set_page(2);
         settle();
@@ -201,7 +201,7 @@ void bm_page_change_ratio(benchmark::State& state, const std::string& path, bool
         state.SkipWithError(("cannot open " + path).c_str());
         return;
     }
-    TstringGrid* tabela = the_window->window().ui.tabela;
+    TstringGrid* tabela = the_window->window().form().tabela;
     const std::int32_t count = page_count(podaci);
     unsigned char buffer[page_size];
     std::vector<double> ratios, changes, baselines;
@@ -259,7 +259,7 @@ void bm_selector_fill(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().ui.combo_poz;
+    Tpage_combo* combo = the_window->window().form().combo_poz;
     const std::int32_t count = page_count(podaci);
     for (auto _ : state) {
         combo->set_page_count(count);
@@ -272,7 +272,7 @@ void bm_selector_popup(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().ui.combo_poz;
+    Tpage_combo* combo = the_window->window().form().combo_poz;
     for (auto _ : state) {
         combo->showPopup();
         settle();
@@ -291,7 +291,7 @@ void bm_selector_jump(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().ui.combo_poz;
+    Tpage_combo* combo = the_window->window().form().combo_poz;
     combo->showPopup();
     settle();
     Tpage_popup* popup = combo->popup();
@@ -316,7 +316,7 @@ void bm_selector_search(benchmark::State& state, const std::string& path)
 {
     if (!open_or_skip(state, path))
         return;
-    Tpage_combo* combo = the_window->window().ui.combo_poz;
+    Tpage_combo* combo = the_window->window().form().combo_poz;
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(0);
     combo->showPopup();
@@ -367,7 +367,7 @@ void bm_walk(benchmark::State& state, const std::string& path)
     if (!open_or_skip(state, path))
         return;
     Teditor& window = the_window->window();
-    TstringGrid* tabela = window.ui.tabela;
+    TstringGrid* tabela = window.form().tabela;
     tabela->setFocus();
     const std::int32_t count = page_count(podaci);
     const std::int64_t events = podaci.file_size - 1;

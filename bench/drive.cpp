@@ -76,7 +76,7 @@ int search_gap(bench_window& window, const std::string& text)
     find_request request;
     request.pattern = QString::fromStdString(text);
     window.fixture().set_find_answer(request);
-    w.ui.Trazi1->trigger();
+    w.form().Trazi1->trigger();
     const double gap = longest_tick_gap([&w] { return w.searching(); });
     if (!window.errors().isEmpty() || window.fixture().notices() != QStringList{QStringLiteral("Nije nadjeno.")}) {
         // An absent pattern ends in the notice "Nije nadjeno."; anything else is void.
@@ -96,8 +96,8 @@ int dialog_stall(const QString& folder)
     auto* model = dialog->findChild<QFileSystemModel*>();
     if (model == nullptr)
         return 1;
-    const int entries = static_cast<int>(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
-                                                                QDir::Hidden).size());
+    const int entries = static_cast<int>(
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size());
     dialog->setDirectory(folder);
     dialog->show();
     const QModelIndex root = model->index(folder);
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
         return search_gap(window, search_text);
 
     for (long i = 0; i < next; ++i) {
-        window.window().ui.sledeci->click();
+        window.window().form().sledeci->click();
         settle();
     }
     const std::int32_t count = page_count(podaci);
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(before.rss_kib), static_cast<long long>(opened.rss_kib),
                     static_cast<long long>(end.peak_kib), podaci.current_page);
     }
-    window.window().ui.Izlaz1->trigger();
+    window.window().form().Izlaz1->trigger();
     settle();
     return 0;
 }

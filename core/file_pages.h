@@ -24,8 +24,9 @@ struct TfilePodaci {
     // Bytes, measured once when the file is opened; written only by the opening
     // routines below. close_file keeps it.
     std::int64_t file_size = 0;
-    // Page on show, from 1; 0 until set_page (the window's) first runs, which is the
-    // only writer.
+    // Page on show, from 1; 0 until set_page (the window's) first runs. Written by
+    // set_page, and by the window putting back the view it showed when an open
+    // fails after the new file was made the open one.
     std::int32_t current_page = 0;
 };
 

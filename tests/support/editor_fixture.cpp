@@ -12,6 +12,8 @@
 
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
+#include "ui/find/find_dialog.h"
+#include "ui/window/open_dialog.h"
 
 namespace vantrel::testing {
 
@@ -63,7 +65,7 @@ void verify_cells(Teditor& w, int page, std::int64_t size, const std::function<s
 {
     const std::int64_t first = std::int64_t{page - 1} * 256;
     for (int k = 0; k < 256; ++k) {
-        const std::string& text = w.ui.tabela->cell(k % 16 + 1, k / 16 + 1);
+        const std::string& text = w.form().tabela->cell(k % 16 + 1, k / 16 + 1);
         if (page >= 1 && first + k < size)
             QCOMPARE(text, std::string(1, static_cast<char>(byte_at(first + k))));
         else
@@ -86,23 +88,23 @@ void verify_cells(Teditor& w, const QByteArray& content, int page)
 editor_fixture::editor_fixture()
 {
     quiet_offscreen_warnings();
-    set_error_box([this](const QString& title, const QString& text) { errors_.push_back({title, text}); });
-    set_open_dialog([this](QString& file_name) {
+    (void)error_box().replace([this](const QString& title, const QString& text) { errors_.push_back({title, text}); });
+    (void)open_dialog().replace([this](Topen_dialog&, QString& file_name) {
         if (!confirm_)
             return false;
         file_name = next_file_;
         return true;
     });
-    set_find_dialog([this](const find_request& last) {
+    (void)find_dialog().replace([this](QWidget*, const find_request& last) {
         find_given_ = last;
         return find_answer_;
     });
-    set_go_to_dialog([this] { return go_to_answer_; });
-    set_question_box([this](const QString& text) {
+    (void)go_to_dialog().replace([this](QWidget*) { return go_to_answer_; });
+    (void)question_box().replace([this](const QString& text) {
         questions_ << text;
         return question_answer_;
     });
-    set_notice_box([this](const QString& text) { notices_ << text; });
+    (void)notice_box().replace([this](const QString& text) { notices_ << text; });
     forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
@@ -115,12 +117,12 @@ editor_fixture::~editor_fixture()
 {
     window_.reset();
     forget_file();
-    set_open_dialog({});
-    set_error_box({});
-    set_find_dialog({});
-    set_go_to_dialog({});
-    set_question_box({});
-    set_notice_box({});
+    (void)open_dialog().replace({});
+    (void)error_box().replace({});
+    (void)find_dialog().replace({});
+    (void)go_to_dialog().replace({});
+    (void)question_box().replace({});
+    (void)notice_box().replace({});
 }
 
 bool editor_fixture::wait_for_search(int ms)
@@ -132,13 +134,13 @@ void editor_fixture::open(const QString& path)
 {
     next_file_ = path;
     confirm_ = true;
-    window_->ui.Otvori1->trigger();
+    window_->form().Otvori1->trigger();
 }
 
 void editor_fixture::cancel_open()
 {
     confirm_ = false;
-    window_->ui.Otvori1->trigger();
+    window_->form().Otvori1->trigger();
     confirm_ = true;
 }
 
@@ -152,7 +154,7 @@ QStringList editor_fixture::error_texts() const
 
 QString editor_fixture::panel(int index) const
 {
-    return window_->ui.StatusBar->panel_text(index);
+    return window_->form().StatusBar->panel_text(index);
 }
 
 bool drop_urls(Teditor& w, const QList<QUrl>& urls)
@@ -173,23 +175,23 @@ view_snapshot editor_fixture::view_state() const
     const Teditor& w = *window_;
     view_snapshot view;
     view.page = podaci.current_page;
-    view.selector_count = w.ui.combo_poz->count();
-    view.selector_index = w.ui.combo_poz->currentIndex();
-    view.slider = w.ui.TrackBar->value();
-    view.cursor = {w.ui.tabela->col(), w.ui.tabela->row()};
-    view.viewer_shown = w.ui.grupa_editor->isVisible();
+    view.selector_count = w.form().combo_poz->count();
+    view.selector_index = w.form().combo_poz->currentIndex();
+    view.slider = w.form().TrackBar->value();
+    view.cursor = {w.form().tabela->col(), w.form().tabela->row()};
+    view.viewer_shown = w.form().grupa_editor->isVisible();
     for (int i = 0; i < Tstatus_bar::panel_count; ++i)
         view.panels[static_cast<std::size_t>(i)] = panel(i);
-    const std::array<const QLineEdit*, 5> fields = {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex,
-                                                    w.ui.edit_bin};
+    const std::array<const QLineEdit*, 5> fields = {w.form().edit_chr, w.form().edit_chr2, w.form().edit_ord,
+                                                    w.form().edit_hex, w.form().edit_bin};
     for (std::size_t i = 0; i < fields.size(); ++i)
         view.fields[i] = fields[i]->text();
     for (int r = 0; r < grid_size; ++r)
         for (int c = 0; c < grid_size; ++c)
-            view.cells << QString::fromLatin1(QByteArray::fromStdString(w.ui.tabela->cell(c, r)).toHex());
+            view.cells << QString::fromLatin1(QByteArray::fromStdString(w.form().tabela->cell(c, r)).toHex());
     QStringList marked;
     for (int k = 0; k < 256; ++k) {
-        if (w.ui.tabela->is_marked({k % 16 + 1, k / 16 + 1}))
+        if (w.form().tabela->is_marked({k % 16 + 1, k / 16 + 1}))
             marked << QString::number(k);
     }
     view.marked = marked.join(u' ');

@@ -15,7 +15,10 @@
 #include <string>
 
 #include "test_files.h"
+#include "ui/find/text_pattern.h"
+#include "ui/window/status_bar.h"
 #include "ui/window/un_editor.h"
+#include "ui_un_editor.h"
 
 // Runs a helper that checks with QCOMPARE or QVERIFY, and ends the calling test
 // function when the helper failed, as a failed check in that function would.

@@ -137,7 +137,7 @@ class tst_accessible : public QObject {
         QVERIFY(fixture.errors().empty());
         fixture.window().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
-        fixture.window().ui.tabela->setFocus();
+        fixture.window().form().tabela->setFocus();
         settle();
         recorded().clear();
     }
@@ -250,7 +250,7 @@ void tst_accessible::table_shape()
 {
     editor_fixture fixture;
     open_sample(fixture);
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fixture.window().ui.tabela);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fixture.window().form().tabela);
     QVERIFY(table != nullptr);
     QCOMPARE(table->role(), QAccessible::Table);
     QCOMPARE(table->text(QAccessible::Name), u"Tabela"_qs);
@@ -295,7 +295,7 @@ void tst_accessible::cells()
 
     editor_fixture fixture;
     open_sample(fixture);
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fixture.window().ui.tabela);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fixture.window().form().tabela);
     QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
     QVERIFY(cell != nullptr);
     QCOMPARE(cell->role(), QAccessible::Cell);
@@ -310,8 +310,8 @@ void tst_accessible::cells()
     QCOMPARE(place->rowExtent(), 1);
     QCOMPARE(place->table(), table);
     // It lies where the table draws it, and is found there.
-    const QRect drawn = fixture.window().ui.tabela->cell_rect({column + 1, row + 1});
-    QCOMPARE(cell->rect(), QRect(fixture.window().ui.tabela->mapToGlobal(drawn.topLeft()), drawn.size()));
+    const QRect drawn = fixture.window().form().tabela->cell_rect({column + 1, row + 1});
+    QCOMPARE(cell->rect(), QRect(fixture.window().form().tabela->mapToGlobal(drawn.topLeft()), drawn.size()));
     QVERIFY(table->rect().contains(cell->rect()));
     QCOMPARE(table->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
     const bool current = row == 0 && column == 0;
@@ -352,7 +352,7 @@ void tst_accessible::focused_cell_follows_keys()
 
     editor_fixture fixture;
     open_sample(fixture);
-    TstringGrid* grid = fixture.window().ui.tabela;
+    TstringGrid* grid = fixture.window().form().tabela;
     VANTREL_CHECK(play(grid, keys));
     QCOMPARE(fixture.panel(1), page);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
@@ -414,7 +414,7 @@ void tst_accessible::one_move_one_announcement()
 
     editor_fixture fixture;
     open_sample(fixture);
-    TstringGrid* grid = fixture.window().ui.tabela;
+    TstringGrid* grid = fixture.window().form().tabela;
     grid->set_col(col);
     grid->set_row(row);
     settle();
@@ -432,14 +432,14 @@ void tst_accessible::page_turn_makes_new_cells()
     // is a new object, known by a new id.
     editor_fixture fixture;
     open_sample(fixture);
-    TstringGrid* grid = fixture.window().ui.tabela;
+    TstringGrid* grid = fixture.window().form().tabela;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
     const QAccessible::Id before = QAccessible::uniqueId(table->child(0));
     const QAccessible::Id kept = QAccessible::uniqueId(table->child(5));
     QTest::keyClick(grid, Qt::Key_Right);
     settle();
     QCOMPARE(QAccessible::uniqueId(table->child(5)), kept);  // the same page: the same cells
-    fixture.window().ui.sledeci->click();
+    fixture.window().form().sledeci->click();
     settle();
     QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
     QVERIFY(QAccessible::accessibleInterface(kept) == nullptr);
@@ -454,14 +454,14 @@ void tst_accessible::focus_coming_back_names_the_cell()
     editor_fixture fixture;
     open_sample(fixture);
     Teditor& w = fixture.window();
-    play(w.ui.tabela, u"Down*4 Right"_qs);
-    w.ui.combo_poz->setFocus();
+    play(w.form().tabela, u"Down*4 Right"_qs);
+    w.form().combo_poz->setFocus();
     settle();
     recorded().clear();
-    w.ui.tabela->setFocus();
+    w.form().tabela->setFocus();
     settle();
     QCOMPARE(recorded(), (QStringList{u"Focus -1 Tabela"_qs, u"Focus 65 A, 65, 0x41, red 5, kolona 2"_qs}));
-    QVERIFY(QAccessible::queryAccessibleInterface(w.ui.tabela)->focusChild()->state().focused);
+    QVERIFY(QAccessible::queryAccessibleInterface(w.form().tabela)->focusChild()->state().focused);
 }
 
 void tst_accessible::page_change_without_focus()
@@ -471,22 +471,22 @@ void tst_accessible::page_change_without_focus()
     editor_fixture fixture;
     open_sample(fixture);
     Teditor& w = fixture.window();
-    w.ui.combo_poz->setFocus();
+    w.form().combo_poz->setFocus();
     settle();
     recorded().clear();
-    w.ui.combo_poz->pick(1);
+    w.form().combo_poz->pick(1);
     settle();
     QCOMPARE(podaci.current_page, 2);
     QCOMPARE(recorded(), (QStringList{u"TableModelChanged ModelReset rows 0-15 columns 0-15"_qs,
                                       u"Selection 0 H, 72, 0x48, red 1, kolona 1"_qs}));
-    QVERIFY(!QAccessible::queryAccessibleInterface(w.ui.tabela)->focusChild()->state().focused);
+    QVERIFY(!QAccessible::queryAccessibleInterface(w.form().tabela)->focusChild()->state().focused);
 }
 
 void tst_accessible::nothing_is_told_while_inactive()
 {
     editor_fixture fixture;
     open_sample(fixture);
-    TstringGrid* grid = fixture.window().ui.tabela;
+    TstringGrid* grid = fixture.window().form().tabela;
     set_accessibility_active(false);
     play(grid, u"Right Down*15 Right*14"_qs);
     settle();
@@ -574,7 +574,7 @@ void tst_accessible::selector_names_its_page()
 {
     editor_fixture fixture;
     open_sample(fixture);
-    Tpage_combo* combo = fixture.window().ui.combo_poz;
+    Tpage_combo* combo = fixture.window().form().combo_poz;
     QAccessibleInterface* selector = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(selector->text(QAccessible::Name), u"Slog 1"_qs);
     QCOMPARE(selector->childCount(), 0);  // no popup made yet
@@ -594,10 +594,10 @@ void tst_accessible::status_panels()
 {
     editor_fixture fixture;
     open_sample(fixture);
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(fixture.window().ui.StatusBar);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(fixture.window().form().StatusBar);
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->childCount(), 5);
-    play(fixture.window().ui.tabela, u"Down*4 Right"_qs);
+    play(fixture.window().form().tabela, u"Down*4 Right"_qs);
     const QStringList names{u"Pozicija= 5x2 (66/256)"_qs, u"Slog=1/2"_qs, u"66/276 Bytes"_qs, u"0/0 Kbytes"_qs,
                             QString()};
     for (int i = 0; i < 5; ++i) {
@@ -610,7 +610,7 @@ void tst_accessible::status_panels()
     }
     // Each move renames the panels whose texts changed, and only those.
     recorded().clear();
-    QTest::keyClick(fixture.window().ui.tabela, Qt::Key_Right);
+    QTest::keyClick(fixture.window().form().tabela, Qt::Key_Right);
     QCOMPARE(recorded().filter(QRegularExpression(QStringLiteral("^NameChanged"))),
              (QStringList{u"NameChanged 0 Pozicija= 5x3 (67/256)"_qs, u"NameChanged 2 67/276 Bytes"_qs}));
 }
@@ -647,7 +647,7 @@ void tst_accessible::named_controls()
 
     editor_fixture fixture;
     open_sample(fixture);
-    play(fixture.window().ui.tabela, u"Down*4 Right"_qs);
+    play(fixture.window().form().tabela, u"Down*4 Right"_qs);
     auto* widget = fixture.window().findChild<QWidget*>(control);
     QVERIFY(widget != nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);

@@ -158,12 +158,12 @@ void tst_command_line::window()
     QVERIFY(w.isVisible());
     QCOMPARE(f.error_texts(), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(QByteArray::fromStdString(podaci.file_name), opened);
-    QCOMPARE(w.ui.grupa_editor->isVisible(), !opened.isEmpty());
+    QCOMPARE(w.form().grupa_editor->isVisible(), !opened.isEmpty());
     if (!opened.isEmpty()) {
         // As a confirmed "Otvori": page 1, the cursor on its first byte.
         QCOMPARE(podaci.current_page, 1);
         QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
-        QVERIFY(w.ui.tabela->hasFocus());
+        QVERIFY(w.form().tabela->hasFocus());
         const std::int64_t size = opened.endsWith("a.bin") ? 1000 : 300;
         VANTREL_CHECK(verify_cells(w, size, 1));
         QCOMPARE(f.panel(2), QStringLiteral("1/%1 Bytes").arg(size));

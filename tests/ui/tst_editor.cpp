@@ -148,8 +148,8 @@ void play_selector(Tpage_combo* combo, const QString& events)
 void go_to(Teditor& w, int page, int col, int row)
 {
     set_page(page);
-    w.ui.tabela->set_col(col);
-    w.ui.tabela->set_row(row);
+    w.form().tabela->set_col(col);
+    w.form().tabela->set_row(row);
 }
 
 }  // namespace
@@ -197,27 +197,27 @@ void tst_editor::start_up()
     Teditor& w = f.window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel 1.1"));
     // "&" marks the mnemonic (Alt+E); the caption reads "Editor".
-    QCOMPARE(w.ui.Editor1->title(), QStringLiteral("&Editor"));
-    QVERIFY(!w.ui.grupa_editor->isVisible());
+    QCOMPARE(w.form().Editor1->title(), QStringLiteral("&Editor"));
+    QVERIFY(!w.form().grupa_editor->isVisible());
     for (int i = 0; i < 5; ++i)
         QVERIFY(f.panel(i).isEmpty());
-    QCOMPARE(w.ui.client->size(), QSize(657, 377));
-    QCOMPARE(w.ui.tabela->size(), QSize(502, 310));
+    QCOMPARE(w.form().client->size(), QSize(657, 377));
+    QCOMPARE(w.form().tabela->size(), QSize(502, 310));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     // The creation labels in row 0 and column 0.
-    QCOMPARE(w.ui.tabela->cell(0, 7), std::string("7"));
-    QCOMPARE(w.ui.tabela->cell(16, 0), std::string("16"));
-    QCOMPARE(w.ui.tabela->cell(0, 0), std::string());
+    QCOMPARE(w.form().tabela->cell(0, 7), std::string("7"));
+    QCOMPARE(w.form().tabela->cell(16, 0), std::string("16"));
+    QCOMPARE(w.form().tabela->cell(0, 0), std::string());
     QStringList items;
-    for (const QAction* item : w.ui.Editor1->actions())
+    for (const QAction* item : w.form().Editor1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") + item->text() : item->text());
     // The separator is a plain line, with no text beside it.
     QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Idi na...", "|",
                                  "Izlaz"}));
-    QCOMPARE(w.ui.Prikaz1->title(), QStringLiteral("&Prikaz"));
-    QVERIFY(!w.ui.Ponovoucitaj1->isEnabled());
-    for (const QIcon& icon : {w.ui.Otvori1->icon(), w.ui.Izlaz1->icon(), w.windowIcon()})
+    QCOMPARE(w.form().Prikaz1->title(), QStringLiteral("&Prikaz"));
+    QVERIFY(!w.form().Ponovoucitaj1->isEnabled());
+    for (const QIcon& icon : {w.form().Otvori1->icon(), w.form().Izlaz1->icon(), w.windowIcon()})
         QVERIFY(!icon.pixmap(16, 16).isNull());
     QCOMPARE(w.dialog_otvori()->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
 }
@@ -228,18 +228,18 @@ void tst_editor::road_of_one_event()
     Teditor& w = f.window();
     f.open(file(1000));
     go_to(w, 2, 6, 16);
-    QTest::keyClick(w.ui.tabela, Qt::Key_Down);
+    QTest::keyClick(w.form().tabela, Qt::Key_Down);
 
     QCOMPARE(podaci.current_page, 3);
-    QCOMPARE(w.ui.tabela->col(), 6);
-    QCOMPARE(w.ui.tabela->row(), 1);
-    QCOMPARE(w.ui.TrackBar->value(), 77);
-    QCOMPARE(w.ui.combo_poz->currentText(), QStringLiteral("3"));
+    QCOMPARE(w.form().tabela->col(), 6);
+    QCOMPARE(w.form().tabela->row(), 1);
+    QCOMPARE(w.form().TrackBar->value(), 77);
+    QCOMPARE(w.form().combo_poz->currentText(), QStringLiteral("3"));
     QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x6 (6/256)"));
     QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
     QCOMPARE(f.panel(2), QStringLiteral("518/1000 Bytes"));
     QCOMPARE(f.panel(3), QStringLiteral("1/1 Kbytes"));
-    QCOMPARE(w.ui.edit_ord->text(), QString::number(fixture_byte(517)));
+    QCOMPARE(w.form().edit_ord->text(), QString::number(fixture_byte(517)));
     VANTREL_CHECK(verify_cells(w, 1000, 3));
     QVERIFY(f.errors().empty());
 }
@@ -318,11 +318,11 @@ void tst_editor::roads()
     Teditor& w = f.window();
     f.open(file(size));
     go_to(w, page, col, row);
-    VANTREL_CHECK(play(w.ui.tabela, events));
+    VANTREL_CHECK(play(w.form().tabela, events));
 
     QCOMPARE(podaci.current_page, to_page);
-    QCOMPARE(w.ui.tabela->col(), to_col);
-    QCOMPARE(w.ui.tabela->row(), to_row);
+    QCOMPARE(w.form().tabela->col(), to_col);
+    QCOMPARE(w.form().tabela->row(), to_row);
     VANTREL_CHECK(verify_cells(w, size, to_page));
     const int pages = (size + 255) / 256;
     QCOMPARE(f.panel(0),
@@ -364,9 +364,9 @@ void tst_editor::page_display()
     Teditor& w = f.window();
     f.open(file(size));
     set_page(page);
-    QCOMPARE(w.ui.TrackBar->value(), slider);
+    QCOMPARE(w.form().TrackBar->value(), slider);
     QCOMPARE(f.panel(3), panel3);
-    QCOMPARE(w.ui.combo_poz->currentIndex(), selected);
+    QCOMPARE(w.form().combo_poz->currentIndex(), selected);
     VANTREL_CHECK(verify_cells(w, size, page));
     QCOMPARE(f.panel(4), QString());
 }
@@ -417,13 +417,14 @@ void tst_editor::cursor_information()
     Teditor& w = f.window();
     f.open(path);
     go_to(w, page, 16, 8);
-    w.ui.tabela->set_col(col);
-    w.ui.tabela->set_row(row);
+    w.form().tabela->set_col(col);
+    w.form().tabela->set_row(row);
 
     for (int i = 0; i < 3; ++i)
         QCOMPARE(f.panel(i), panels[i]);
     QCOMPARE(fixture_byte(255), 250);
-    const QLineEdit* edits[] = {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex, w.ui.edit_bin};
+    const QLineEdit* edits[] = {w.form().edit_chr, w.form().edit_chr2, w.form().edit_ord, w.form().edit_hex,
+                                w.form().edit_bin};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(edits[i]->text(), fields[i]);
 }
@@ -444,22 +445,22 @@ void tst_editor::page_change_keeps_cursor_texts()
     Teditor& w = f.window();
     f.open(file(10240));
     go_to(w, 20, 5, 7);
-    const QStringList before{f.panel(0), f.panel(1), f.panel(2), w.ui.edit_ord->text()};
+    const QStringList before{f.panel(0), f.panel(1), f.panel(2), w.form().edit_ord->text()};
 
     if (control == u"sledeci")
-        QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
+        QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
     else if (control == u"prethodni")
-        QTest::mouseClick(w.ui.prethodni, Qt::LeftButton);
+        QTest::mouseClick(w.form().prethodni, Qt::LeftButton);
     else if (control == u"combo_poz")
-        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.form().combo_poz, Qt::Key_Down);
     else
-        QTest::keyClick(w.ui.TrackBar, Qt::Key_Right);
+        QTest::keyClick(w.form().TrackBar, Qt::Key_Right);
 
     QVERIFY(podaci.current_page != 20);
-    const QStringList after{f.panel(0), f.panel(1), f.panel(2), w.ui.edit_ord->text()};
+    const QStringList after{f.panel(0), f.panel(1), f.panel(2), w.form().edit_ord->text()};
     QCOMPARE(after, before);
-    QCOMPARE(w.ui.tabela->col(), 5);
-    QCOMPARE(w.ui.tabela->row(), 7);
+    QCOMPARE(w.form().tabela->col(), 5);
+    QCOMPARE(w.form().tabela->row(), 7);
     VANTREL_CHECK(verify_cells(w, 10240, podaci.current_page));
 }
 
@@ -469,7 +470,7 @@ void tst_editor::slider()
         // A small file: the slider gives page 1, never the empty page 0.
         editor_fixture small;
         small.open(file(100));
-        small.window().ui.TrackBar->setSliderPosition(70);
+        small.window().form().TrackBar->setSliderPosition(70);
         QCOMPARE(podaci.current_page, 1);
         VANTREL_CHECK(verify_cells(small.window(), 100, 1));
         QVERIFY(small.errors().empty());
@@ -479,19 +480,19 @@ void tst_editor::slider()
     f.open(file(4800));
 
     // A drag to 56: (0.56 * 4800) / 256 is exactly 10.5 in extended precision, to even 10.
-    w.ui.TrackBar->setSliderPosition(56);
+    w.form().TrackBar->setSliderPosition(56);
     QCOMPARE(podaci.current_page, 10);
-    QCOMPARE(w.ui.TrackBar->value(), 53);  // the position that belongs to page 10
-    QCOMPARE(w.ui.combo_poz->currentIndex(), 9);
+    QCOMPARE(w.form().TrackBar->value(), 53);  // the position that belongs to page 10
+    QCOMPARE(w.form().combo_poz->currentIndex(), 9);
 
     // The arrow keys move by the line size, to the ends.
-    QTest::keyClick(w.ui.TrackBar, Qt::Key_Right);
+    QTest::keyClick(w.form().TrackBar, Qt::Key_Right);
     QCOMPARE(podaci.current_page, 19);
-    QTest::keyClick(w.ui.TrackBar, Qt::Key_Left);
+    QTest::keyClick(w.form().TrackBar, Qt::Key_Left);
     QCOMPARE(podaci.current_page, 1);  // Round(0.01 * 4800 / 256) = 0: at least page 1
     // Every user action runs the handler, also when the position stays.
     set_page(5);
-    QTest::keyClick(w.ui.TrackBar, Qt::Key_Left);
+    QTest::keyClick(w.form().TrackBar, Qt::Key_Left);
     QCOMPARE(podaci.current_page, 1);
     QVERIFY(f.errors().empty());
 }
@@ -501,20 +502,20 @@ void tst_editor::slider_thumb_let_go_where_it_was()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(file(1048576));
-    QCOMPARE(w.ui.TrackBar->value(), 1);
+    QCOMPARE(w.form().TrackBar->value(), 1);
 
-    QStyleOptionSlider option = option_of(w.ui.TrackBar);
+    QStyleOptionSlider option = option_of(w.form().TrackBar);
     option.subControls = QStyle::SC_All;
-    option.tickPosition = w.ui.TrackBar->tickPosition();
-    option.tickInterval = w.ui.TrackBar->tickInterval();
-    const QRect thumb =
-        w.ui.TrackBar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, w.ui.TrackBar);
+    option.tickPosition = w.form().TrackBar->tickPosition();
+    option.tickInterval = w.form().TrackBar->tickInterval();
+    const QRect thumb = w.form().TrackBar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle,
+                                                                   w.form().TrackBar);
 
     // Pressed and let go without moving: position 1 still names page
     // Round(0.01 * 1048576 / 256) = 41, and the slider goes where page 41 belongs.
-    QTest::mouseClick(w.ui.TrackBar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseClick(w.form().TrackBar, Qt::LeftButton, {}, thumb.center());
     QCOMPARE(podaci.current_page, 41);
-    QCOMPARE(w.ui.TrackBar->value(), 1);
+    QCOMPARE(w.form().TrackBar->value(), 1);
     VANTREL_CHECK(verify_cells(w, 1048576, 41));
     QVERIFY(f.errors().empty());
 }
@@ -543,13 +544,13 @@ void tst_editor::failed_page_crossing_keeps_cursor_visible()
     go_to(w, 3, 5, row);
     QVERIFY(QFile::resize(path, cut_to));
 
-    QTest::keyClick(w.ui.tabela, Qt::Key(key));
+    QTest::keyClick(w.form().tabela, Qt::Key(key));
     QCOMPARE(f.error_texts(), QStringList{QStringLiteral("Read beyond end of file.")});
     QCOMPARE(podaci.current_page, 3);
-    QCOMPARE(w.ui.tabela->col(), 5);
-    QCOMPARE(w.ui.tabela->row(), to_row);
+    QCOMPARE(w.form().tabela->col(), 5);
+    QCOMPARE(w.form().tabela->row(), to_row);
     QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
-    QCOMPARE(w.ui.combo_poz->currentIndex(), 2);
+    QCOMPARE(w.form().combo_poz->currentIndex(), 2);
 }
 
 void tst_editor::selector_keys_and_popup()
@@ -557,7 +558,7 @@ void tst_editor::selector_keys_and_popup()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(file(10000));  // 40 pages
-    auto* combo = w.ui.combo_poz;
+    auto* combo = w.form().combo_poz;
     QCOMPARE(combo->count(), 40);
     QCOMPARE(combo->itemText(39), QStringLiteral("40"));
 
@@ -752,7 +753,7 @@ void tst_editor::selector_at_the_largest_count()
     Teditor& w = f.window();
     f.open(largest_);
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
-    Tpage_combo* combo = w.ui.combo_poz;
+    Tpage_combo* combo = w.form().combo_poz;
     QCOMPARE(combo->count(), largest_pages);
     set_page(start);
     QTest::keyClick(combo, Qt::Key_F4);
@@ -783,39 +784,39 @@ void tst_editor::opening()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(file(1000));
-    QVERIFY(w.ui.grupa_editor->isVisible());
-    QVERIFY(w.ui.tabela->hasFocus());
+    QVERIFY(w.form().grupa_editor->isVisible());
+    QVERIFY(w.form().tabela->hasFocus());
     QCOMPARE(podaci.current_page, 1);
-    QCOMPARE(w.ui.tabela->col(), 1);
-    QCOMPARE(w.ui.tabela->row(), 1);
+    QCOMPARE(w.form().tabela->col(), 1);
+    QCOMPARE(w.form().tabela->row(), 1);
     QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
     QCOMPARE(f.panel(1), QStringLiteral("Slog=1/4"));
-    QCOMPARE(w.ui.tabela->col_width(0), 0);
-    QCOMPARE(w.ui.tabela->row_height(17), 0);
+    QCOMPARE(w.form().tabela->col_width(0), 0);
+    QCOMPARE(w.form().tabela->row_height(17), 0);
     VANTREL_CHECK(verify_cells(w, 1000, 1));
 
     // A second open: page 1 of the new file. The cursor already stood at (1, 1),
     // so no cursor change happens; the panels and fields still describe the new
     // file's first byte, not the earlier file's.
     go_to(w, 3, 2, 1);
-    QTest::keyClick(w.ui.tabela, Qt::Key_Left);
+    QTest::keyClick(w.form().tabela, Qt::Key_Left);
     QCOMPARE(f.panel(1), QStringLiteral("Slog=3/4"));
     f.open(file(10240));
     QCOMPARE(podaci.current_page, 1);
-    QCOMPARE(w.ui.combo_poz->count(), 40);
+    QCOMPARE(w.form().combo_poz->count(), 40);
     VANTREL_CHECK(verify_cells(w, 10240, 1));
     QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
     QCOMPARE(f.panel(1), QStringLiteral("Slog=1/40"));
     QCOMPARE(f.panel(2), QStringLiteral("1/10240 Bytes"));
-    QCOMPARE(w.ui.edit_ord->text(), QString::number(fixture_byte(0)));
+    QCOMPARE(w.form().edit_ord->text(), QString::number(fixture_byte(0)));
 
     // A cancel with a file open goes back to page 1 of that file, and the panels
     // follow the cursor there.
     go_to(w, 7, 4, 4);
     f.cancel_open();
     QCOMPARE(podaci.current_page, 1);
-    QCOMPARE(w.ui.tabela->col(), 1);
-    QCOMPARE(w.ui.tabela->row(), 1);
+    QCOMPARE(w.form().tabela->col(), 1);
+    QCOMPARE(w.form().tabela->row(), 1);
     VANTREL_CHECK(verify_cells(w, 10240, 1));
     QCOMPARE(f.panel(0), QStringLiteral("Pozicija= 1x1 (1/256)"));
     QCOMPARE(f.panel(1), QStringLiteral("Slog=1/40"));
@@ -839,7 +840,7 @@ void tst_editor::failed_open_keeps_view()
     QCOMPARE((QStringList{f.panel(0), f.panel(1), f.panel(2), f.panel(3)}), panels);
     VANTREL_CHECK(verify_cells(w, 1000, 3));
     // The earlier file goes on working.
-    QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
+    QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
     QCOMPARE(podaci.current_page, 4);
     VANTREL_CHECK(verify_cells(w, 1000, 4));
     QCOMPARE(f.errors().size(), std::size_t{1});
@@ -851,12 +852,12 @@ void tst_editor::empty_file_and_cancel_before_first_open()
     Teditor& w = f.window();
     f.cancel_open();
     QVERIFY(f.errors().empty());
-    QVERIFY(!w.ui.grupa_editor->isVisible());
+    QVERIFY(!w.form().grupa_editor->isVisible());
     QCOMPARE(podaci.current_page, 0);
 
     f.open(file(0));
     QCOMPARE(f.error_texts(), QStringList{QStringLiteral("File is empty.")});
-    QVERIFY(!w.ui.grupa_editor->isVisible());
+    QVERIFY(!w.form().grupa_editor->isVisible());
     QVERIFY(podaci.file_name.empty());
 
     // The window still closes at the first try.
@@ -887,7 +888,7 @@ void tst_editor::closing()
     else
         f.open(dir.filePath(QStringLiteral("missing")));  // a failed first open
     if (by_menu)
-        w.ui.Izlaz1->trigger();
+        w.form().Izlaz1->trigger();
     else
         w.close();
     QVERIFY(!w.isVisible());
@@ -915,26 +916,26 @@ void tst_editor::three_gib_sparse_file()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("three-gib"), size));
-    QCOMPARE(w.ui.combo_poz->count(), pages);
+    QCOMPARE(w.form().combo_poz->count(), pages);
 
-    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+    QTest::keyClick(w.form().combo_poz, Qt::Key_End);
     QCOMPARE(podaci.current_page, pages);
     VANTREL_CHECK(verify_cells(w, size, pages));
 
     set_page(1);
-    QTest::keyClick(w.ui.TrackBar, Qt::Key_Right);
+    QTest::keyClick(w.form().TrackBar, Qt::Key_Right);
     QCOMPARE(podaci.current_page, pages);
     QCOMPARE(f.panel(3), QStringLiteral("3145728/3145728 Kbytes"));
 
-    w.ui.tabela->set_col(1);
-    w.ui.tabela->set_row(1);
-    QTest::keyClick(w.ui.tabela, Qt::Key_Left);
+    w.form().tabela->set_col(1);
+    w.form().tabela->set_row(1);
+    QTest::keyClick(w.form().tabela, Qt::Key_Left);
     QCOMPARE(podaci.current_page, pages - 1);
-    QCOMPARE(w.ui.tabela->col(), 16);
-    QCOMPARE(w.ui.tabela->row(), 16);
+    QCOMPARE(w.form().tabela->col(), 16);
+    QCOMPARE(w.form().tabela->row(), 16);
     VANTREL_CHECK(verify_cells(w, size, pages - 1));
     QCOMPARE(f.panel(2), QStringLiteral("%1/%2 Bytes").arg(size - 256).arg(size));
-    QTest::keyClick(w.ui.tabela, Qt::Key_Right);
+    QTest::keyClick(w.form().tabela, Qt::Key_Right);
     QCOMPARE(podaci.current_page, pages);
     QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/%1").arg(pages));
     QVERIFY(f.errors().empty());
@@ -961,7 +962,7 @@ void tst_editor::drop_opens_one_local_file()
     QVERIFY(f.errors().empty());
 
     QVERIFY(drop({QUrl::fromLocalFile(path)}));
-    QVERIFY(w.ui.grupa_editor->isVisible());
+    QVERIFY(w.form().grupa_editor->isVisible());
     VANTREL_CHECK(verify_cells(w, 1000, 1));
     QVERIFY(drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing")))}));
     QCOMPARE(f.error_texts(), QStringList{QStringLiteral("File not found.")});

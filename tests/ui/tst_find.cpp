@@ -14,7 +14,7 @@
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/find/find_dialog.h"
-#include "ui/find/search_run.h"
+#include "ui/base/job_run.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -91,7 +91,7 @@ QString make_file_with(const QTemporaryDir& dir, const QString& name, std::int64
 // The cursor's place: page, column, row.
 QString cursor_of(const Teditor& w)
 {
-    return QStringLiteral("%1:%2x%3").arg(podaci.current_page).arg(w.ui.tabela->row()).arg(w.ui.tabela->col());
+    return QStringLiteral("%1:%2x%3").arg(podaci.current_page).arg(w.form().tabela->row()).arg(w.form().tabela->col());
 }
 
 // Hooks that slow every read down, so that a search runs long enough to be
@@ -200,7 +200,8 @@ void tst_find::refused_requests_data()
             << text_request(QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("c"), encoding)
             << "Not a character: a lone surrogate (U+D83D)";
         QTest::newRow(qPrintable(tag + QStringLiteral(", a lone low surrogate at the end")))
-            << text_request(QStringLiteral("ab") + QChar(0xDE00), encoding) << "Not a character: a lone surrogate (U+DE00)";
+            << text_request(QStringLiteral("ab") + QChar(0xDE00), encoding)
+            << "Not a character: a lone surrogate (U+DE00)";
         QTest::newRow(qPrintable(tag + QStringLiteral(", a pair the wrong way round")))
             << text_request(QString(QChar(0xDE00)) + QChar(0xD83D), encoding)
             << "Not a character: a lone surrogate (U+DE00)";
@@ -299,17 +300,17 @@ void tst_find::find_keys()
     // Everything names the found byte: the page shown, slider, selector, panels, fields.
     const std::int64_t at = w.cursor_offset();
     const int page = static_cast<int>(at / 256 + 1);
-    QCOMPARE(w.ui.combo_poz->currentIndex(), page - 1);
+    QCOMPARE(w.form().combo_poz->currentIndex(), page - 1);
     QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/40").arg(page));
     QCOMPARE(f.panel(2), QStringLiteral("%1/10000 Bytes").arg(at + 1));
-    QCOMPARE(w.ui.edit_hex->text().toInt(nullptr, 16),
-             static_cast<int>(w.ui.tabela->cell(w.ui.tabela->col(), w.ui.tabela->row())[0]));
+    QCOMPARE(w.form().edit_hex->text().toInt(nullptr, 16),
+             static_cast<int>(w.form().tabela->cell(w.form().tabela->col(), w.form().tabela->row())[0]));
     int marks = 0;
     for (int r = 1; r <= 16; ++r)
         for (int c = 1; c <= 16; ++c)
-            marks += w.ui.tabela->is_marked({c, r});
+            marks += w.form().tabela->is_marked({c, r});
     QCOMPARE(marks, marked);
-    QVERIFY(w.ui.tabela->is_marked({w.ui.tabela->col(), w.ui.tabela->row()}));
+    QVERIFY(w.form().tabela->is_marked({w.form().tabela->col(), w.form().tabela->row()}));
 }
 
 void tst_find::mark_goes_with_the_next_move()
@@ -323,27 +324,27 @@ void tst_find::mark_goes_with_the_next_move()
     QVERIFY(f.wait_for_search());
     // On page 1 only the two bytes that lie on it are marked.
     QCOMPARE(cursor_of(w), QStringLiteral("1:16x15"));
-    QVERIFY(w.ui.tabela->is_marked({15, 16}));
-    QVERIFY(w.ui.tabela->is_marked({16, 16}));
-    QVERIFY(!w.ui.tabela->is_marked({14, 16}));
+    QVERIFY(w.form().tabela->is_marked({15, 16}));
+    QVERIFY(w.form().tabela->is_marked({16, 16}));
+    QVERIFY(!w.form().tabela->is_marked({14, 16}));
     // The mark is drawn: the marked cell's face differs from an unmarked one's.
-    const QImage shot = w.ui.tabela->grab().toImage();
-    const QPoint marked_at = w.ui.tabela->cell_rect({16, 16}).topLeft() + QPoint(1, 1);
-    const QPoint plain_at = w.ui.tabela->cell_rect({16, 15}).topLeft() + QPoint(1, 1);
-    const QPoint cursor_at = w.ui.tabela->cell_rect({15, 16}).topLeft() + QPoint(1, 1);
+    const QImage shot = w.form().tabela->grab().toImage();
+    const QPoint marked_at = w.form().tabela->cell_rect({16, 16}).topLeft() + QPoint(1, 1);
+    const QPoint plain_at = w.form().tabela->cell_rect({16, 15}).topLeft() + QPoint(1, 1);
+    const QPoint cursor_at = w.form().tabela->cell_rect({15, 16}).topLeft() + QPoint(1, 1);
     QVERIFY(shot.pixel(marked_at) != shot.pixel(plain_at));
     QVERIFY(shot.pixel(marked_at) != shot.pixel(cursor_at));
 
-    QTest::keyClick(w.ui.tabela, Qt::Key_Left);
+    QTest::keyClick(w.form().tabela, Qt::Key_Left);
     for (int c = 1; c <= 16; ++c)
-        QVERIFY(!w.ui.tabela->is_marked({c, 16}));
+        QVERIFY(!w.form().tabela->is_marked({c, 16}));
 
     // A page change takes it away too.
     QTest::keyClick(&w, Qt::Key_F3);
     QVERIFY(f.wait_for_search());
-    QVERIFY(w.ui.tabela->is_marked({16, 16}));
-    QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
-    QVERIFY(!w.ui.tabela->is_marked({16, 16}));
+    QVERIFY(w.form().tabela->is_marked({16, 16}));
+    QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
+    QVERIFY(!w.form().tabela->is_marked({16, 16}));
 }
 
 void tst_find::not_found_leaves_the_view_and_offers_the_other_end()
@@ -523,11 +524,16 @@ void tst_find::file_switched_during_a_search_data()
     QTest::addColumn<QString>("how");    // how the window comes to show another file
     QTest::addColumn<QString>("other");  // what it shows then: "small", "same size", or the searched file
 
-    QTest::newRow("drop of a small file") << "drop" << "small";
-    QTest::newRow("drop of a file of the same size") << "drop" << "same size";
-    QTest::newRow("command-line open") << "open" << "small";
-    QTest::newRow("reload") << "reload" << "searched";
-    QTest::newRow("reload of a file that shrank") << "reload shrunk" << "searched";
+    QTest::newRow("drop of a small file") << "drop"
+                                          << "small";
+    QTest::newRow("drop of a file of the same size") << "drop"
+                                                     << "same size";
+    QTest::newRow("command-line open") << "open"
+                                       << "small";
+    QTest::newRow("reload") << "reload"
+                            << "searched";
+    QTest::newRow("reload of a file that shrank") << "reload shrunk"
+                                                  << "searched";
 }
 
 // The search of the file shown before is stopped when another file (or the same

@@ -169,9 +169,9 @@ void tst_hostile::special_paths()
     const QByteArray good_bytes = fixture_bytes(0, 1000);
     if (earlier_file) {
         f.open(good);
-        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
+        QTest::keyClick(w.form().combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.form().combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.form().tabela, Qt::Key_Right);
         QCOMPARE(podaci.current_page, 3);
     }
     const QStringList panels{f.panel(0), f.panel(1), f.panel(2), f.panel(3)};
@@ -188,17 +188,17 @@ void tst_hostile::special_paths()
         QCOMPARE(podaci.current_page, 3);
         VANTREL_CHECK(verify_cells(w, good_bytes, 3));
         // The earlier file goes on working, its last page included.
-        QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
+        QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
         QCOMPARE(podaci.current_page, 4);
         VANTREL_CHECK(verify_cells(w, good_bytes, 4));
-        QTest::keyClick(w.ui.combo_poz, Qt::Key_Home);
+        QTest::keyClick(w.form().combo_poz, Qt::Key_Home);
         VANTREL_CHECK(verify_cells(w, good_bytes, 1));
     } else {
         QVERIFY(podaci.file_name.empty());
         QCOMPARE(test::open_fd_count(), fds_before);
-        QVERIFY(!w.ui.grupa_editor->isVisible());
+        QVERIFY(!w.form().grupa_editor->isVisible());
         f.open(good);
-        QVERIFY(w.ui.grupa_editor->isVisible());
+        QVERIFY(w.form().grupa_editor->isVisible());
         VANTREL_CHECK(verify_cells(w, good_bytes, 1));
     }
     QCOMPARE(f.errors().size(), std::size_t{1});
@@ -248,12 +248,12 @@ void tst_hostile::name_that_is_not_utf8()
         if (earlier_file) {
             QCOMPARE(QString::fromStdString(podaci.file_name), good);
             VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 1));
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+            QTest::keyClick(w.form().combo_poz, Qt::Key_End);
             VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 4));
         } else {
             QVERIFY(podaci.file_name.empty());
             QCOMPARE(test::open_fd_count(), fds_before);
-            QVERIFY(!w.ui.grupa_editor->isVisible());
+            QVERIFY(!w.form().grupa_editor->isVisible());
         }
     }
     QCOMPARE(f.errors().size(), std::size_t{2});
@@ -282,7 +282,7 @@ void tst_hostile::name_in_utf8_opens()
     QVERIFY(f.errors().empty());
     QCOMPARE(podaci.file_name, std::string(bytes_of(name).constData()));
     VANTREL_CHECK(verify_cells(w, content, 1));
-    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+    QTest::keyClick(w.form().combo_poz, Qt::Key_End);
     VANTREL_CHECK(verify_cells(w, content, 2));
     QVERIFY(f.errors().empty());
 }
@@ -327,7 +327,7 @@ void tst_hostile::file_changes_while_open()
     Teditor& w = f.window();
     f.open(name);
     for (int page = 1; page < start_page; ++page)
-        QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
+        QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
     QCOMPARE(podaci.current_page, start_page);
 
     // Bytes still on disk in the viewed file at the place of each page.
@@ -354,7 +354,7 @@ void tst_hostile::file_changes_while_open()
             // A deleted or replaced file still shows its own bytes, read through
             // the descriptor that stays open on it.
             VANTREL_CHECK(verify_cells(w, on_disk, page));
-            QCOMPARE(w.ui.combo_poz->currentIndex(), page - 1);
+            QCOMPARE(w.form().combo_poz->currentIndex(), page - 1);
             continue;
         }
         if (step.startsWith(u'!')) {
@@ -366,19 +366,19 @@ void tst_hostile::file_changes_while_open()
         }
         before = f.view_state();
         if (step == u"next")
-            QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
+            QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
         else if (step == u"prev")
-            QTest::mouseClick(w.ui.prethodni, Qt::LeftButton);
+            QTest::mouseClick(w.form().prethodni, Qt::LeftButton);
         else if (step == u"first")
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_Home);
+            QTest::keyClick(w.form().combo_poz, Qt::Key_Home);
         else if (step == u"last")
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+            QTest::keyClick(w.form().combo_poz, Qt::Key_End);
         else if (step == u"down")
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
+            QTest::keyClick(w.form().combo_poz, Qt::Key_Down);
         else if (step == u"slider end")
-            QTest::keyClick(w.ui.TrackBar, Qt::Key_End);
+            QTest::keyClick(w.form().TrackBar, Qt::Key_End);
         else if (step == u"pgdn")
-            QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
+            QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
         else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -402,18 +402,18 @@ void tst_hostile::grown_file_keeps_its_measured_size()
         file.write(fixture_bytes(1000, 1000));
     }
     // The size was measured at the open: page 4 still ends at byte 1000.
-    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+    QTest::keyClick(w.form().combo_poz, Qt::Key_End);
     QCOMPARE(podaci.current_page, 4);
     VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 4));
-    QCOMPARE(w.ui.combo_poz->count(), 4);
-    QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
+    QCOMPARE(w.form().combo_poz->count(), 4);
+    QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
     QCOMPARE(podaci.current_page, 4);
     // Opened again, the new bytes are there.
     f.open(name);
-    QCOMPARE(w.ui.combo_poz->count(), 8);
-    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+    QCOMPARE(w.form().combo_poz->count(), 8);
+    QTest::keyClick(w.form().combo_poz, Qt::Key_End);
     VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 2000), 8));
-    QTest::keyClick(w.ui.combo_poz, Qt::Key_Up);
+    QTest::keyClick(w.form().combo_poz, Qt::Key_Up);
     VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 2000), 7));
     QVERIFY(f.errors().empty());
 }
@@ -498,10 +498,10 @@ void tst_hostile::failed_open_changes_nothing()
     const QString good = make_fixture_file(dir, QStringLiteral("good"), 1000);
     if (earlier_file) {
         f.open(good);
-        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.ui.combo_poz, Qt::Key_Down);
-        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
-        QTest::keyClick(w.ui.tabela, Qt::Key_Down);
+        QTest::keyClick(w.form().combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.form().combo_poz, Qt::Key_Down);
+        QTest::keyClick(w.form().tabela, Qt::Key_Right);
+        QTest::keyClick(w.form().tabela, Qt::Key_Down);
         QCOMPARE(podaci.current_page, 3);
     }
     const view_snapshot before = f.view_state();
@@ -522,13 +522,13 @@ void tst_hostile::failed_open_changes_nothing()
 
     if (earlier_file) {
         // The earlier file goes on working.
-        QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
+        QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
         QCOMPARE(podaci.current_page, 4);
         VANTREL_CHECK(verify_cells(w, fixture_bytes(0, 1000), 4));
     } else {
         // A later cancel does not bring up the file whose open failed.
         f.cancel_open();
-        QVERIFY(!w.ui.grupa_editor->isVisible());
+        QVERIFY(!w.form().grupa_editor->isVisible());
         QCOMPARE(f.view_state(), before);
     }
     QCOMPARE(f.errors().size(), std::size_t{1});

@@ -113,9 +113,9 @@ void tst_reload::change_notice_and_reload()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
-    QTest::keyClicks(w.ui.combo_poz, "20");
-    w.ui.tabela->set_col(5);
-    w.ui.tabela->set_row(7);
+    QTest::keyClicks(w.form().combo_poz, "20");
+    w.form().tabela->set_col(5);
+    w.form().tabela->set_row(7);
     QCOMPARE(podaci.current_page, 20);
     QCOMPARE(f.panel(4), QString());
 
@@ -143,10 +143,10 @@ void tst_reload::change_notice_and_reload()
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(f.error_texts(), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(podaci.current_page, page);
-    QCOMPARE(w.ui.tabela->col(), col);
-    QCOMPARE(w.ui.tabela->row(), row);
+    QCOMPARE(w.form().tabela->col(), col);
+    QCOMPARE(w.form().tabela->row(), row);
     QCOMPARE(podaci.file_size, shown_size);
-    QCOMPARE(w.ui.combo_poz->count(), static_cast<int>((shown_size + 255) / 256));
+    QCOMPARE(w.form().combo_poz->count(), static_cast<int>((shown_size + 255) / 256));
     if (error.isEmpty()) {
         VANTREL_CHECK(verify_cells(w, shown_size, page));
         QCOMPARE(f.panel(1), QStringLiteral("Slog=%1/%2").arg(page).arg((shown_size + 255) / 256));
@@ -164,10 +164,10 @@ void tst_reload::reload_of_an_unchanged_file_keeps_the_view()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("same"), 1000));
-    QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
-    QTest::keyClick(w.ui.tabela, Qt::Key_Right);
+    QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
+    QTest::keyClick(w.form().tabela, Qt::Key_Right);
     const view_snapshot before = f.view_state();
-    w.ui.Ponovoucitaj1->trigger();
+    w.form().Ponovoucitaj1->trigger();
     QCOMPARE(f.view_state(), before);
     QVERIFY(f.errors().empty());
 }
@@ -181,19 +181,19 @@ void tst_reload::keys_reach_their_commands()
     // Ctrl+O runs "Otvori" (the dialog answers with the file).
     f.set_next_file(path);
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(w.ui.grupa_editor->isVisible());
+    QVERIFY(w.form().grupa_editor->isVisible());
     QCOMPARE(QFile::decodeName(podaci.file_name.c_str()), path);
-    QVERIFY(w.ui.Ponovoucitaj1->isEnabled());
+    QVERIFY(w.form().Ponovoucitaj1->isEnabled());
 
     // Alt+E and F10 open the "Editor" menu.
     QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
-    QVERIFY(QTest::qWaitFor([&] { return w.ui.Editor1->isVisible(); }, 2000));
-    QTest::keyClick(w.ui.Editor1, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !w.ui.Editor1->isVisible(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.form().Editor1->isVisible(); }, 2000));
+    QTest::keyClick(w.form().Editor1, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !w.form().Editor1->isVisible(); }, 2000));
     QTest::keyClick(&w, Qt::Key_F10);
-    QVERIFY(QTest::qWaitFor([&] { return w.ui.Editor1->isVisible(); }, 2000));
-    QTest::keyClick(w.ui.Editor1, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !w.ui.Editor1->isVisible(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.form().Editor1->isVisible(); }, 2000));
+    QTest::keyClick(w.form().Editor1, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !w.form().Editor1->isVisible(); }, 2000));
 
     // Ctrl+Q runs "Izlaz": the file is closed, the window too.
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);

@@ -12,6 +12,7 @@
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/panes/inspector.h"
+#include "ui/window/open_dialog.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -32,7 +33,7 @@ void tst_session::a_session_leaves_no_file()
         editor_fixture f;
         Teditor& w = f.window();
         // The open dialog itself: the user walks into a folder and back, picks the file.
-        set_open_dialog({});
+        (void)open_dialog().replace({});
         QTimer::singleShot(0, &w, [&w, this, path] {
             QFileDialog* dialog = w.dialog_otvori();
             dialog->setDirectory(dir.filePath(QStringLiteral("folder")));
@@ -46,7 +47,7 @@ void tst_session::a_session_leaves_no_file()
         // leaves the closed dialog active).
         QApplication::setActiveWindow(&w);
 
-        QTest::keyClick(w.ui.tabela, Qt::Key_PageDown);
+        QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
         QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
         QVERIFY(w.inspector() != nullptr && w.inspector()->isVisible());
         QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);

@@ -124,7 +124,7 @@ enum class kind {
     open_folder,
     open_failing,  // p0: index into file_sizes; the file's first read fails
     faulty_page,   // p0: 0 "Sledeci", 1 "Prethodni", 2 selector End; every read fails meanwhile
-    idle,  // lets Qt paint and run what it has queued
+    idle,          // lets Qt paint and run what it has queued
 };
 
 struct storm_event {
@@ -173,10 +173,13 @@ QString describe(const storm_event& e)
     case kind::cancel: return QStringLiteral("open, cancelled");
     case kind::open_missing: return QStringLiteral("open a missing file");
     case kind::open_folder: return QStringLiteral("open a folder");
-    case kind::open_failing: return QStringLiteral("open the %1-byte file, its first read failing").arg(file_sizes[p[0]]);
+    case kind::open_failing:
+        return QStringLiteral("open the %1-byte file, its first read failing").arg(file_sizes[p[0]]);
     case kind::faulty_page:
         return QStringLiteral("%1 with every read failing")
-            .arg(p[0] == 0 ? "button Sledeci" : p[0] == 1 ? "button Prethodni" : "selector End");
+            .arg(p[0] == 0   ? "button Sledeci"
+                 : p[0] == 1 ? "button Prethodni"
+                             : "selector End");
     case kind::idle: return QStringLiteral("idle");
     }
     return {};
@@ -187,7 +190,8 @@ std::vector<storm_event> make_events(std::uint64_t seed, std::size_t count)
     std::mt19937_64 random(seed);
     auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     // Weights per kind, in the order of `kind`.
-    std::discrete_distribution<int> kinds{400, 60, 60, 60, 40, 15, 60, 50, 20, 20, 50, 40, 20, 10, 8, 4, 3, 2, 3, 20, 10};
+    std::discrete_distribution<int> kinds{400, 60, 60, 60, 40, 15, 60, 50, 20, 20, 50,
+                                          40,  20, 10, 8,  4,  3,  2,  3,  20, 10};
     const std::array<int, 7> wheel_deltas{-240, -120, -60, 60, 120, 240, -360};
 
     std::vector<storm_event> events;
@@ -333,9 +337,9 @@ private:
 cursor_texts storm_run::shown_texts() const
 {
     Teditor& w = fixture_->window();
-    return {{w.ui.StatusBar->panel_text(0), w.ui.StatusBar->panel_text(1), w.ui.StatusBar->panel_text(2)},
-            {w.ui.edit_chr->text(), w.ui.edit_chr2->text(), w.ui.edit_ord->text(), w.ui.edit_hex->text(),
-             w.ui.edit_bin->text()}};
+    return {{w.form().StatusBar->panel_text(0), w.form().StatusBar->panel_text(1), w.form().StatusBar->panel_text(2)},
+            {w.form().edit_chr->text(), w.form().edit_chr2->text(), w.form().edit_ord->text(),
+             w.form().edit_hex->text(), w.form().edit_bin->text()}};
 }
 
 // Worked out here from the file's bytes, not by the window's routines.
@@ -345,8 +349,8 @@ cursor_texts storm_run::expected_texts() const
     const viewed_file& file = files_[static_cast<std::size_t>(open_)];
     const std::int64_t size = file.size;
     const std::int64_t page = podaci.current_page;
-    const std::int64_t col = w.ui.tabela->col();
-    const std::int64_t row = w.ui.tabela->row();
+    const std::int64_t col = w.form().tabela->col();
+    const std::int64_t row = w.form().tabela->row();
     const std::int64_t pages = (size + 255) / 256;
     const std::int64_t offset = (page - 1) * 256 + (row - 1) * 16 + (col - 1);
     const int v = offset < size ? file.byte_at(offset) : 0;
@@ -528,7 +532,7 @@ void storm_run::send(const storm_event& e)
     Teditor& w = fixture_->window();
     const auto& p = e.p;
     // Until a file is open the viewer is hidden: only the menu can be used.
-    const bool viewer = w.ui.grupa_editor->isVisible();
+    const bool viewer = w.form().grupa_editor->isVisible();
     switch (e.what) {
     case kind::open: fixture_->open(files_[static_cast<std::size_t>(p[0])].path); return;
     case kind::cancel: fixture_->cancel_open(); return;
@@ -544,7 +548,7 @@ void storm_run::send(const storm_event& e)
     }
     if (!viewer)
         return;
-    TstringGrid* grid = w.ui.tabela;
+    TstringGrid* grid = w.form().tabela;
     switch (e.what) {
     case kind::grid_key: QTest::keyClick(grid, grid_keys[p[0]].key, grid_keys[p[0]].modifiers); break;
     case kind::wheel: send_wheel(grid, p[0]); break;
@@ -567,15 +571,15 @@ void storm_run::send(const storm_event& e)
         break;
     }
     case kind::double_click: QTest::mouseDClick(grid, Qt::LeftButton, {}, centre_of(grid, p[0], p[1])); break;
-    case kind::button: QTest::mouseClick(p[0] == 0 ? w.ui.sledeci : w.ui.prethodni, Qt::LeftButton); break;
-    case kind::combo_key: QTest::keyClick(w.ui.combo_poz, list_keys[p[0]].key, list_keys[p[0]].modifiers); break;
-    case kind::combo_type: QTest::keyClicks(w.ui.combo_poz, QString::number(p[0])); break;
+    case kind::button: QTest::mouseClick(p[0] == 0 ? w.form().sledeci : w.form().prethodni, Qt::LeftButton); break;
+    case kind::combo_key: QTest::keyClick(w.form().combo_poz, list_keys[p[0]].key, list_keys[p[0]].modifiers); break;
+    case kind::combo_type: QTest::keyClicks(w.form().combo_poz, QString::number(p[0])); break;
     case kind::popup: {
         if (p[0] == 0)
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_F4);
+            QTest::keyClick(w.form().combo_poz, Qt::Key_F4);
         else
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_Down, Qt::AltModifier);
-        Tpage_popup* popup = w.ui.combo_poz->popup();
+            QTest::keyClick(w.form().combo_poz, Qt::Key_Down, Qt::AltModifier);
+        Tpage_popup* popup = w.form().combo_poz->popup();
         if (popup == nullptr || !popup->isVisible())
             break;
         for (int i = 1; i <= 3; ++i)
@@ -594,25 +598,27 @@ void storm_run::send(const storm_event& e)
             QTest::keyClick(popup, Qt::Key_Escape);
         break;
     }
-    case kind::slider_key: QTest::keyClick(w.ui.TrackBar, slider_keys[p[0]].key, slider_keys[p[0]].modifiers); break;
+    case kind::slider_key:
+        QTest::keyClick(w.form().TrackBar, slider_keys[p[0]].key, slider_keys[p[0]].modifiers);
+        break;
     case kind::faulty_page: {
         const test::scoped_hooks failing(failing_reads());
         if (p[0] == 2)
-            QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
+            QTest::keyClick(w.form().combo_poz, Qt::Key_End);
         else
-            QTest::mouseClick(p[0] == 0 ? w.ui.sledeci : w.ui.prethodni, Qt::LeftButton);
+            QTest::mouseClick(p[0] == 0 ? w.form().sledeci : w.form().prethodni, Qt::LeftButton);
         break;
     }
-    case kind::slider_set: w.ui.TrackBar->setSliderPosition(p[0]); break;
+    case kind::slider_set: w.form().TrackBar->setSliderPosition(p[0]); break;
     case kind::slider_click:
-        QTest::mouseClick(w.ui.TrackBar, Qt::LeftButton, {},
-                          QPoint(p[0] % w.ui.TrackBar->width(), w.ui.TrackBar->height() / 2));
+        QTest::mouseClick(w.form().TrackBar, Qt::LeftButton, {},
+                          QPoint(p[0] % w.form().TrackBar->width(), w.form().TrackBar->height() / 2));
         break;
     case kind::slider_drag: {
-        const int y = w.ui.TrackBar->height() / 2;
-        QTest::mousePress(w.ui.TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.ui.TrackBar->width(), y));
-        send_held_move(w.ui.TrackBar, QPoint(p[1] % w.ui.TrackBar->width(), y));
-        QTest::mouseRelease(w.ui.TrackBar, Qt::LeftButton, {}, QPoint(p[1] % w.ui.TrackBar->width(), y));
+        const int y = w.form().TrackBar->height() / 2;
+        QTest::mousePress(w.form().TrackBar, Qt::LeftButton, {}, QPoint(p[0] % w.form().TrackBar->width(), y));
+        send_held_move(w.form().TrackBar, QPoint(p[1] % w.form().TrackBar->width(), y));
+        QTest::mouseRelease(w.form().TrackBar, Qt::LeftButton, {}, QPoint(p[1] % w.form().TrackBar->width(), y));
         break;
     }
     default: break;
@@ -651,20 +657,20 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
         ++tally_.opens;
     }
     if (open_ < 0) {
-        if (w.ui.grupa_editor->isVisible() || !podaci.file_name.empty())
+        if (w.form().grupa_editor->isVisible() || !podaci.file_name.empty())
             return fail("no file", QStringLiteral("the viewer shows with no file open"));
         return std::nullopt;
     }
     const viewed_file& file = files_[static_cast<std::size_t>(open_)];
     const std::int64_t size = file.size;
     const int pages = static_cast<int>((size + 255) / 256);
-    if (!w.ui.grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
+    if (!w.form().grupa_editor->isVisible() || podaci.file_name != QFile::encodeName(file.path).toStdString() ||
         podaci.file_size != size || test::access_modes_of_fds_on(podaci.file_name).size() != 1)
         return fail("open file", QStringLiteral("not the %1-byte file").arg(size));
 
     const int page = podaci.current_page;
-    const int col = w.ui.tabela->col();
-    const int row = w.ui.tabela->row();
+    const int col = w.form().tabela->col();
+    const int row = w.form().tabela->row();
     if (page < 1 || page > pages)
         return fail("page", QStringLiteral("page %1 of %2").arg(page).arg(pages));
     if (col < 1 || col > 16 || row < 1 || row > 16)
@@ -690,7 +696,7 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
 
     for (int k = 0; k < 256; ++k) {
         const std::int64_t offset = std::int64_t{page - 1} * 256 + k;
-        const std::string& text = w.ui.tabela->cell(k % 16 + 1, k / 16 + 1);
+        const std::string& text = w.form().tabela->cell(k % 16 + 1, k / 16 + 1);
         const bool right =
             offset < size ? text == std::string(1, static_cast<char>(file.byte_at(offset))) : text == "kraj";
         if (!right)
@@ -704,21 +710,22 @@ std::optional<failure> storm_run::check(const storm_event& e, std::size_t index)
     const long double pos =
         std::rintl(((static_cast<long double>(page) / 4) / (static_cast<long double>(size) / 1024)) * 100);
     const int slider = static_cast<int>(std::clamp(pos, 1.0L, 100.0L));
-    if (w.ui.TrackBar->value() != slider || w.ui.TrackBar->sliderPosition() != slider)
+    if (w.form().TrackBar->value() != slider || w.form().TrackBar->sliderPosition() != slider)
         return fail("slider", QStringLiteral("value %1, position %2 for page %3; expected %4")
-                                  .arg(w.ui.TrackBar->value())
-                                  .arg(w.ui.TrackBar->sliderPosition())
+                                  .arg(w.form().TrackBar->value())
+                                  .arg(w.form().TrackBar->sliderPosition())
                                   .arg(page)
                                   .arg(slider));
     const QString panel3 = QStringLiteral("%1/%2 Kbytes")
                                .arg(static_cast<qint64>(std::rintl(static_cast<long double>(page) / 4)))
                                .arg(static_cast<qint64>(std::rintl(static_cast<long double>(size) / 1024)));
-    if (w.ui.StatusBar->panel_text(3) != panel3)
-        return fail("panel 3", QStringLiteral("\"%1\", expected \"%2\"").arg(w.ui.StatusBar->panel_text(3), panel3));
-    if (w.ui.combo_poz->currentIndex() != page - 1 || w.ui.combo_poz->count() != pages)
+    if (w.form().StatusBar->panel_text(3) != panel3)
+        return fail("panel 3",
+                    QStringLiteral("\"%1\", expected \"%2\"").arg(w.form().StatusBar->panel_text(3), panel3));
+    if (w.form().combo_poz->currentIndex() != page - 1 || w.form().combo_poz->count() != pages)
         return fail("selector", QStringLiteral("index %1 of %2 for page %3")
-                                    .arg(w.ui.combo_poz->currentIndex())
-                                    .arg(w.ui.combo_poz->count())
+                                    .arg(w.form().combo_poz->currentIndex())
+                                    .arg(w.form().combo_poz->count())
                                     .arg(page));
 
     // Panels 0 to 2 and the "Ekran" fields: a cursor change describes the
@@ -787,10 +794,10 @@ std::optional<failure> storm_run::play(const std::vector<storm_event>& events, b
     for (std::size_t i = 0; i < events.size() && !found; ++i) {
         texts_before_ = shown_texts();
         page_before_ = podaci.current_page;
-        col_before_ = w.ui.tabela->col();
-        row_before_ = w.ui.tabela->row();
-        top_row_before_ = w.ui.tabela->view().top_row;
-        slider_before_ = w.ui.TrackBar->sliderPosition();
+        col_before_ = w.form().tabela->col();
+        row_before_ = w.form().tabela->row();
+        top_row_before_ = w.form().tabela->view().top_row;
+        slider_before_ = w.form().TrackBar->sliderPosition();
         errors_before_ = fixture_->errors().size();
         send(events[i]);
         found = check(events[i], i);
@@ -909,10 +916,10 @@ void tst_storm::storm()
     storm_run run(files, dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("folder")));
     const std::optional<failure> found = run.play(events, true);
     const storm_run::tally& t = run.counts();
-    std::fprintf(
-        stderr,
-        "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors (failed opens and failing reads)\n",
-        t.page_changes, t.cursor_moves, t.last_pages, t.opens, t.errors);
+    std::fprintf(stderr,
+                 "storm: %zu page changes, %zu cursor moves, %zu on a last page, %zu opens, %zu errors (failed opens "
+                 "and failing reads)\n",
+                 t.page_changes, t.cursor_moves, t.last_pages, t.opens, t.errors);
     if (!found)
         return;
 

@@ -33,7 +33,7 @@ struct shown_grid {
     QLineEdit* other = new QLineEdit(&window);
     int runs = 0;
     QStringList errors;
-    error_box_fn previous_box;
+    Tseam<void(const QString&, const QString&)>::function previous_box;
 
     shown_grid()
     {
@@ -47,9 +47,9 @@ struct shown_grid {
         window.show();
         window.activateWindow();
         grid->setFocus();
-        previous_box = set_error_box([this](const QString&, const QString& text) { errors << text; });
+        previous_box = error_box().replace([this](const QString&, const QString& text) { errors << text; });
     }
-    ~shown_grid() { set_error_box(previous_box); }
+    ~shown_grid() { (void)error_box().replace(previous_box); }
 
     // Puts the cursor at `cell` without counting the runs this causes.
     void place(grid_cell cell)

@@ -31,8 +31,8 @@ void go_to_offset(Teditor& w, std::int64_t offset)
 {
     const int k = static_cast<int>(offset % 256);
     set_page(static_cast<std::int32_t>(offset / 256 + 1));
-    w.ui.tabela->set_col(k % 16 + 1);
-    w.ui.tabela->set_row(k / 16 + 1);
+    w.form().tabela->set_col(k % 16 + 1);
+    w.form().tabela->set_row(k / 16 + 1);
 }
 
 // One palette for every colour group, so that two grids draw alike whether or
@@ -208,30 +208,30 @@ void tst_view::view_choice()
     const QString path = make_fixture_file(dir, QStringLiteral("choice"), 1000);
     f.open(path);
     QStringList items;
-    for (const QAction* item : w.ui.Prikaz1->actions())
+    for (const QAction* item : w.form().Prikaz1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") : item->text());
     QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor"}));
     // One exclusive group: the menu draws its items as radio items.
-    QVERIFY(w.ui.Znakovi1->actionGroup() != nullptr);
-    QCOMPARE(w.ui.Hex1->actionGroup(), w.ui.Znakovi1->actionGroup());
-    QVERIFY(w.ui.Znakovi1->actionGroup()->isExclusive());
+    QVERIFY(w.form().Znakovi1->actionGroup() != nullptr);
+    QCOMPARE(w.form().Hex1->actionGroup(), w.form().Znakovi1->actionGroup());
+    QVERIFY(w.form().Znakovi1->actionGroup()->isExclusive());
     const view_snapshot before = f.view_state();
 
     for (const QString& event : events.split(u' ', Qt::SkipEmptyParts)) {
         if (event == u"Ctrl+H")
             QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
         else if (event == u"Hex")
-            w.ui.Hex1->trigger();
+            w.form().Hex1->trigger();
         else if (event == u"Znakovi")
-            w.ui.Znakovi1->trigger();
+            w.form().Znakovi1->trigger();
         else if (event == u"Otvori")
             f.open(path);
         else
             QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
     }
-    QCOMPARE(w.ui.Hex1->isChecked(), hex);
-    QCOMPARE(w.ui.Znakovi1->isChecked(), !hex);
-    QCOMPARE(w.ui.tabela->show_hex(), hex);
+    QCOMPARE(w.form().Hex1->isChecked(), hex);
+    QCOMPARE(w.form().Znakovi1->isChecked(), !hex);
+    QCOMPARE(w.form().tabela->show_hex(), hex);
     // Only the drawing changes: the cells, the panels and the fields are as before.
     QCOMPARE(f.view_state(), before);
     QVERIFY(f.errors().empty());
@@ -246,7 +246,7 @@ void tst_view::hex_view_draws_digits()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
-    TstringGrid& tabela = *w.ui.tabela;
+    TstringGrid& tabela = *w.form().tabela;
     tabela.setPalette(plain_palette());
     tabela.set_row(2);  // the cursor on a "kraj" cell, away from the bytes
     const grid_cell cursor{tabela.col(), tabela.row()};
@@ -411,8 +411,8 @@ void tst_view::inspector_read_error_stays_in_its_fields()
         const test::scoped_hooks failing(failing_past_page_1());
         go_to_offset(w, 252);
         // Each move tries again, and tells nobody but the inspector.
-        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
-        QTest::keyClick(w.ui.tabela, Qt::Key_Left);
+        QTest::keyClick(w.form().tabela, Qt::Key_Right);
+        QTest::keyClick(w.form().tabela, Qt::Key_Left);
     }
     CHECK_INSPECTOR(*w.inspector(), {"int32 LE=greska", "int64 LE=greska", "int64 BE=greska", "float64 LE=greska",
                                      "uint8=greska", "UTF-8=greska", "Znak 1250=greska", "Znak 1252=greska"});
@@ -420,8 +420,8 @@ void tst_view::inspector_read_error_stays_in_its_fields()
     QCOMPARE(f.panel(2), QStringLiteral("253/600 Bytes"));
 
     // Readable again: the next move shows the value.
-    QTest::keyClick(w.ui.tabela, Qt::Key_Right);
-    QTest::keyClick(w.ui.tabela, Qt::Key_Left);
+    QTest::keyClick(w.form().tabela, Qt::Key_Right);
+    QTest::keyClick(w.form().tabela, Qt::Key_Left);
     CHECK_INSPECTOR(*w.inspector(), {"int64 LE=578437695752307201"});
 }
 
@@ -444,7 +444,7 @@ void tst_view::inspector_reads_once_beside_the_last_page()
             return system_calls::real().open(path, flags);
         };
         const test::scoped_hooks counting(std::move(hooks));
-        QTest::keyClick(w.ui.tabela, Qt::Key_Right);
+        QTest::keyClick(w.form().tabela, Qt::Key_Right);
         QCOMPARE(w.cursor_offset(), offset);
         QCOMPARE(reads, 1);
         QCOMPARE(opens, 0);
@@ -458,10 +458,10 @@ void tst_view::inspector_follows_the_cursor()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("follow"), 1000));
-    QVERIFY(!w.ui.Inspektor1->isChecked());
+    QVERIFY(!w.form().Inspektor1->isChecked());
     QCOMPARE(w.inspector(), nullptr);
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(w.ui.Inspektor1->isChecked());
+    QVERIFY(w.form().Inspektor1->isChecked());
     Tinspector& inspector = *w.inspector();
     QVERIFY(inspector.isVisible());
     const auto uint8_shown = [&inspector] { return inspector_field(inspector, QStringLiteral("uint8"))->text(); };
@@ -470,19 +470,19 @@ void tst_view::inspector_follows_the_cursor()
     // Down at row 16 turns the page; the inspector follows, as the panels do.
     go_to_offset(w, 15 * 16 + 6);
     QCOMPARE(uint8_shown(), QString::number(fixture_byte(246)));
-    QTest::keyClick(w.ui.tabela, Qt::Key_Down);
+    QTest::keyClick(w.form().tabela, Qt::Key_Down);
     QCOMPARE(podaci.current_page, 2);
     QCOMPARE(f.panel(2), QStringLiteral("263/1000 Bytes"));
     QCOMPARE(uint8_shown(), QString::number(fixture_byte(262)));
-    QCOMPARE(w.ui.edit_ord->text(), QString::number(fixture_byte(262)));
+    QCOMPARE(w.form().edit_ord->text(), QString::number(fixture_byte(262)));
 
     // "Sledeci": the cursor stands on another byte, which the inspector shows;
     // the panels and the "Ekran" fields keep their texts.
-    QTest::mouseClick(w.ui.sledeci, Qt::LeftButton);
+    QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
     QCOMPARE(podaci.current_page, 3);
     QCOMPARE(uint8_shown(), QString::number(fixture_byte(518)));
     QCOMPARE(f.panel(2), QStringLiteral("263/1000 Bytes"));
-    QCOMPARE(w.ui.edit_ord->text(), QString::number(fixture_byte(262)));
+    QCOMPARE(w.form().edit_ord->text(), QString::number(fixture_byte(262)));
 
     // Another file: its first byte.
     f.open(file_with(QStringLiteral("other"), 20, 0, QByteArray::fromHex("2A")));
@@ -490,7 +490,7 @@ void tst_view::inspector_follows_the_cursor()
 
     // Closed, it reads nothing, even where a value would need the next page.
     inspector.close();
-    QVERIFY(!w.ui.Inspektor1->isChecked());
+    QVERIFY(!w.form().Inspektor1->isChecked());
     QVERIFY(!inspector.isVisible());
     f.open(make_fixture_file(dir, QStringLiteral("follow"), 1000));
     go_to_offset(w, 250);
@@ -512,7 +512,7 @@ void tst_view::inspector_follows_the_cursor()
     QVERIFY(inspector.isVisible());
     QTest::keyClick(&inspector, Qt::Key_Escape);
     QVERIFY(!inspector.isVisible());
-    QVERIFY(!w.ui.Inspektor1->isChecked());
+    QVERIFY(!w.form().Inspektor1->isChecked());
     QVERIFY(f.errors().empty());
 }
 
@@ -520,7 +520,7 @@ void tst_view::inspector_window()
 {
     editor_fixture f;
     Teditor& w = f.window();
-    w.ui.Inspektor1->trigger();  // before any file: every field empty
+    w.form().Inspektor1->trigger();  // before any file: every field empty
     Tinspector& inspector = *w.inspector();
     QCOMPARE(inspector.windowTitle(), QStringLiteral("Inspektor"));
     QVERIFY(inspector.isWindow());
@@ -632,13 +632,13 @@ void tst_view::panels_show_whole_texts()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("panels-%1").arg(size), size));
-    QTest::keyClick(w.ui.combo_poz, Qt::Key_End);
-    w.ui.tabela->set_col(16);
-    w.ui.tabela->set_row(16);
+    QTest::keyClick(w.form().combo_poz, Qt::Key_End);
+    w.form().tabela->set_col(16);
+    w.form().tabela->set_row(16);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(f.panel(i), texts[i]);
 
-    const Tstatus_bar& bar = *w.ui.StatusBar;
+    const Tstatus_bar& bar = *w.form().StatusBar;
     const QFontMetrics metrics(bar.font());
     const int fixed[] = {150, 120, 150, 120};
     int left = 0;
@@ -679,13 +679,13 @@ void tst_view::ekran_labels_in_one_size()
     Teditor& w = f.window();
     QCOMPARE(w.font().family(), QString::fromLatin1(viewer_family));
     QCOMPARE(w.font().pointSize(), 8);
-    for (const QLabel* label : {w.ui.Label1, w.ui.Label2, w.ui.Label3, w.ui.Label4, w.ui.Label5}) {
+    for (const QLabel* label : {w.form().Label1, w.form().Label2, w.form().Label3, w.form().Label4, w.form().Label5}) {
         QCOMPARE(label->font(), w.font());
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
         QVERIFY2(needed <= label->contentsRect().width(),
                  qPrintable(label->text() + QStringLiteral(" needs %1 px").arg(needed)));
         // Not under the fields beside it.
-        QVERIFY2(label->geometry().right() < w.ui.edit_chr->geometry().left(), qPrintable(label->text()));
+        QVERIFY2(label->geometry().right() < w.form().edit_chr->geometry().left(), qPrintable(label->text()));
     }
 }
 

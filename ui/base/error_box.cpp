@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
-#include <utility>
 
 #include "core/errors.h"
 
@@ -18,12 +17,6 @@ void default_error_box(const QString& title, const QString& text)
     box.exec();
 }
 
-error_box_fn& current_box()
-{
-    static error_box_fn box = default_error_box;
-    return box;
-}
-
 bool default_question_box(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, application_title(), text, QMessageBox::Yes | QMessageBox::No,
@@ -34,59 +27,30 @@ bool default_question_box(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-question_box_fn& current_question_box()
-{
-    static question_box_fn box = default_question_box;
-    return box;
-}
-
 void default_notice_box(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, application_title(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
-notice_box_fn& current_notice_box()
+}  // namespace
+
+Tseam<void(const QString& title, const QString& text)>& error_box()
 {
-    static notice_box_fn box = default_notice_box;
+    static Tseam<void(const QString&, const QString&)> box(default_error_box);
     return box;
 }
 
-// Puts `box` in use in place of `in_use`, or `fallback` when `box` is empty, and
-// hands back the one it replaced.
-template <class Fn>
-Fn exchange_box(Fn& in_use, Fn box, Fn fallback)
+Tseam<bool(const QString& text)>& question_box()
 {
-    Fn previous = std::move(in_use);
-    in_use = box ? std::move(box) : std::move(fallback);
-    return previous;
+    static Tseam<bool(const QString&)> box(default_question_box);
+    return box;
 }
 
-}  // namespace
-
-error_box_fn set_error_box(error_box_fn box)
+Tseam<void(const QString& text)>& notice_box()
 {
-    return exchange_box(current_box(), std::move(box), error_box_fn(default_error_box));
-}
-
-question_box_fn set_question_box(question_box_fn box)
-{
-    return exchange_box(current_question_box(), std::move(box), question_box_fn(default_question_box));
-}
-
-bool ask_user(const QString& text)
-{
-    return current_question_box()(text);
-}
-
-notice_box_fn set_notice_box(notice_box_fn box)
-{
-    return exchange_box(current_notice_box(), std::move(box), notice_box_fn(default_notice_box));
-}
-
-void tell_user(const QString& text)
-{
-    current_notice_box()(text);
+    static Tseam<void(const QString&)> box(default_notice_box);
+    return box;
 }
 
 QString application_title()
@@ -128,7 +92,7 @@ bool guarded(const std::function<void()>& body) noexcept
         text = QStringLiteral("Unknown error.");
     }
     try {
-        current_box()(application_title(), text);
+        error_box()(application_title(), text);
     } catch (...) {
         // Nothing is left to report an error of the error box to.
     }

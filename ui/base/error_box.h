@@ -1,20 +1,25 @@
 #pragma once
 // The one place where the program's errors reach the user: every entry from Qt
-// (a slot or an event override) runs its body through guarded().
+// (a slot or an event override) runs its body through guarded(). And the message
+// boxes that ask the user a question or tell a notice.
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <string>
 
+#include "ui/base/seam.h"
+
 namespace vantrel {
 
-// Shows an error to the user. The default is a modal critical message box;
-// tests replace it to collect the texts without a modal window.
-using error_box_fn = std::function<void(const QString& title, const QString& text)>;
+// Shows an error to the user: a modal critical message box, titled with the
+// application's title.
+[[nodiscard]] Tseam<void(const QString& title, const QString& text)>& error_box();
 
-// Replaces the error box; returns the one it replaces. An empty function
-// restores the default.
-error_box_fn set_error_box(error_box_fn box);
+// A question the user answers yes (true) or no, and a notice the user only
+// reads: modal message boxes titled with the application's title.
+[[nodiscard]] Tseam<bool(const QString& text)>& question_box();
+[[nodiscard]] Tseam<void(const QString& text)>& notice_box();
 
 // The application's title: the program file's name without folder and without
 // everything from its first ".", every character after the first in small letters.
@@ -26,18 +31,16 @@ error_box_fn set_error_box(error_box_fn box);
 // empty and its last character's code is above that of ".".
 [[nodiscard]] QString error_box_text(const std::string& what);
 
-// A question for the user, answered yes (true) or no, and a notice the user only
-// reads. The defaults are modal message boxes titled with the application's
-// title; tests replace them. An empty function restores the default.
-using question_box_fn = std::function<bool(const QString& text)>;
-question_box_fn set_question_box(question_box_fn box);
-[[nodiscard]] bool ask_user(const QString& text);
-using notice_box_fn = std::function<void(const QString& text)>;
-notice_box_fn set_notice_box(notice_box_fn box);
-void tell_user(const QString& text);
-
 // Runs `body`; an error it throws is shown in the error box and goes no further.
 // Returns false when the body ended in an error.
 bool guarded(const std::function<void()>& body) noexcept;
+
+// Runs `handler` of `receiver` through guarded() whenever `sender` emits
+// `signal` (whatever it carries): how the window's controls reach its handlers.
+template <class Sender, class Signal, class Receiver>
+void connect_handler(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)())
+{
+    QObject::connect(sender, signal, receiver, [receiver, handler] { guarded([&] { (receiver->*handler)(); }); });
+}
 
 }  // namespace vantrel

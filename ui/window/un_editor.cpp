@@ -1,21 +1,14 @@
 #include "ui/window/un_editor.h"
 
-#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QCompleter>
-#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QHeaderView>
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
-#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -24,13 +17,16 @@
 #include "core/errors.h"
 #include "core/file_pages.h"
 #include "core/round.h"
-#include "core/typed_input.h"
 #include "core/value_inspector.h"
-#include "ui/window/accessible.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/base/error_box.h"
+#include "ui/find/find_controller.h"
+#include "ui/grid/page_cells.h"
 #include "ui/panes/inspector.h"
-#include "ui/window/name_icon_provider.h"
+#include "ui/window/accessible.h"
+#include "ui/window/file_watch.h"
+#include "ui/window/open_dialog.h"
+#include "ui_un_editor.h"
 
 namespace vantrel {
 
@@ -40,45 +36,6 @@ namespace {
 
 constexpr int ring_first = 0;
 constexpr int ring_last = grid_last;
-constexpr int page_rows = 16;
-constexpr int page_cols = 16;
-constexpr std::string_view end_text = "kraj";
-
-bool run_dialog_otvori(QString& file_name)
-{
-    if (editor == nullptr)
-        return false;
-    QFileDialog* dialog = editor->dialog_otvori();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return false;
-    file_name = dialog->selectedFiles().constFirst();
-    return true;
-}
-
-// Qt sizes the detail view's columns to sample texts without the cells' margins,
-// so that a size such as "47.73 KiB", most types and every date show cut. Each
-// gets room for its longest usual text, and the dialog room for the columns.
-void show_file_columns_whole(QFileDialog& dialog)
-{
-    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (files == nullptr)
-        return;
-    const QFontMetrics metrics(files->font());
-    const QString margin = QStringLiteral("MM");
-    const QDateTime late(QDate(2026, 12, 31), QTime(23, 59, 59));
-    const std::array<QString, 3> longest = {QStringLiteral("1023.99 MiB"), QStringLiteral("plain text document"),
-                                            QLocale().toString(late, QLocale::ShortFormat)};
-    for (int column = 1; column <= 3; ++column)
-        files->header()->resizeSection(column, metrics.horizontalAdvance(longest[column - 1] + margin));
-    // 200 pixels more for the list of places beside the files.
-    dialog.resize(std::max(dialog.width(), files->header()->length() + 200), dialog.height());
-}
-
-open_dialog_fn& current_dialog()
-{
-    static open_dialog_fn dialog = run_dialog_otvori;
-    return dialog;
-}
 
 // The name as bytes for open(2). Qt decodes file names that are not valid UTF-8
 // with U+FFFD in place of the bad bytes; such a name could only reach a
@@ -162,9 +119,8 @@ void inspect_cursor()
         inspector->show_nothing();
         return;
     }
-    const TstringGrid* tabela = editor->ui.tabela;
-    const bool on_byte =
-        tabela->col() >= 1 && tabela->col() <= page_cols && tabela->row() >= 1 && tabela->row() <= page_rows;
+    const TstringGrid* tabela = editor->form().tabela;
+    const bool on_byte = is_page_cell({tabela->col(), tabela->row()});
     const inspected_bytes read = on_byte ? read_cursor_bytes(editor->cursor_offset()) : inspected_bytes{};
     inspector->show_bytes(read.bytes, read.read_failed);
 }
@@ -175,25 +131,24 @@ void point_page_controls(std::int32_t n)
 {
     const extended kbytes = static_cast<extended>(podaci.file_size) / 1024;
     const std::int64_t position = round_even(checked_divide(static_cast<extended>(n) / 4, kbytes) * 100);
-    editor->ui.TrackBar->setValue(static_cast<int>(
-        std::clamp<std::int64_t>(position, editor->ui.TrackBar->minimum(), editor->ui.TrackBar->maximum())));
-    editor->ui.combo_poz->setCurrentIndex(n - 1);
+    editor->form().TrackBar->setValue(static_cast<int>(
+        std::clamp<std::int64_t>(position, editor->form().TrackBar->minimum(), editor->form().TrackBar->maximum())));
+    editor->form().combo_poz->setCurrentIndex(n - 1);
 }
 
 // Shows `page`, the current page's bytes, in the table and status panel 3.
 void show_loaded_page(const Tslog& page)
 {
-    editor->ui.StatusBar->set_panel_text(3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
-                                                decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) +
-                                                QStringLiteral(" Kbytes"));
-    for (int r = 1; r <= page_rows; ++r) {
-        for (int c = 1; c <= page_cols; ++c) {
-            const int k = (r - 1) * page_cols + (c - 1);
-            if (k < page.length)
-                editor->ui.tabela->set_cell(c, r, std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
-            else
-                editor->ui.tabela->set_cell(c, r, end_text);
-        }
+    editor->form().StatusBar->set_panel_text(
+        3, decimal(round_quotient(podaci.current_page, 4)) + u'/' +
+               decimal(round_quotient(static_cast<extended>(podaci.file_size), 1024)) + QStringLiteral(" Kbytes"));
+    for (int k = 0; k < page_size; ++k) {
+        const grid_cell cell = page_cell(k);
+        if (k < page.length)
+            editor->form().tabela->set_cell(cell.col, cell.row,
+                                            std::string_view(reinterpret_cast<const char*>(&page.data[k]), 1));
+        else
+            editor->form().tabela->set_cell(cell.col, cell.row, end_text);
     }
 }
 
@@ -206,7 +161,7 @@ void turn_page_or_step_back(std::int32_t n, int row)
     try {
         set_page(n);
     } catch (...) {
-        editor->ui.tabela->set_row(row);
+        editor->form().tabela->set_row(row);
         throw;
     }
 }
@@ -216,8 +171,8 @@ void turn_page_or_step_back(std::int32_t n, int row)
 void show_opened_view()
 {
     reset_view();
-    editor->ui.grupa_editor->setVisible(true);
-    editor->ui.tabela->setFocus();
+    editor->form().grupa_editor->setVisible(true);
+    editor->form().tabela->setFocus();
 }
 
 // Everything the view shows of the open file, kept so that an open that fails
@@ -225,50 +180,51 @@ void show_opened_view()
 // Taking and restoring it reads no file and runs no handler.
 class view_memo {
 public:
-    explicit view_memo(const Teditor& w) : page_(podaci.current_page), cursor_{w.ui.tabela->col(), w.ui.tabela->row()}
+    explicit view_memo(const Teditor& w)
+        : page_(podaci.current_page), cursor_{w.form().tabela->col(), w.form().tabela->row()}
     {
         for (int i = 0; i < grid_size; ++i) {
-            ring_[static_cast<std::size_t>(i)] = {w.ui.tabela->col_width(i), w.ui.tabela->row_height(i)};
+            ring_[static_cast<std::size_t>(i)] = {w.form().tabela->col_width(i), w.form().tabela->row_height(i)};
             for (int j = 0; j < grid_size; ++j)
-                cells_[static_cast<std::size_t>(i * grid_size + j)] = w.ui.tabela->cell(i, j);
+                cells_[static_cast<std::size_t>(i * grid_size + j)] = w.form().tabela->cell(i, j);
         }
-        pages_ = w.ui.combo_poz->page_count();
-        selected_ = w.ui.combo_poz->currentIndex();
-        slider_ = w.ui.TrackBar->value();
+        pages_ = w.form().combo_poz->page_count();
+        selected_ = w.form().combo_poz->currentIndex();
+        slider_ = w.form().TrackBar->value();
         for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-            panels_[static_cast<std::size_t>(i)] = w.ui.StatusBar->panel_text(i);
+            panels_[static_cast<std::size_t>(i)] = w.form().StatusBar->panel_text(i);
         for (std::size_t i = 0; i < fields_.size(); ++i)
             fields_[i] = {fields_of(w)[i]->text(), fields_of(w)[i]->palette()};
-        viewer_shown_ = w.ui.grupa_editor->isVisible();
+        viewer_shown_ = w.form().grupa_editor->isVisible();
     }
 
     void restore(Teditor& w) const
     {
         podaci.current_page = page_;
         for (int i = 0; i < grid_size; ++i) {
-            w.ui.tabela->set_col_width(i, ring_[static_cast<std::size_t>(i)].first);
-            w.ui.tabela->set_row_height(i, ring_[static_cast<std::size_t>(i)].second);
+            w.form().tabela->set_col_width(i, ring_[static_cast<std::size_t>(i)].first);
+            w.form().tabela->set_row_height(i, ring_[static_cast<std::size_t>(i)].second);
             for (int j = 0; j < grid_size; ++j)
-                w.ui.tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
+                w.form().tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
         }
-        w.ui.tabela->place_cursor(cursor_);
-        w.ui.combo_poz->set_page_count(pages_);
-        w.ui.combo_poz->setCurrentIndex(selected_);
-        w.ui.TrackBar->setValue(slider_);
+        w.form().tabela->place_cursor(cursor_);
+        w.form().combo_poz->set_page_count(pages_);
+        w.form().combo_poz->setCurrentIndex(selected_);
+        w.form().TrackBar->setValue(slider_);
         for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-            w.ui.StatusBar->set_panel_text(i, panels_[static_cast<std::size_t>(i)]);
+            w.form().StatusBar->set_panel_text(i, panels_[static_cast<std::size_t>(i)]);
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             fields_of(w)[i]->setPalette(fields_[i].second);
             fields_of(w)[i]->setText(fields_[i].first);
         }
-        w.ui.grupa_editor->setVisible(viewer_shown_);
+        w.form().grupa_editor->setVisible(viewer_shown_);
         inspect_cursor();  // the earlier view's cursor byte again
     }
 
 private:
     static std::array<QLineEdit*, 5> fields_of(const Teditor& w)
     {
-        return {w.ui.edit_chr, w.ui.edit_chr2, w.ui.edit_ord, w.ui.edit_hex, w.ui.edit_bin};
+        return {w.form().edit_chr, w.form().edit_chr2, w.form().edit_ord, w.form().edit_hex, w.form().edit_bin};
     }
 
     std::int32_t page_;
@@ -285,76 +241,76 @@ private:
 
 }  // namespace
 
-open_dialog_fn set_open_dialog(open_dialog_fn dialog)
-{
-    open_dialog_fn previous = std::move(current_dialog());
-    current_dialog() = dialog ? std::move(dialog) : open_dialog_fn(run_dialog_otvori);
-    return previous;
-}
-
-Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
+Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::Teditor>())
 {
     // The routines below reach the window through `editor`: there is one.
     Q_ASSERT_X(editor == nullptr, "Teditor", "one window at a time");
     editor = this;
     install_accessible_factory();
-    ui.setupUi(this);
+    ui_->setupUi(this);
 
     setFont(viewer_font());
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel-32.png")));
-    ui.Otvori1->setIcon(QIcon::fromTheme(QStringLiteral("document-open"), QIcon(QStringLiteral(":/icons/otvori.png"))));
-    ui.Izlaz1->setIcon(
+    ui_->Otvori1->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-open"), QIcon(QStringLiteral(":/icons/otvori.png"))));
+    ui_->Izlaz1->setIcon(
         QIcon::fromTheme(QStringLiteral("application-exit"), QIcon(QStringLiteral(":/icons/izlaz.png"))));
-    ui.client->setFixedSize(657, 377);
+    ui_->client->setFixedSize(657, 377);
     // The boxes inside the viewer cover its own caption, as children drawn over it.
-    for (QGroupBox* box : {ui.grupa_tabela, ui.grupa_slog, ui.grupa_ekran})
+    for (QGroupBox* box : {ui_->grupa_tabela, ui_->grupa_slog, ui_->grupa_ekran})
         box->setAutoFillBackground(true);
-    fit_labels({ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5}, ui.edit_chr->x() - ui.Label1->x() - 1);
-    ui.StatusBar->raise();
-    ui.grupa_editor->setVisible(false);
+    fit_labels({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5},
+               ui_->edit_chr->x() - ui_->Label1->x() - 1);
+    ui_->StatusBar->raise();
+    ui_->grupa_editor->setVisible(false);
     setAcceptDrops(true);
 
     // Handlers connect only to what the user causes; the program's own writes of
     // the slider's position and the selector's index raise nothing.
-    ui.tabela->set_on_click([this] { tabelaClick(); });
-    connect(ui.sledeci, &QPushButton::clicked, this, [this] { guarded([this] { sledeciClick(); }); });
-    connect(ui.prethodni, &QPushButton::clicked, this, [this] { guarded([this] { prethodniClick(); }); });
-    connect(ui.combo_poz, &QComboBox::activated, this, [this] { guarded([this] { combo_pozClick(); }); });
-    connect(ui.TrackBar, &QSlider::actionTriggered, this, [this] { guarded([this] { TrackBarChange(); }); });
+    ui_->tabela->set_on_click([this] { tabelaClick(); });
+    connect_handler(ui_->sledeci, &QPushButton::clicked, this, &Teditor::sledeciClick);
+    connect_handler(ui_->prethodni, &QPushButton::clicked, this, &Teditor::prethodniClick);
+    connect_handler(ui_->combo_poz, &QComboBox::activated, this, &Teditor::combo_pozClick);
+    connect_handler(ui_->TrackBar, &QSlider::actionTriggered, this, &Teditor::TrackBarChange);
     // Letting go of the thumb is a move of the user's too, also where it started.
-    connect(ui.TrackBar, &QSlider::sliderReleased, this, [this] { guarded([this] { TrackBarChange(); }); });
-    connect(ui.Otvori1, &QAction::triggered, this, [this] { guarded([this] { Otvori1Click(); }); });
-    connect(ui.Ponovoucitaj1, &QAction::triggered, this, [this] { guarded([this] { Ponovoucitaj1Click(); }); });
-    connect(ui.Izlaz1, &QAction::triggered, this, [this] { guarded([this] { Izlaz1Click(); }); });
-    connect(ui.Trazi1, &QAction::triggered, this, [this] { guarded([this] { Trazi1Click(); }); });
-    connect(ui.Trazidalje1, &QAction::triggered, this, [this] { guarded([this] { Trazidalje1Click(); }); });
-    connect(ui.Trazinazad1, &QAction::triggered, this, [this] { guarded([this] { Trazinazad1Click(); }); });
-    connect(ui.Idina1, &QAction::triggered, this, [this] { guarded([this] { Idina1Click(); }); });
+    connect_handler(ui_->TrackBar, &QSlider::sliderReleased, this, &Teditor::TrackBarChange);
+    connect_handler(ui_->Otvori1, &QAction::triggered, this, &Teditor::Otvori1Click);
+    connect_handler(ui_->Ponovoucitaj1, &QAction::triggered, this, &Teditor::Ponovoucitaj1Click);
+    connect_handler(ui_->Izlaz1, &QAction::triggered, this, &Teditor::Izlaz1Click);
+    connect_handler(ui_->Trazi1, &QAction::triggered, this, &Teditor::Trazi1Click);
+    connect_handler(ui_->Trazidalje1, &QAction::triggered, this, &Teditor::Trazidalje1Click);
+    connect_handler(ui_->Trazinazad1, &QAction::triggered, this, &Teditor::Trazinazad1Click);
+    connect_handler(ui_->Idina1, &QAction::triggered, this, &Teditor::Idina1Click);
     // "Znakovi" and "Hex" are one choice, shown as radio items. The group lets the
     // chosen one be unchecked, so that Ctrl+H ("Hex") also leads back; the
     // handlers then check "Znakovi", and one of the two is always chosen.
     view_choice_ = new QActionGroup(this);
     view_choice_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    view_choice_->addAction(ui.Znakovi1);
-    view_choice_->addAction(ui.Hex1);
-    connect(ui.Znakovi1, &QAction::triggered, this, [this] { guarded([this] { Znakovi1Click(); }); });
-    connect(ui.Hex1, &QAction::triggered, this, [this] { guarded([this] { Hex1Click(); }); });
-    connect(ui.Inspektor1, &QAction::triggered, this, [this] { guarded([this] { Inspektor1Click(); }); });
+    view_choice_->addAction(ui_->Znakovi1);
+    view_choice_->addAction(ui_->Hex1);
+    connect_handler(ui_->Znakovi1, &QAction::triggered, this, &Teditor::Znakovi1Click);
+    connect_handler(ui_->Hex1, &QAction::triggered, this, &Teditor::Hex1Click);
+    connect_handler(ui_->Inspektor1, &QAction::triggered, this, &Teditor::Inspektor1Click);
 
     // Every command has its key: the desktop's own for open and quit, Alt+E (the
     // menu title's mnemonic) and F10 for the menu.
-    ui.Otvori1->setShortcuts(QKeySequence::Open);
+    ui_->Otvori1->setShortcuts(QKeySequence::Open);
     // A platform without a quit binding of its own (the offscreen one) still gets
     // the Linux desktops' Ctrl+Q.
     QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
     if (quit.isEmpty())
         quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    ui.Izlaz1->setShortcuts(quit);
+    ui_->Izlaz1->setShortcuts(quit);
     auto* menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menu_key, &QShortcut::activated, this, [this] { ui.MainMenu1->setActiveAction(ui.Editor1->menuAction()); });
+    connect(menu_key, &QShortcut::activated, this,
+            [this] { ui_->MainMenu1->setActiveAction(ui_->Editor1->menuAction()); });
+
+    find_ = new Tfind_controller(this, {[this] { return cursor_offset(); },
+                                        [this](std::int64_t offset, int length) { show_found(offset, length); }});
+    dialog_otvori_ = std::make_unique<Topen_dialog>(this);
 
     watch_ = new Tfile_watch(this);
     connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
@@ -365,81 +321,23 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent)
 
 Teditor::~Teditor()
 {
-    // The dialog goes before the icon provider it uses.
-    delete dialog_otvori_;
     if (editor == this)
         editor = nullptr;
-}
-
-QFileDialog* Teditor::dialog_otvori()
-{
-    // Made at the first "Otvori", not at start-up: the dialog is a large widget
-    // tree that a start without an open never needs. It is kept afterwards, so
-    // that it opens where the user left it.
-    if (dialog_otvori_ == nullptr) {
-        // The program keeps no settings, and Qt's file dialog would keep its own:
-        // the folders browsed and its view, read when it is made and written to
-        // the user's configuration when it goes. Qt's settings are sent where no
-        // file can be: the dialog finds none and leaves none.
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
-        dialog_otvori_ = new QFileDialog(this);
-        dialog_otvori_->setObjectName(QStringLiteral("dialog_otvori"));
-        dialog_otvori_->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog_otvori_->setFileMode(QFileDialog::AnyFile);
-        dialog_otvori_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
-        dialog_otvori_->setOption(QFileDialog::ReadOnly, true);
-        dialog_otvori_->setSizeGripEnabled(true);
-        // The detail view: each file's size, which a byte viewer's user looks for.
-        // On a large folder it also holds the window up half as long as the list
-        // view, which measures the text of every name to lay its columns out.
-        dialog_otvori_->setViewMode(QFileDialog::Detail);
-        show_file_columns_whole(*dialog_otvori_);
-        dialog_icons_ = std::make_unique<Tname_icon_provider>();
-        dialog_otvori_->setIconProvider(dialog_icons_.get());
-        connect(dialog_otvori_, &QDialog::finished, this, [this] { put_name_completer_away(); });
-    }
-    // Each run starts with an empty name field, in the folder the user was in
-    // last: a path typed now is the whole name, not an addition to the last one.
-    if (QLineEdit* name = dialog_name_field()) {
-        name->clear();
-        if (QCompleter* completer = name->completer())
-            completer->setWidget(name);
-    }
-    return dialog_otvori_;
-}
-
-QLineEdit* Teditor::dialog_name_field() const
-{
-    return dialog_otvori_ != nullptr ? dialog_otvori_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-}
-
-void Teditor::put_name_completer_away()
-{
-    // The name field's completer lists the folder as Qt's file model loads it,
-    // and shows its popup when the load ends: after a name typed fast and Enter,
-    // that is after the dialog closed, and the popup stayed over the window until
-    // the next click. With no widget to complete for, a late load shows nothing.
-    QLineEdit* name = dialog_name_field();
-    if (QCompleter* completer = name != nullptr ? name->completer() : nullptr) {
-        completer->popup()->hide();
-        completer->setWidget(nullptr);
-    }
 }
 
 void Teditor::FormCreate()
 {
     for (int n = 1; n <= page_rows; ++n) {
         const std::string label = std::to_string(n);
-        ui.tabela->set_cell(ring_first, n, label);
-        ui.tabela->set_cell(n, ring_first, label);
+        ui_->tabela->set_cell(ring_first, n, label);
+        ui_->tabela->set_cell(n, ring_first, label);
     }
 }
 
 void Teditor::FormClose()
 {
     // A search still running is stopped, and its thread waited for, first.
-    search_.reset();
+    find_->stop();
     close_file();
 }
 
@@ -468,25 +366,25 @@ void Teditor::tabelaClick()
 {
     // Each rule reads the cursor and the page afresh: the writes before it run this
     // handler again, nested, and may have moved both.
-    if (ui.tabela->col() == ring_first) {
-        ui.tabela->set_col(page_cols);
-        ui.tabela->set_row(ui.tabela->row() - 1);
+    if (ui_->tabela->col() == ring_first) {
+        ui_->tabela->set_col(page_cols);
+        ui_->tabela->set_row(ui_->tabela->row() - 1);
     }
-    if (ui.tabela->col() == ring_last) {
-        ui.tabela->set_col(1);
-        ui.tabela->set_row(ui.tabela->row() + 1);
+    if (ui_->tabela->col() == ring_last) {
+        ui_->tabela->set_col(1);
+        ui_->tabela->set_row(ui_->tabela->row() + 1);
     }
-    if (ui.tabela->row() == ring_first && podaci.current_page == 1)
-        ui.tabela->set_row(1);
-    if (ui.tabela->row() == ring_first && podaci.current_page > 1) {
+    if (ui_->tabela->row() == ring_first && podaci.current_page == 1)
+        ui_->tabela->set_row(1);
+    if (ui_->tabela->row() == ring_first && podaci.current_page > 1) {
         turn_page_or_step_back(podaci.current_page - 1, 1);
-        ui.tabela->set_row(page_rows);
+        ui_->tabela->set_row(page_rows);
     }
-    if (ui.tabela->row() == ring_last && podaci.current_page == page_count(podaci))
-        ui.tabela->set_row(page_rows);
-    if (ui.tabela->row() == ring_last && podaci.current_page < page_count(podaci)) {
+    if (ui_->tabela->row() == ring_last && podaci.current_page == page_count(podaci))
+        ui_->tabela->set_row(page_rows);
+    if (ui_->tabela->row() == ring_last && podaci.current_page < page_count(podaci)) {
         turn_page_or_step_back(podaci.current_page + 1, page_rows);
-        ui.tabela->set_row(1);
+        ui_->tabela->set_row(1);
     }
     show_position();
 }
@@ -505,12 +403,12 @@ void Teditor::prethodniClick()
 
 void Teditor::combo_pozClick()
 {
-    set_page(ui.combo_poz->currentIndex() + 1);
+    set_page(ui_->combo_poz->currentIndex() + 1);
 }
 
 void Teditor::TrackBarChange()
 {
-    const extended position = ui.TrackBar->sliderPosition();
+    const extended position = ui_->TrackBar->sliderPosition();
     const std::int64_t page = round_quotient((position / 100) * static_cast<extended>(podaci.file_size), 256);
     // A file that has pages never gets the empty page 0 from the slider.
     const std::int64_t lowest = page_count(podaci) > 0 ? 1 : 0;
@@ -519,9 +417,9 @@ void Teditor::TrackBarChange()
 
 void Teditor::Otvori1Click()
 {
-    search_.reset();  // a search of the file on show has nothing left to find
+    find_->stop();  // a search of the file on show has nothing left to find
     QString file_name;
-    if (current_dialog()(file_name)) {
+    if (open_dialog()(*dialog_otvori_, file_name)) {
         open_confirmed(file_name_bytes(file_name));
         return;
     }
@@ -551,7 +449,7 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
     }
     // A search of the file shown before has nothing to find in this one: it is
     // stopped and its thread waited for.
-    search_.reset();
+    find_->stop();
     watch_file();
 }
 
@@ -567,7 +465,7 @@ void Teditor::Ponovoucitaj1Click()
         throw io_error::of(io_code::replaced);
 
     const std::int32_t page = podaci.current_page;
-    const grid_cell cursor{ui.tabela->col(), ui.tabela->row()};
+    const grid_cell cursor{ui_->tabela->col(), ui_->tabela->row()};
     show_instead(std::move(next), [this, page, cursor] { show_reloaded_view(page, cursor); });
 }
 
@@ -579,12 +477,12 @@ void Teditor::show_reloaded_view(std::int32_t page, grid_cell cursor)
     if (page > count) {
         const std::int64_t last = podaci.file_size - 1;
         page = count;
-        cursor = {static_cast<int>(last % 16) + 1, static_cast<int>(last % page_size / 16) + 1};
+        cursor = page_cell(static_cast<int>(last % page_size));
     }
-    ui.combo_poz->set_page_count(count);
+    ui_->combo_poz->set_page_count(count);
     set_page(page);
-    ui.tabela->set_row(cursor.row);
-    ui.tabela->set_col(cursor.col);
+    ui_->tabela->set_row(cursor.row);
+    ui_->tabela->set_col(cursor.col);
     show_position();
 }
 
@@ -592,112 +490,48 @@ void Teditor::watch_file()
 {
     watch_->watch(podaci.file_name, open_file_status());
     show_file_change(file_change::none);
-    for (QAction* command : {ui.Ponovoucitaj1, ui.Trazi1, ui.Trazidalje1, ui.Trazinazad1, ui.Idina1})
+    for (QAction* command : {ui_->Ponovoucitaj1, ui_->Trazi1, ui_->Trazidalje1, ui_->Trazinazad1, ui_->Idina1})
         command->setEnabled(true);
 }
 
 std::int64_t Teditor::cursor_offset() const
 {
-    return (std::int64_t{podaci.current_page} - 1) * page_size + (ui.tabela->row() - 1) * page_cols +
-           (ui.tabela->col() - 1);
+    return (std::int64_t{podaci.current_page} - 1) * page_size + page_index({ui_->tabela->col(), ui_->tabela->row()});
 }
 
 void Teditor::Trazi1Click()
 {
-    if (podaci.file_name.empty() || search_)
-        return;
-    const std::optional<find_request> request = ask_find(this, last_find_ ? *last_find_ : find_request{});
-    if (!request)
-        return;
-    byte_pattern pattern = pattern_of(*request);
-    last_find_ = request;
-    last_pattern_ = pattern;
-    // The dialog's search starts at the cursor's byte itself: right after an open
-    // it finds a pattern at offset 0.
-    start_search(std::move(pattern), request->direction, cursor_offset(), false);
-}
-
-bool Teditor::can_repeat_find()
-{
-    // With no find made yet, F3 and Shift+F3 ask for one.
-    if (!last_pattern_) {
-        Trazi1Click();
-        return false;
-    }
-    return !podaci.file_name.empty() && !search_;
+    find_->find();
 }
 
 void Teditor::Trazidalje1Click()
 {
-    if (can_repeat_find())
-        start_search(*last_pattern_, search_direction::forward, cursor_offset() + 1, false);
+    find_->find_again(search_direction::forward);
 }
 
 void Teditor::Trazinazad1Click()
 {
-    if (!can_repeat_find())
-        return;
-    const std::int64_t start = cursor_offset() - 1;
-    if (start < 0) {
-        search_not_found(search_direction::backward, start, false);
-        return;
-    }
-    start_search(*last_pattern_, search_direction::backward, start, false);
+    find_->find_again(search_direction::backward);
 }
 
 void Teditor::Idina1Click()
 {
-    if (podaci.file_name.empty() || search_)
-        return;
-    const std::optional<QString> text = ask_go_to(this);
-    if (!text)
-        return;
-    show_found(parse_offset(text->toStdString(), cursor_offset(), podaci.file_size), 0);
+    find_->go_to();
 }
 
-void Teditor::start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped)
+bool Teditor::searching() const
 {
-    search_request request;
-    request.file_size = podaci.file_size;
-    request.start = start;
-    request.direction = direction;
-    const std::size_t length = pattern.length();
-    search_ = std::make_unique<Tsearch_run>(
-        std::move(pattern), request, share_page_file(), *open_file_key(), this,
-        [this, direction, start, wrapped, length](const search_outcome& outcome) {
-            // The run is done with: it goes once its own call has returned.
-            search_.release()->deleteLater();
-            if (outcome.searched != open_file_key())
-                return;  // another file is on show now
-            guarded([&] { show_search_outcome(outcome, direction, start, wrapped, length); });
-        });
+    return find_->searching();
 }
 
-void Teditor::show_search_outcome(const search_outcome& outcome, search_direction direction, std::int64_t start,
-                                  bool wrapped, std::size_t length)
+Tjob_run* Teditor::search_run() const
 {
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);  // the view stays as it was
-    switch (outcome.result.end) {
-    case search_end::cancelled: return;
-    case search_end::found: show_found(outcome.result.offset, static_cast<int>(length)); return;
-    case search_end::not_found: search_not_found(direction, start, wrapped); return;
-    }
+    return find_->search_run();
 }
 
-void Teditor::search_not_found(search_direction direction, std::int64_t start, bool wrapped)
+QFileDialog* Teditor::dialog_otvori()
 {
-    // Once more from the other end, when the search did not begin there already.
-    const bool forward = direction == search_direction::forward;
-    const bool from_end = forward ? start <= 0 : start >= podaci.file_size - 1;
-    if (wrapped || from_end || !last_pattern_) {
-        tell_user(QStringLiteral("Nije nadjeno."));
-        return;
-    }
-    const QString question = forward ? QStringLiteral("Nije nadjeno do kraja fajla. Traziti od pocetka?")
-                                     : QStringLiteral("Nije nadjeno do pocetka fajla. Traziti od kraja?");
-    if (ask_user(question))
-        start_search(*last_pattern_, direction, forward ? 0 : podaci.file_size - 1, true);
+    return dialog_otvori_->dialog();
 }
 
 void Teditor::show_found(std::int64_t offset, int length)
@@ -708,22 +542,22 @@ void Teditor::show_found(std::int64_t offset, int length)
     const int index = static_cast<int>(offset % page_size);
     if (page != podaci.current_page)
         set_page(page);
-    ui.tabela->set_row(index / page_cols + 1);
-    ui.tabela->set_col(index % page_cols + 1);
+    ui_->tabela->set_row(page_cell(index).row);
+    ui_->tabela->set_col(page_cell(index).col);
     show_position();
     // The match's bytes on the page on show; a move of the cursor or the page
     // takes the mark away.
     if (length > 0)
-        ui.tabela->set_mark(index, length);
+        ui_->tabela->set_mark(index, length);
 }
 
 void Teditor::show_file_change(file_change change)
 {
     switch (change) {
-    case file_change::none: ui.StatusBar->set_panel_text(4, QString()); break;
-    case file_change::changed: ui.StatusBar->set_panel_text(4, QStringLiteral("Promenjen, F5")); break;
-    case file_change::replaced: ui.StatusBar->set_panel_text(4, QStringLiteral("Zamenjen")); break;
-    case file_change::deleted: ui.StatusBar->set_panel_text(4, QStringLiteral("Obrisan")); break;
+    case file_change::none: ui_->StatusBar->set_panel_text(4, QString()); break;
+    case file_change::changed: ui_->StatusBar->set_panel_text(4, QStringLiteral("Promenjen, F5")); break;
+    case file_change::replaced: ui_->StatusBar->set_panel_text(4, QStringLiteral("Zamenjen")); break;
+    case file_change::deleted: ui_->StatusBar->set_panel_text(4, QStringLiteral("Obrisan")); break;
     }
 }
 
@@ -735,28 +569,28 @@ void Teditor::Izlaz1Click()
 
 void Teditor::Znakovi1Click()
 {
-    ui.Znakovi1->setChecked(true);
-    ui.tabela->set_show_hex(false);
+    ui_->Znakovi1->setChecked(true);
+    ui_->tabela->set_show_hex(false);
 }
 
 void Teditor::Hex1Click()
 {
     // Chosen while on show, "Hex" goes back to "Znakovi".
-    if (!ui.Hex1->isChecked())
-        ui.Znakovi1->setChecked(true);
-    ui.tabela->set_show_hex(ui.Hex1->isChecked());
+    if (!ui_->Hex1->isChecked())
+        ui_->Znakovi1->setChecked(true);
+    ui_->tabela->set_show_hex(ui_->Hex1->isChecked());
 }
 
 void Teditor::Inspektor1Click()
 {
-    if (!ui.Inspektor1->isChecked()) {
+    if (!ui_->Inspektor1->isChecked()) {
         if (inspector_ != nullptr)
             inspector_->hide();
         return;
     }
     if (inspector_ == nullptr) {
         inspector_ = new Tinspector(this);
-        connect(inspector_, &Tinspector::closed, this, [this] { ui.Inspektor1->setChecked(false); });
+        connect(inspector_, &Tinspector::closed, this, [this] { ui_->Inspektor1->setChecked(false); });
     }
     inspector_->place_beside(*this);
     inspector_->show();
@@ -803,7 +637,7 @@ void set_page(std::int32_t n)
     }
     podaci.current_page = n;
     point_page_controls(n);
-    editor->ui.tabela->clear_mark();
+    editor->form().tabela->clear_mark();
     show_loaded_page(page);
     inspect_cursor();
 }
@@ -817,37 +651,37 @@ void show_page()
 void show_position()
 {
     Q_ASSERT(editor != nullptr);
-    TstringGrid* tabela = editor->ui.tabela;
+    TstringGrid* tabela = editor->form().tabela;
     const std::int64_t C = tabela->col();
     const std::int64_t R = tabela->row();
     const std::int64_t page = podaci.current_page;
-    editor->ui.StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' +
-                                                u'(' + decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
-    editor->ui.StatusBar->set_panel_text(1,
-                                         QStringLiteral("Slog=") + decimal(page) + u'/' + decimal(page_count(podaci)));
-    editor->ui.StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
-                                                decimal(podaci.file_size) + QStringLiteral(" Bytes"));
+    editor->form().StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' +
+                                                    u'(' + decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
+    editor->form().StatusBar->set_panel_text(1, QStringLiteral("Slog=") + decimal(page) + u'/' +
+                                                    decimal(page_count(podaci)));
+    editor->form().StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
+                                                    decimal(podaci.file_size) + QStringLiteral(" Bytes"));
 
     const std::string& text = tabela->cell(static_cast<int>(C), static_cast<int>(R));
     // A cell never written has no first character: it counts as 0, like "kraj".
     const int v = (text == end_text || text.empty()) ? 0 : static_cast<unsigned char>(text.front());
-    show_glyph(editor->ui.edit_chr, code_page::windows_1252, v);
-    show_glyph(editor->ui.edit_chr2, code_page::windows_1250, v);
-    editor->ui.edit_ord->setText(decimal(v));
-    editor->ui.edit_bin->setText(QString::fromStdString(to_binary(v)));
-    editor->ui.edit_hex->setText(QString::fromStdString(to_hex(v)));
+    show_glyph(editor->form().edit_chr, code_page::windows_1252, v);
+    show_glyph(editor->form().edit_chr2, code_page::windows_1250, v);
+    editor->form().edit_ord->setText(decimal(v));
+    editor->form().edit_bin->setText(QString::fromStdString(to_binary(v)));
+    editor->form().edit_hex->setText(QString::fromStdString(to_hex(v)));
     inspect_cursor();
 }
 
 void reset_view()
 {
     Q_ASSERT(editor != nullptr);
-    TstringGrid* tabela = editor->ui.tabela;
+    TstringGrid* tabela = editor->form().tabela;
     tabela->set_col_width(ring_first, 0);
     tabela->set_col_width(ring_last, 0);
     tabela->set_row_height(ring_first, 0);
     tabela->set_row_height(ring_last, 0);
-    editor->ui.combo_poz->set_page_count(page_count(podaci));
+    editor->form().combo_poz->set_page_count(page_count(podaci));
     set_page(1);
     tabela->set_row(1);
     tabela->set_col(1);

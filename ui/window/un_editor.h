@@ -10,29 +10,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "ui/window/file_watch.h"
-#include "ui/find/find_dialog.h"
-#include "ui/find/search_run.h"
-#include "ui_un_editor.h"
+#include "ui/grid/grid_nav.h"
 
 class QActionGroup;
 class QFileDialog;
-class QLineEdit;
+
+namespace Ui {
+class Teditor;
+}
 
 namespace vantrel {
 
+class Tfile_watch;
+class Tfind_controller;
 class Tinspector;
+class Tjob_run;
+class Topen_dialog;
 class opened_file;
-class Tname_icon_provider;
-
-// The open dialog: asks the user for a file; true with its name when confirmed.
-// The default runs `dialog_otvori`; tests replace it to open files without a
-// modal window. An empty function restores the default.
-using open_dialog_fn = std::function<bool(QString& file_name)>;
-open_dialog_fn set_open_dialog(open_dialog_fn dialog);
+enum class file_change;
 
 // The program's version and the window's caption after start-up.
 inline constexpr const char* program_version = VANTREL_VERSION;
@@ -41,11 +38,12 @@ inline constexpr const char* editor_caption = "Vantrel " VANTREL_VERSION;
 class Teditor : public QMainWindow {
     Q_OBJECT
 public:
-    // The controls of the form (un_editor.ui), by their names there.
-    Ui::Teditor ui;
-
     explicit Teditor(QWidget* parent = nullptr);
     ~Teditor() override;
+
+    // The controls of the form (un_editor.ui), by their names there; include
+    // "ui_un_editor.h" to reach them.
+    [[nodiscard]] const Ui::Teditor& form() const { return *ui_; }
 
     // The event handlers, named after their control and event. Each is reached
     // from Qt through guarded(), so their errors end in the error box.
@@ -76,8 +74,8 @@ public:
     [[nodiscard]] std::int64_t cursor_offset() const;
 
     // True while a search runs; the run (its progress dialog) for tests.
-    [[nodiscard]] bool searching() const { return search_ != nullptr; }
-    [[nodiscard]] Tsearch_run* search_run() const { return search_.get(); }
+    [[nodiscard]] bool searching() const;
+    [[nodiscard]] Tjob_run* search_run() const;
 
     // The open dialog, made on first use, ready for a run: its name field empty,
     // its folder the one the user was in last.
@@ -96,7 +94,9 @@ protected:
 private:
     // Makes `next` the open file and shows it through `show`, then watches it. When
     // `show` fails, the earlier file and everything the view showed of it come
-    // back as they were, and the error goes on.
+    // back as they were, and the error goes on. Every change of the file on show
+    // goes through here: what belongs to the file shown before (a running search)
+    // ends here and nowhere else.
     void show_instead(opened_file next, const std::function<void()>& show);
     // After a reload: page `page` and the cursor at `cursor` where the new size
     // still has them.
@@ -104,29 +104,17 @@ private:
     // Starts watching the open file as it stands now; the fifth panel says nothing.
     void watch_file();
     void show_file_change(file_change change);
-    [[nodiscard]] QLineEdit* dialog_name_field() const;
-    void put_name_completer_away();
-
-    // True when the last find can run again now; asks for a find when none was made.
-    bool can_repeat_find();
-    // Starts a search on its own thread; its end is shown by show_search_outcome.
-    void start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped);
-    void show_search_outcome(const search_outcome& outcome, search_direction direction, std::int64_t start,
-                             bool wrapped, std::size_t length);
-    void search_not_found(search_direction direction, std::int64_t start, bool wrapped);
     // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
     // bytes from it that lie on that page are marked.
     void show_found(std::int64_t offset, int length);
 
+    std::unique_ptr<Ui::Teditor> ui_;
     Tfile_watch* watch_ = nullptr;
-    std::optional<find_request> last_find_;
-    std::optional<byte_pattern> last_pattern_;
-    std::unique_ptr<Tsearch_run> search_;  // the search running, if any
+    Tfind_controller* find_ = nullptr;
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
     bool centred_ = false;
-    std::unique_ptr<Tname_icon_provider> dialog_icons_;
-    QFileDialog* dialog_otvori_ = nullptr;
+    std::unique_ptr<Topen_dialog> dialog_otvori_;
 };
 
 // The one window of the program (null while none exists): set by Teditor's
@@ -137,7 +125,8 @@ extern Teditor* editor;
 // Makes page n current and shows it: the slider, the selector, the table, the
 // kilobyte panel and the inspector (the cursor now stands on another byte). The
 // cursor panels and the "Ekran" fields keep their texts. Page 0 and pages past the
-// end show an empty page.
+// end show an empty page. The only writer of podaci.current_page but for the
+// view put back after a failed open, which gives back the page it showed.
 void set_page(std::int32_t n);
 
 // Shows the current page in the table and status panel 3.

@@ -1,0 +1,68 @@
+#pragma once
+// Find and go to: what the user asked last, the search that runs, the question
+// whether to go on from the other end, and the place found. The dialogs ask
+// (find_dialog.h), the core scans (core/byte_search.h) on a thread of its own
+// (base/job_run.h), and the window shows the place through the routines every
+// page and cursor change take: the controller only holds the find together.
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/byte_pattern.h"
+#include "core/byte_search.h"
+#include "ui/find/text_pattern.h"
+
+class QWidget;
+
+namespace vantrel {
+
+class Tjob_run;
+
+class Tfind_controller : public QObject {
+    Q_OBJECT
+public:
+    // What the controller needs of the view it finds in: the cursor's byte
+    // (counted from 0 in the file), and a way to show a place found: the byte at
+    // `offset` becomes the cursor's, and `length` bytes from it are marked.
+    struct view {
+        std::function<std::int64_t()> cursor_offset;
+        std::function<void(std::int64_t offset, int length)> show_found;
+    };
+
+    // `window` is the parent of the dialogs and the search's progress.
+    Tfind_controller(QWidget* window, view shown);
+    ~Tfind_controller() override;
+
+    // "Trazi...": asks what to find, then searches from the cursor's byte itself
+    // (right after an open a pattern at offset 0 is found).
+    void find();
+    // "Trazi dalje" / "Trazi nazad": the last find again, after (before) the
+    // cursor's byte; with no find made yet, asks for one.
+    void find_again(search_direction direction);
+    // "Idi na...": asks for an offset and shows it.
+    void go_to();
+
+    // Stops a running search and waits for its thread: the file it searched is
+    // no longer the one on show.
+    void stop();
+
+    // The search that runs (its progress dialog), if any.
+    [[nodiscard]] bool searching() const { return search_ != nullptr; }
+    [[nodiscard]] Tjob_run* search_run() const { return search_.get(); }
+
+private:
+    void start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped);
+    void not_found(search_direction direction, std::int64_t start, bool wrapped);
+    [[nodiscard]] bool can_start() const;
+
+    QWidget* window_;
+    view view_;
+    std::optional<find_request> last_find_;
+    std::optional<byte_pattern> last_pattern_;
+    std::unique_ptr<Tjob_run> search_;
+};
+
+}  // namespace vantrel
