@@ -12,7 +12,10 @@
 namespace vantrel {
 namespace {
 
-// A burst of writes is reported once, after it has paused this long.
+// The file is looked at this long after the first event about it; the events
+// that come meanwhile wait for that look: at most one look a settle interval,
+// however fast the file is written (a throttle, not a debounce, which a file
+// written without pause would hold off for ever).
 constexpr int settle_ms = 200;
 
 // The folder a name lies in ("." for a bare name) and the name within it, as bytes.
@@ -112,7 +115,7 @@ void Tfile_watch::drain_events()
             at += sizeof(inotify_event) + event->len;
         }
     }
-    // The file is looked at once a burst of writes has settled.
+    // The first event starts the interval; later ones ride on it.
     if (concerns_file && !settle_.isActive())
         settle_.start();
 }

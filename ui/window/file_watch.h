@@ -2,6 +2,13 @@
 // Notices when the viewed file changes on disk: its size or modification time,
 // another file renamed over its name, or its name removed. It only tells; the
 // view is read again only on the user's command.
+//
+// inotify directly rather than QFileSystemWatcher: a file's watch there follows
+// its inode, so another file renamed over the name goes unseen unless the whole
+// folder is watched too, and a folder's watch reports every change in it without
+// naming the entry: a log written beside the file would wake the window at each
+// write. Here the folder's watch asks only for names that come and go, and each
+// event names its entry.
 
 #include <QObject>
 #include <QTimer>
