@@ -47,6 +47,33 @@ QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::in
     return path;
 }
 
+QString make_file_with(const QTemporaryDir& dir, const QString& name, std::int64_t size,
+                       const std::vector<std::pair<std::int64_t, QByteArray>>& at)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(size))
+        qFatal("cannot make %s", qPrintable(path));
+    for (const auto& [offset, bytes] : at) {
+        file.seek(offset);
+        file.write(bytes);
+    }
+    return path;
+}
+
+QString make_dense_file(const QTemporaryDir& dir, const QString& name, const QByteArray& tail)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot make %s", qPrintable(path));
+    const QByteArray block(1 << 20, 'x');
+    for (int i = 0; i < 32; ++i)
+        file.write(block);
+    file.write(tail);
+    return path;
+}
+
 void send_wheel(QWidget* widget, int delta_y)
 {
     const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);

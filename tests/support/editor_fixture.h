@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_files.h"
 #include "ui/find/text_pattern.h"
@@ -36,6 +38,15 @@ using test::fixture_byte;
 // Writes a fixture file of `size` bytes in `dir` (test::write_fixture_file: sparse
 // past the first 4 MiB, with the last 64 KiB written) and returns its path.
 QString make_fixture_file(const QTemporaryDir& dir, const QString& name, std::int64_t size);
+
+// Writes a file of `size` zero bytes (sparse) with each `bytes` of `at` written at
+// its offset, in `dir`, and returns its path.
+QString make_file_with(const QTemporaryDir& dir, const QString& name, std::int64_t size,
+                       const std::vector<std::pair<std::int64_t, QByteArray>>& at);
+
+// Writes 32 MiB of data (no hole, so that a search reads all of it) with `tail`
+// after it, in `dir`, and returns its path.
+QString make_dense_file(const QTemporaryDir& dir, const QString& name, const QByteArray& tail);
 
 // Leaves out the offscreen platform's warnings that it cannot raise a window or
 // grab the keyboard (said at every popup); every other message goes on as before.

@@ -73,21 +73,6 @@ QString error_of(const find_request& request)
     return {};
 }
 
-// A file of `size` zero bytes with `bytes` written at each offset of `at`.
-QString make_file_with(const QTemporaryDir& dir, const QString& name, std::int64_t size,
-                       const std::vector<std::pair<std::int64_t, QByteArray>>& at)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(size))
-        qFatal("cannot make %s", qPrintable(path));
-    for (const auto& [offset, bytes] : at) {
-        file.seek(offset);
-        file.write(bytes);
-    }
-    return path;
-}
-
 // The cursor's place: page, column, row.
 QString cursor_of(const Teditor& w)
 {
@@ -104,20 +89,6 @@ test::call_hooks slow_reads()
         return system_calls::real().pread(fd, buffer, size, offset);
     };
     return hooks;
-}
-
-// 32 MiB of data (no hole, so that a search reads all of it), with `tail` at its end.
-QString make_dense_file(const QTemporaryDir& dir, const QString& name, const QByteArray& tail)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot make %s", qPrintable(path));
-    const QByteArray block(1 << 20, 'x');
-    for (int i = 0; i < 32; ++i)
-        file.write(block);
-    file.write(tail);
-    return path;
 }
 
 }  // namespace

@@ -33,15 +33,7 @@ class find_bench {
 public:
     explicit find_bench(const QTemporaryDir& dir)
     {
-        const QString path = dir.filePath(QStringLiteral("abc"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(1000))
-            qFatal("cannot make %s", qPrintable(path));
-        for (const qint64 at : {100, 900}) {
-            file.seek(at);
-            file.write("abc");
-        }
-        file.close();
+        const QString path = make_file_with(dir, QStringLiteral("abc"), 1000, {{100, "abc"}, {900, "abc"}});
         open_file(QFile::encodeName(path).toStdString());
         (void)find_dialog().replace([this](QWidget*, const find_request&) {
             ++dialogs;

@@ -150,11 +150,7 @@ class tst_view : public QObject {
     // A file of `size` bytes, 0 but for `bytes` at `at`.
     QString file_with(const QString& name, std::int64_t size, std::int64_t at, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        std::vector<std::uint8_t> content(static_cast<std::size_t>(size), 0);
-        std::copy(bytes.begin(), bytes.end(), content.begin() + at);
-        test::write_file(QFile::encodeName(path).toStdString(), content);
-        return path;
+        return make_file_with(dir, name, size, {{at, bytes}});
     }
 
 private slots:

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ui/base/byte_glyph.h"
+#include "ui/grid/page_cells.h"
 
 namespace vantrel {
 namespace {
@@ -44,7 +45,9 @@ QString order_name(byte_order order)
 
 QString missing_text(bool read_failed)
 {
-    return QString::fromLatin1(read_failed ? inspector_error_word : inspector_end_word);
+    if (read_failed)
+        return QString::fromLatin1(inspector_error_word);
+    return QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
 }
 
 bool is_control(char32_t code)

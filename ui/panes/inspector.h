@@ -18,9 +18,8 @@ class QLineEdit;
 
 namespace vantrel {
 
-// What a field reads where its bytes run past the end of the file, and where the
-// page they run into could not be read.
-inline constexpr const char* inspector_end_word = "kraj";
+// What a field reads where its bytes could not be read ("error"); where they run
+// past the end of the file it reads as a cell past the end does (end_text).
 inline constexpr const char* inspector_error_word = "greska";
 
 // Where a window of `size` (its frame included) goes beside a window whose frame
@@ -38,7 +37,7 @@ public:
     // Shows the values that start at bytes.data[0]: `bytes` are the file's bytes
     // from the cursor's byte on, fewer than cursor_reach only where the file ends
     // or, with `read_failed`, where the page after the cursor's could not be read.
-    // A value the bytes do not reach reads inspector_end_word, or
+    // A value the bytes do not reach reads end_text ("kraj"), or
     // inspector_error_word after a failed read. No bytes: every field reads so.
     void show_bytes(const cursor_bytes& bytes, bool read_failed);
     // Every field empty, for when no file is open.

@@ -409,7 +409,7 @@ void Teditor::combo_pozClick()
 void Teditor::TrackBarChange()
 {
     const extended position = ui_->TrackBar->sliderPosition();
-    const std::int64_t page = round_quotient((position / 100) * static_cast<extended>(podaci.file_size), 256);
+    const std::int64_t page = round_quotient((position / 100) * static_cast<extended>(podaci.file_size), page_size);
     // A file that has pages never gets the empty page 0 from the slider.
     const std::int64_t lowest = page_count(podaci) > 0 ? 1 : 0;
     set_page(static_cast<std::int32_t>(std::clamp<std::int64_t>(page, lowest, page_count(podaci))));
@@ -656,10 +656,11 @@ void show_position()
     const std::int64_t R = tabela->row();
     const std::int64_t page = podaci.current_page;
     editor->form().StatusBar->set_panel_text(0, QStringLiteral("Pozicija= ") + decimal(R) + u'x' + decimal(C) + u' ' +
-                                                    u'(' + decimal((R - 1) * 16 + C) + QStringLiteral("/256)"));
+                                                    u'(' + decimal((R - 1) * page_cols + C) + u'/' +
+                                                    decimal(page_size) + u')');
     editor->form().StatusBar->set_panel_text(1, QStringLiteral("Slog=") + decimal(page) + u'/' +
                                                     decimal(page_count(podaci)));
-    editor->form().StatusBar->set_panel_text(2, decimal((page - 1) * 256 + (R - 1) * 16 + C) + u'/' +
+    editor->form().StatusBar->set_panel_text(2, decimal((page - 1) * page_size + (R - 1) * page_cols + C) + u'/' +
                                                     decimal(podaci.file_size) + QStringLiteral(" Bytes"));
 
     const std::string& text = tabela->cell(static_cast<int>(C), static_cast<int>(R));
