@@ -298,13 +298,15 @@ void tst_find::mark_goes_with_the_next_move()
     QVERIFY(w.form().tabela->is_marked({15, 16}));
     QVERIFY(w.form().tabela->is_marked({16, 16}));
     QVERIFY(!w.form().tabela->is_marked({14, 16}));
-    // The mark is drawn: the marked cell's face differs from an unmarked one's.
+    // The mark is drawn: a frame around each marked cell, the cursor's among them,
+    // whose face keeps the cursor's highlight inside it.
     const QImage shot = w.form().tabela->grab().toImage();
-    const QPoint marked_at = w.form().tabela->cell_rect({16, 16}).topLeft() + QPoint(1, 1);
-    const QPoint plain_at = w.form().tabela->cell_rect({16, 15}).topLeft() + QPoint(1, 1);
-    const QPoint cursor_at = w.form().tabela->cell_rect({15, 16}).topLeft() + QPoint(1, 1);
-    QVERIFY(shot.pixel(marked_at) != shot.pixel(plain_at));
-    QVERIFY(shot.pixel(marked_at) != shot.pixel(cursor_at));
+    const auto edge = [&](grid_cell cell) { return w.form().tabela->cell_rect(cell).topLeft() + QPoint(1, 1); };
+    const auto inside = [&](grid_cell cell) { return w.form().tabela->cell_rect(cell).bottomRight() - QPoint(4, 4); };
+    QVERIFY(shot.pixel(edge({16, 16})) != shot.pixel(edge({16, 15})));
+    QCOMPARE(shot.pixel(edge({15, 16})), shot.pixel(edge({16, 16})));
+    QCOMPARE(shot.pixel(inside({16, 16})), shot.pixel(inside({16, 15})));
+    QVERIFY(shot.pixel(inside({15, 16})) != shot.pixel(inside({16, 16})));
 
     QTest::keyClick(w.form().tabela, Qt::Key_Left);
     for (int c = 1; c <= 16; ++c)

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,7 @@ private slots:
     void grab_shows_glyphs();
     void many_distinct_texts_still_drawn();
     void cells_past_client_area_end_at_its_edge();
+    void marks_are_drawn_apart_and_kept_or_dropped();
 };
 
 // ---- glyphs ---------------------------------------------------------------------
@@ -1201,6 +1203,39 @@ void tst_string_grid::cells_past_client_area_end_at_its_edge()
     QCOMPARE(painted.pixel(client.right(), y), qRgb(0, 0, 128));
     for (int x = client.right() + 1; x < painted.width() - grid.frameWidth(); ++x)
         QCOMPARE(painted.pixel(x, y), qRgb(255, 255, 255));
+}
+
+// The three kinds of mark and the cursor look four ways; a move of the cursor
+// takes away a match's frame but no selection and no difference.
+void tst_string_grid::marks_are_drawn_apart_and_kept_or_dropped()
+{
+    shown_grid g;
+    g.place({1, 1});
+    TstringGrid::page_marks selected;
+    TstringGrid::page_marks different;
+    selected.set(page_index({2, 1})).set(page_index({4, 1}));
+    different.set(page_index({3, 1})).set(page_index({4, 1}));
+    g.grid->set_marks(TstringGrid::cell_mark::selection, selected);
+    g.grid->set_marks(TstringGrid::cell_mark::difference, different);
+    g.grid->set_mark(page_index({5, 1}), 1);
+
+    const QImage shot = g.grid->grab().toImage();
+    const auto inside = [&](grid_cell cell) { return shot.pixel(g.grid->cell_rect(cell).center()); };
+    const auto edge = [&](grid_cell cell) { return shot.pixel(g.grid->cell_rect(cell).topLeft() + QPoint(1, 1)); };
+    const std::set<QRgb> faces{inside({1, 1}), inside({2, 1}), inside({3, 1}), inside({6, 1})};
+    QCOMPARE(faces.size(), std::size_t{4});    // cursor, selection, difference, none
+    QCOMPARE(inside({4, 1}), inside({3, 1}));  // a difference shows over a selection
+    QVERIFY(edge({5, 1}) != edge({6, 1}));     // the match's frame
+    QCOMPARE(inside({5, 1}), inside({6, 1}));
+
+    g.place({1, 2});
+    QVERIFY(!g.grid->is_marked({5, 1}));
+    QVERIFY(g.grid->is_marked({2, 1}, TstringGrid::cell_mark::selection));
+    QVERIFY(g.grid->is_marked({3, 1}, TstringGrid::cell_mark::difference));
+    QVERIFY(!g.grid->is_marked({0, 1}, TstringGrid::cell_mark::selection));  // the ring holds no byte
+    g.grid->clear_marks(TstringGrid::cell_mark::selection);
+    QVERIFY(!g.grid->is_marked({2, 1}, TstringGrid::cell_mark::selection));
+    QVERIFY(g.grid->is_marked({3, 1}, TstringGrid::cell_mark::difference));
 }
 
 QTEST_MAIN(tst_string_grid)

@@ -22,7 +22,8 @@ constexpr int text_margin = 2;         // between a cell's left edge and its tex
 constexpr int wheel_notch = 120;       // angleDelta units of one wheel notch
 constexpr int drag_interval_ms = 60;
 constexpr float placeholder_alpha = 0.45f;
-constexpr float mark_alpha = 0.3f;    // how much of the highlight colour a marked cell takes
+constexpr float mark_alpha = 0.35f;   // how much of its colour a marked cell takes over the base
+constexpr int match_frame_width = 2;  // the frame around a match's cells
 
 // The grid's keys; everything else goes on to the parent.
 std::optional<grid_key> grid_key_for(int key, Qt::KeyboardModifiers modifiers)
@@ -214,28 +215,34 @@ void TstringGrid::set_on_click(std::function<void()> on_click)
     cells_.set_on_click(std::move(on_click));
 }
 
+void TstringGrid::set_marks(cell_mark kind, const page_marks& cells)
+{
+    page_marks& marks = marks_[static_cast<std::size_t>(kind)];
+    if (marks == cells)
+        return;
+    marks = cells;
+    update();
+}
+
+void TstringGrid::clear_marks(cell_mark kind)
+{
+    set_marks(kind, {});
+}
+
 void TstringGrid::set_mark(int first, int count)
 {
-    clear_mark();
-    mark_first_ = std::clamp(first, 0, page_size);
-    mark_count_ = std::clamp(count, 0, page_size - mark_first_);
-    update();
+    page_marks cells;
+    const int from = std::clamp(first, 0, page_size);
+    const int to = from + std::clamp(count, 0, page_size - from);
+    for (int k = from; k < to; ++k)
+        cells.set(static_cast<std::size_t>(k));
+    set_marks(cell_mark::match, cells);
 }
 
-void TstringGrid::clear_mark()
+bool TstringGrid::is_marked(grid_cell cell, cell_mark kind) const
 {
-    if (mark_count_ == 0)
-        return;
-    mark_count_ = 0;
-    update();
-}
-
-bool TstringGrid::is_marked(grid_cell cell) const
-{
-    if (mark_count_ == 0 || !is_page_cell(cell))
-        return false;
-    const int index = page_index(cell);
-    return index >= mark_first_ && index < mark_first_ + mark_count_;
+    return is_page_cell(cell) &&
+           marks_[static_cast<std::size_t>(kind)].test(static_cast<std::size_t>(page_index(cell)));
 }
 
 void TstringGrid::repaint_moved(grid_cell from, grid_view view_from)
@@ -393,7 +400,8 @@ void TstringGrid::note_for_screen_reader(reader_news news)
     else if (news == reader_news::focus)
         focus_gained_ = true;
     if (!std::exchange(telling_queued_, true))
-        QMetaObject::invokeMethod(this, [this] { tell_screen_reader(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { tell_screen_reader(); }, Qt::QueuedConnection);
 }
 
 void TstringGrid::tell_screen_reader()
@@ -454,7 +462,15 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
     const bool current = cell == cells_.cursor();
     // A face reaching past the client area (cells larger than the widget) ends at its edge.
     const QRect shown = face & client;
-    painter.fillRect(shown, current ? inks.highlight : is_marked(cell) ? inks.mark : inks.base);
+    const QColor& fill = current                                  ? inks.highlight
+                         : is_marked(cell, cell_mark::difference) ? inks.difference
+                         : is_marked(cell, cell_mark::selection)  ? inks.selection
+                                                                  : inks.base;
+    painter.fillRect(shown, fill);
+    if (is_marked(cell, cell_mark::match)) {
+        painter.setPen(inks.match);
+        painter.drawRect(shown.adjusted(1, 1, -1, -1));
+    }
     const bool byte_cell = cell.col > 0 && cell.col < grid_last && cell.row > 0 && cell.row < grid_last;
     const byte_view view = show_hex_ && byte_cell ? byte_view::hex : byte_view::glyphs;
     const Tcell_texts::prepared_text* text = texts_.find(cells_.text(cell.col, cell.row), view);
@@ -486,16 +502,21 @@ void TstringGrid::draw_cells(QPainter& painter, const QRect& client, const QRect
     text_dimmed.setAlphaF(placeholder_alpha);
     QColor highlighted_dimmed = colours.color(QPalette::HighlightedText);
     highlighted_dimmed.setAlphaF(placeholder_alpha);
-    // A match is marked in the highlight's colour, lightened over the base: of the
-    // palette, and apart from the cursor's full highlight.
-    const QColor mark = colours.color(QPalette::Highlight);
+    // The marks' colours, of the palette, apart from the cursor's full highlight
+    // and from each other.
     const QColor base = colours.color(QPalette::Base);
-    const QColor mark_on_base = QColor::fromRgbF(base.redF() + (mark.redF() - base.redF()) * mark_alpha,
-                                                 base.greenF() + (mark.greenF() - base.greenF()) * mark_alpha,
-                                                 base.blueF() + (mark.blueF() - base.blueF()) * mark_alpha);
+    const auto over_base = [&base](const QColor& ink) {
+        return QColor::fromRgbF(base.redF() + (ink.redF() - base.redF()) * mark_alpha,
+                                base.greenF() + (ink.greenF() - base.greenF()) * mark_alpha,
+                                base.blueF() + (ink.blueF() - base.blueF()) * mark_alpha);
+    };
+    QPen match(colours.color(QPalette::Link), match_frame_width);
+    match.setJoinStyle(Qt::MiterJoin);
     const cell_inks inks{base,
                          colours.color(QPalette::Highlight),
-                         mark_on_base,
+                         over_base(colours.color(QPalette::Highlight)),
+                         over_base(colours.color(QPalette::LinkVisited)),
+                         match,
                          QPen(colours.color(QPalette::Text)),
                          QPen(text_dimmed),
                          QPen(colours.color(QPalette::HighlightedText)),

@@ -16,6 +16,7 @@
 #include <QPen>
 #include <QTimer>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "ui/grid/cell_texts.h"
 #include "ui/grid/grid_cells.h"
 #include "ui/grid/grid_nav.h"
+#include "ui/grid/page_cells.h"
 
 class QPainter;
 
@@ -57,13 +59,27 @@ public:
 
     [[nodiscard]] grid_view view() const { return cells_.view(); }
 
-    // Marks the cells of rows and columns 1 to 16 from page index `first` (0 to
-    // 255, row by row) for `count` cells, in a colour of their own, apart from the
-    // cursor's: the bytes of a match on the page on show. Any move of the cursor
-    // takes the mark away; so does clear_mark().
+    // Marks on the page's cells (rows and columns 1 to 16, by page index), each
+    // kind drawn its own way from the palette, apart from the cursor's highlight:
+    // - match: the bytes of a find's match or of a run of differences, framed;
+    //   any move of the cursor takes these away;
+    // - selection: the selected bytes, in the highlight's colour lightened;
+    // - difference: the bytes that differ from the compared file, in the visited
+    //   link's colour lightened (over a selection's where both hold).
+    // A kind's marks stay until they are set again or cleared.
+    enum class cell_mark {
+        match,
+        selection,
+        difference,
+    };
+    using page_marks = std::bitset<page_size>;
+    void set_marks(cell_mark kind, const page_marks& cells);
+    void clear_marks(cell_mark kind);
+    [[nodiscard]] bool is_marked(grid_cell cell, cell_mark kind = cell_mark::match) const;
+
+    // The match marks: `count` cells from page index `first` (0 to 255, row by row).
     void set_mark(int first, int count);
-    void clear_mark();
-    [[nodiscard]] bool is_marked(grid_cell cell) const;
+    void clear_mark() { clear_marks(cell_mark::match); }
 
     // The hex view: the one-byte texts of the 16 x 16 byte cells drawn as their
     // two capital hex digits instead of their characters. Only the drawing
@@ -119,8 +135,8 @@ private:
 
     // The colours and pens of one frame, from the palette.
     struct cell_inks {
-        QColor base, highlight, mark;
-        QPen text, text_dimmed, highlighted_text, highlighted_dimmed;
+        QColor base, highlight, selection, difference;
+        QPen match, text, text_dimmed, highlighted_text, highlighted_dimmed;
     };
     // Draws the grid lines and the cells within `area`, a part of the client area.
     void draw_cells(QPainter& painter, const QRect& client, const QRect& area) const;
@@ -145,8 +161,7 @@ private:
 
     Tgrid_cells cells_;
     Tcell_texts texts_;
-    int mark_first_ = 0;  // page index of the first marked cell
-    int mark_count_ = 0;  // 0: no mark
+    std::array<page_marks, 3> marks_{};  // by cell_mark
 
     bool show_hex_ = false;
     int wheel_rest_ = 0;     // wheel movement not yet used up by full notches

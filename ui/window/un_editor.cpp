@@ -447,10 +447,15 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
         before.restore(*this);
         throw;
     }
+    forget_file_state();
+    watch_file();
+}
+
+void Teditor::forget_file_state()
+{
     // A search of the file shown before has nothing to find in this one: it is
     // stopped and its thread waited for.
     find_->stop();
-    watch_file();
 }
 
 void Teditor::Ponovoucitaj1Click()

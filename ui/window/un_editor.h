@@ -98,6 +98,10 @@ private:
     // goes through here: what belongs to the file shown before (a running search)
     // ends here and nowhere else.
     void show_instead(opened_file next, const std::function<void()>& show);
+    // Ends what belongs to the file shown before, now that another (or the same one
+    // read again) is on show: a running job is stopped and waited for, marks and
+    // choices made on the earlier file go.
+    void forget_file_state();
     // After a reload: page `page` and the cursor at `cursor` where the new size
     // still has them.
     void show_reloaded_view(std::int32_t page, grid_cell cursor);
