@@ -3,25 +3,19 @@ their targets, from the lines bench/vantrel_checksum_bench leaves in the work
 folder (checksum.txt). bench/report.py prints them with the rest, or alone for
 CHECKSUM_ONLY=1."""
 
-import re
-from pathlib import Path
+import report_lines
+from report_lines import fmt, ratio, table
+
+# What the report calls this benchmark.
+TITLE = "copy and checksums"
+# How the whole report's table introduces its figures.
+SUMMARY = ("bench/vantrel_checksum_bench; each figure its fastest repetition, the short CRC-32 runs their "
+           "median")
 
 
 def read_figures(work):
     """The figures as a dict, or None when the checksum benchmark did not run."""
-    f = Path(work) / "checksum.txt"
-    if not f.exists():
-        return None
-    return {k: float(v) for k, v in re.findall(r"^(\w+)=(-?[\d.]+)$", f.read_text(), re.M)}
-
-
-def _ratio(s, a, b, kind="cpu"):
-    x, y = s.get(f"{a}_{kind}_s"), s.get(f"{b}_{kind}_s")
-    return None if x is None or not y else x / y
-
-
-def _fmt(v, digits=2):
-    return "-" if v is None else f"{v:.{digits}f}"
+    return report_lines.read_figures(work, "checksum.txt")
 
 
 # Each run: (key, what it is, the key it is compared with or None).
@@ -66,8 +60,8 @@ def table_lines(s):
     for key, title, against in RUNS:
         ratio_title = f"x {against}" if against else ""
         rows.append((title, seconds(s.get(f"{key}_cpu_s")), seconds(s.get(f"{key}_wall_s")),
-                     f"{_fmt(_ratio(s, key, against))} {ratio_title}" if against else "",
-                     _fmt(_ratio(s, key, against, "wall")) if against else ""))
+                     f"{fmt(ratio(s, key, against))} {ratio_title}" if against else "",
+                     fmt(ratio(s, key, against, "wall")) if against else ""))
     rows.append(("100 GiB sparse: data bytes / read by CRC-32 / read by all three",
                  f"{s['sparse_data_bytes']:,.0f} / {s['sparse_crc32_bytes_read']:,.0f} / "
                  f"{s['sparse_all_bytes_read']:,.0f}", "", "", ""))
@@ -76,32 +70,25 @@ def table_lines(s):
                  f"{s['sparse8_sha256_bytes_read']:,.0f}", "", "", ""))
     rows.append(("RSS added by all three sums of the 100 GiB sparse file", f"{s['rss_growth_kib']:,.0f} KiB",
                  "", "", ""))
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    out = [line(rows[0]), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
-    out += [line(r) for r in rows[1:]]
-    return out
+    return table(rows)
 
 
 def targets(s):
     """(ok, text) for each target; ok is None when a figure is missing. Times are CPU
     times (the job's thread, a tool's process): the machine is shared."""
     if s is None:
-        return [(None, "copy and checksums")]
+        return [(None, TITLE)]
     out = []
 
     def within(a, b, limit, title):
-        r = _ratio(s, a, b)
-        wall = _ratio(s, a, b, "wall")
-        out.append((None if r is None else r <= limit,
-                    f"{title}: CPU {r:.2f} x (limit {limit}); wall {wall:.2f} x" if r is not None else title))
+        out.append(report_lines.within(s, a, b, limit, title))
 
     within("copy_hex", "xxd", 3, "copy of 16 MiB as hex (read and format) within 3 x xxd -p")
     slowest = max(FORMS, key=lambda k: s.get(f"{k}_wall_s", float("inf")))
     t = s.get(f"{slowest}_wall_s")
     out.append((None if t is None else t < 0.5,
                 f"every copy form of 16 MiB well under a second: the slowest, {slowest[5:]}, "
-                f"{_fmt(t and t * 1e3, 1)} ms wall (limit 500)"))
+                f"{fmt(t and t * 1e3, 1)} ms wall (limit 500)"))
     within("sha256", "sha256sum", 1.2, "SHA-256 of 1 GiB within 1.2 x sha256sum")
     within("xxh3", "xxhsum", 1.2, "XXH3 of 1 GiB within 1.2 x xxhsum -H3")
     within("crc32", "bare_crc32", 1.2, "CRC-32 of 1 GiB within 1.2 x the bare preads and crc32_z")
@@ -116,26 +103,14 @@ def targets(s):
                               "SHA-256 of the 8 GiB sparse file")):
         read, limit = s.get(key), s.get(data)
         ok = None if read is None or limit is None else read <= limit
-        out.append((ok, f"{title} reads at most its data: {_fmt(read, 0)} bytes (limit {_fmt(limit, 0)})"))
+        out.append((ok, f"{title} reads at most its data: {fmt(read, 0)} bytes (limit {fmt(limit, 0)})"))
     growth = s.get("rss_growth_kib")
     out.append((None if growth is None else growth <= 8192,
-                f"resident memory added by all three sums of the 100 GiB sparse file: {_fmt(growth, 0)} KiB "
+                f"resident memory added by all three sums of the 100 GiB sparse file: {fmt(growth, 0)} KiB "
                 f"(limit 8,192)"))
     return out
 
 
 def print_alone(work):
     """The table and targets alone; the exit status (1 when a target fails)."""
-    s = read_figures(work)
-    if s is None:
-        print("FAIL: copy and checksums (not measured)")
-        return 1
-    print("\n".join(table_lines(s)))
-    print()
-    failures = 0
-    for ok, text in targets(s):
-        print(("PASS" if ok else "FAIL") + ": " + text + ("" if ok is not None else " (not measured)"))
-        failures += 0 if ok else 1
-    print()
-    print(f"{failures} target(s) failed" if failures else "all targets pass")
-    return 1 if failures else 0
+    return report_lines.print_alone(TITLE, read_figures(work), table_lines, targets)

@@ -16,35 +16,23 @@
 // repetition. The short scans of the sparse and dense pairs count their median.
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <string>
-#include <thread>
-#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/measure.h"
 #include "core/file_compare.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace vantrel;
+using namespace vantrel::bench;
 
 constexpr std::int64_t MiB = 1 << 20;
 constexpr std::int64_t GiB = 1024 * MiB;
@@ -58,44 +46,6 @@ constexpr int sparse_extents = 16;
 constexpr std::int64_t sparse_step = sparse_size / sparse_extents;
 constexpr std::int64_t sparse_last_data_byte = (sparse_extents - 1) * sparse_step + sparse_extent - 1;
 constexpr std::int64_t dense_size = 2 * MiB;
-
-struct timing {
-    double cpu = 0;
-    double wall = 0;
-};
-
-double thread_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double wall_seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-timing measure(const std::function<void()>& work)
-{
-    const double cpu = thread_cpu_seconds();
-    const double wall = wall_seconds();
-    work();
-    return {thread_cpu_seconds() - cpu, wall_seconds() - wall};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "vantrel_compare_bench: %s\n", what.c_str());
-    std::exit(1);
-}
 
 // A block of memory of its own (mapped, not from the heap), so that writing the
 // files leaves malloc as it was for the memory figure.
@@ -212,28 +162,6 @@ void write_sparse_file(const std::string& path, bool differ)
     ::close(fd);
 }
 
-class open_file {
-public:
-    explicit open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            fail("cannot open " + path);
-        struct stat st {};
-        ::fstat(fd_, &st);
-        size_ = st.st_size;
-    }
-    ~open_file() { ::close(fd_); }
-    open_file(const open_file&) = delete;
-    open_file& operator=(const open_file&) = delete;
-
-    [[nodiscard]] int fd() const { return fd_; }
-    [[nodiscard]] std::int64_t size() const { return size_; }
-
-private:
-    int fd_;
-    std::int64_t size_ = 0;
-};
-
 compared_files pair_of(const open_file& a, const open_file& b)
 {
     return {a.fd(), a.size(), b.fd(), b.size()};
@@ -264,119 +192,18 @@ difference_result next_difference(const open_file& a, const open_file& b)
 
 // `cmp A B`: the child's CPU time (user and system) and the wall time. The files
 // must be equal.
-timing cmp_files(const std::string& a, const std::string& b)
+timing cmp_files(const open_file& a, const open_file& b)
 {
-    std::vector<std::string> args = {"cmp", a, b};
-    std::vector<char*> argv;
-    for (std::string& s : args)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    const double wall = wall_seconds();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cmp", nullptr, nullptr, argv.data(), environ) != 0)
-        fail("cannot start cmp");
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        fail("lost cmp");
-    const double elapsed = wall_seconds() - wall;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail("cmp found a difference or failed");
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), elapsed};
-}
-
-std::int64_t resident_kib()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atoll(line.c_str() + 6);
-    }
-    return -1;
-}
-
-// The most resident memory `work` adds: VmRSS sampled every millisecond on a
-// second thread, less VmRSS before.
-std::int64_t rss_growth_kib(const std::function<void()>& work)
-{
-    const std::int64_t before = resident_kib();
-    std::atomic<bool> done{false};
-    std::atomic<std::int64_t> most{before};
-    std::thread sampler([&] {
-        while (!done) {
-            most = std::max(most.load(), resident_kib());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    work();
-    most = std::max(most.load(), resident_kib());
-    done = true;
-    sampler.join();
-    return most - before;
-}
-
-// The data of a sparse file in bytes, and its extents of data.
-struct extents {
-    std::int64_t data = 0;
-    int count = 0;
-};
-
-extents extents_of(const open_file& file)
-{
-    extents e;
-    for (std::int64_t at = 0; at < file.size();) {
-        const off_t data = ::lseek(file.fd(), at, SEEK_DATA);
-        if (data < 0)
-            break;
-        const off_t hole = std::min<std::int64_t>(::lseek(file.fd(), data, SEEK_HOLE), file.size());
-        e.data += hole - data;
-        ++e.count;
-        at = hole;
-    }
-    return e;
-}
-
-std::string option(int argc, char** argv, const std::string& name, const std::string& fallback = "")
-{
-    const std::string prefix = "--" + name + "=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0)
-            return argv[i] + prefix.size();
-    }
-    if (fallback.empty())
-        fail("usage: vantrel_compare_bench --work=DIR [--repetitions=N]");
-    return fallback;
-}
-
-// Runs each of `runs` `repetitions` times in turn; prints each one's fastest
-// CPU and wall time as NAME_cpu_s and NAME_wall_s.
-void print_fastest(const std::map<std::string, std::function<timing()>>& runs, int repetitions)
-{
-    std::map<std::string, timing> best;
-    for (int r = 0; r < repetitions; ++r) {
-        for (const auto& [name, run] : runs) {
-            const timing t = run();
-            const auto it = best.find(name);
-            if (it == best.end()) {
-                best[name] = t;
-            } else {
-                it->second.cpu = std::min(it->second.cpu, t.cpu);
-                it->second.wall = std::min(it->second.wall, t.wall);
-            }
-        }
-    }
-    for (const auto& [name, t] : best)
-        std::printf("%s_cpu_s=%.4f\n%s_wall_s=%.4f\n", name.c_str(), t.cpu, name.c_str(), t.wall);
+    return time_command({"cmp", a.path(), b.path()}, 0, "cmp", "cmp found a difference or failed");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string work = option(argc, argv, "work");
-    const int repetitions = std::max(1, std::atoi(option(argc, argv, "repetitions", "5").c_str()));
+    const command_line args(argc, argv, "vantrel_compare_bench --work=DIR [--repetitions=N]");
+    const std::string work = args.text("work");
+    const int repetitions = args.count("repetitions", 5);
     const std::string path_a = work + "/compare-a";
     const std::string path_b = work + "/compare-b";
 
@@ -391,12 +218,12 @@ int main(int argc, char** argv)
         const open_file b(path_b);
         (void)bare_loop(a, b);  // both files in the page cache
         compare_summary counted;
-        std::printf("count_rss_growth_kib=%lld\n",
-                    static_cast<long long>(rss_growth_kib([&] { counted = summarize_comparison({pair_of(a, b)}); })));
+        print_figure("count_rss_growth_kib",
+                     sampled_rss_growth_kib([&] { counted = summarize_comparison({pair_of(a, b)}); }));
         if (counted.differing_bytes != large_size / 2 || counted.differing_runs != large_size / 2)
             fail("the count of the pair that differs in every other byte is wrong");
-        std::printf("count_differing_bytes=%lld\ncount_differing_runs=%lld\n",
-                    static_cast<long long>(counted.differing_bytes), static_cast<long long>(counted.differing_runs));
+        print_figure("count_differing_bytes", counted.differing_bytes);
+        print_figure("count_differing_runs", counted.differing_runs);
         print_fastest({{"count", [&] { return measure([&] { (void)summarize_comparison({pair_of(a, b)}); }); }}},
                       repetitions);
     }
@@ -416,6 +243,7 @@ int main(int argc, char** argv)
                              fail("the identical files differ");
                      });
                  }},
+                {"cmp", [&] { return cmp_files(a, b); }},
                 {"scan",
                  [&] {
                      return measure([&] {
@@ -423,7 +251,6 @@ int main(int argc, char** argv)
                              fail("the identical files differ");
                      });
                  }},
-                {"cmp", [&] { return cmp_files(path_a, path_b); }},
             },
             repetitions);
     }
@@ -451,7 +278,7 @@ int main(int argc, char** argv)
                         }}},
                       repetitions);
     }
-    std::printf("difference_at=%lld\n", static_cast<long long>(difference_at));
+    print_figure("difference_at", difference_at);
     ::unlink(path_a.c_str());
     ::unlink(path_b.c_str());
 
@@ -472,30 +299,26 @@ int main(int argc, char** argv)
         const open_file sb(sparse_b);
         const open_file da(dense_a);
         const open_file db(dense_b);
-        const extents e = extents_of(sa);
-        std::printf("sparse_size=%lld\nsparse_data_bytes=%lld\nsparse_extents=%d\n", static_cast<long long>(sa.size()),
-                    static_cast<long long>(e.data), e.count);
+        const data_layout layout = data_layout_of(sa);
+        print_figure("sparse_size", sa.size());
+        print_figure("sparse_data_bytes", layout.data_bytes);
+        print_figure("sparse_extents", layout.extents);
         const difference_result first = next_difference(sa, sb);
         if (first.end != compare_end::found || first.offset != sparse_last_data_byte)
             fail("the scan of the sparse pair missed its difference");
-        std::printf("sparse_bytes_read_a=%lld\nsparse_bytes_read_b=%lld\n", static_cast<long long>(first.bytes_read_a),
-                    static_cast<long long>(first.bytes_read_b));
-        std::map<std::string, std::vector<double>> cpu;
-        std::map<std::string, std::vector<double>> wall;
-        for (int r = 0; r < 50 * repetitions; ++r) {
-            for (const auto& [name, a, b, expected] : {std::tuple{"sparse", &sa, &sb, sparse_last_data_byte},
-                                                       std::tuple{"dense", &da, &db, dense_size - 1}}) {
-                const timing t = measure([&] {
-                    if (next_difference(*a, *b).offset != expected)
+        print_figure("sparse_bytes_read_a", first.bytes_read_a);
+        print_figure("sparse_bytes_read_b", first.bytes_read_b);
+        const auto short_scan = [](const open_file& a, const open_file& b, std::int64_t expected) {
+            return [&a, &b, expected] {
+                return measure([&] {
+                    if (next_difference(a, b).offset != expected)
                         fail("a short scan missed its difference");
                 });
-                cpu[name].push_back(t.cpu);
-                wall[name].push_back(t.wall);
-            }
-        }
-        for (const auto& [name, values] : cpu)
-            std::printf("%s_cpu_s=%.6f\n%s_wall_s=%.6f\n", name.c_str(), median(values), name.c_str(),
-                        median(wall[name]));
+            };
+        };
+        print_median(
+            {{"sparse", short_scan(sa, sb, sparse_last_data_byte)}, {"dense", short_scan(da, db, dense_size - 1)}},
+            50 * repetitions, 6);
     }
     for (const std::string& path : {sparse_a, sparse_b, dense_a, dense_b})
         ::unlink(path.c_str());

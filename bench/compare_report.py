@@ -3,8 +3,14 @@ targets, from the lines bench/vantrel_compare_bench leaves in the work folder
 (compare.txt). bench/report.py prints them with the rest, or alone for
 COMPARE_ONLY=1."""
 
-import re
-from pathlib import Path
+import report_lines
+from report_lines import fmt, ratio, table
+
+# What the report calls this benchmark.
+TITLE = "comparison of two files"
+# How the whole report's table introduces its figures.
+SUMMARY = ("bench/vantrel_compare_bench; a pass over 1 GiB: its fastest repetition; the short scans: "
+           "their median")
 
 # A file system's block: what a scan may read of each data extent of a sparse file
 # on top of its data.
@@ -13,15 +19,7 @@ FS_BLOCK = 4096
 
 def read_figures(work):
     """The figures as a dict, or None when the comparison benchmark did not run."""
-    f = Path(work) / "compare.txt"
-    if not f.exists():
-        return None
-    return {k: float(v) for k, v in re.findall(r"^(\w+)=(-?[\d.]+)$", f.read_text(), re.M)}
-
-
-def _ratio(s, a, b, kind="cpu"):
-    x, y = s.get(f"{a}_{kind}_s"), s.get(f"{b}_{kind}_s")
-    return None if x is None or not y else x / y
+    return report_lines.read_figures(work, "compare.txt")
 
 
 def _read_limit(s):
@@ -44,13 +42,9 @@ RUNS = (
 def table_lines(s):
     """The table: each figure with its CPU and wall time and its ratio to its yardstick."""
     rows = [("comparison figure", "CPU", "wall", "CPU x floor", "wall x floor")]
-
-    def fmt(v, digits=2):
-        return "-" if v is None else f"{v:.{digits}f}"
-
     for key, floor, title in RUNS:
         rows.append((f"1 GiB: {title}", fmt(s.get(f"{key}_cpu_s"), 3) + " s", fmt(s.get(f"{key}_wall_s"), 3) + " s",
-                     fmt(floor and _ratio(s, key, floor)), fmt(floor and _ratio(s, key, floor, "wall"))))
+                     fmt(floor and ratio(s, key, floor)), fmt(floor and ratio(s, key, floor, "wall"))))
     for key, title in (("sparse", "100 GiB sparse pair, next difference"),
                        ("dense", "2 MiB dense pair, next difference")):
         rows.append((title, fmt(s.get(f"{key}_cpu_s", 0) * 1e6, 0) + " us",
@@ -62,11 +56,7 @@ def table_lines(s):
     rows.append(("every other byte: differing bytes, runs",
                  f"{s['count_differing_bytes']:,.0f}, {s['count_differing_runs']:,.0f}", "", "", ""))
     rows.append(("RSS added by counting 1 GiB", f"{s['count_rss_growth_kib']:,.0f} KiB", "", "", ""))
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    out = [line(rows[0]), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
-    out += [line(r) for r in rows[1:]]
-    return out
+    return table(rows)
 
 
 def targets(s):
@@ -74,14 +64,11 @@ def targets(s):
     times (the scan's thread, cmp's process): the machine is shared; the one wall
     time is the user's wait for a difference at 512 MiB."""
     if s is None:
-        return [(None, "comparison of two files")]
+        return [(None, TITLE)]
     out = []
 
     def within(a, b, limit, title):
-        r = _ratio(s, a, b)
-        wall = _ratio(s, a, b, "wall")
-        out.append((None if r is None else r <= limit,
-                    f"{title}: CPU {r:.2f} x (limit {limit}); wall {wall:.2f} x" if r is not None else title))
+        out.append(report_lines.within(s, a, b, limit, title))
 
     within("scan", "bare", 1.25, "next difference over two identical 1 GiB files within 1.25 x the bare loop")
     within("scan", "cmp", 0.5, "next difference over two identical 1 GiB files at most 0.5 x cmp")
@@ -105,16 +92,4 @@ def targets(s):
 
 def print_alone(work):
     """The comparison's table and targets alone; the exit status (1 when a target fails)."""
-    s = read_figures(work)
-    if s is None:
-        print("FAIL: comparison of two files (not measured)")
-        return 1
-    print("\n".join(table_lines(s)))
-    print()
-    failures = 0
-    for ok, text in targets(s):
-        print(("PASS" if ok else "FAIL") + ": " + text + ("" if ok is not None else " (not measured)"))
-        failures += 0 if ok else 1
-    print()
-    print(f"{failures} target(s) failed" if failures else "all targets pass")
-    return 1 if failures else 0
+    return report_lines.print_alone(TITLE, read_figures(work), table_lines, targets)

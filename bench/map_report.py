@@ -2,27 +2,24 @@
 the lines bench/vantrel_map_bench leaves in the work folder (map.txt).
 bench/report.py prints them with the rest, or alone for MAP_ONLY=1."""
 
-import re
-from pathlib import Path
+import report_lines
+from report_lines import ratio, table
+
+# What the report calls this benchmark.
+TITLE = "file map"
+# How the whole report's table introduces its figures.
+SUMMARY = "bench/vantrel_map_bench; a pass over 1 GiB: its fastest repetition; the first pictures: their median"
 
 GIB = 1 << 30
 
 
 def read_figures(work):
     """The figures as a dict, or None when the map benchmark did not run."""
-    f = Path(work) / "map.txt"
-    if not f.exists():
-        return None
-    return {k: float(v) for k, v in re.findall(r"^(\w+)=(-?[\d.]+)$", f.read_text(), re.M)}
+    return report_lines.read_figures(work, "map.txt")
 
 
 def _fmt(v, digits=3):
     return "-" if v is None else f"{v:,.{digits}f}"
-
-
-def _ratio(m, a, b, kind="cpu"):
-    x, y = m.get(f"{a}_{kind}_s"), m.get(f"{b}_{kind}_s")
-    return None if x is None or not y else x / y
 
 
 def _gib_per_s(m, key, kind):
@@ -50,11 +47,7 @@ def table_lines(m):
     rows.append((f"RSS added by the map of 100 GiB ({m['bins']:.0f} bins), both jobs",
                  f"{m['sparse_rss_growth_kib']:,.0f} KiB", "", "", ""))
     rows.append(("RSS added by the refinement of 1 GiB", f"{m['dense_rss_growth_kib']:,.0f} KiB", "", "", ""))
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    out = [line(rows[0]), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
-    out += [line(r) for r in rows[1:]]
-    return out
+    return table(rows)
 
 
 def targets(m):
@@ -62,14 +55,14 @@ def targets(m):
     pictures are held to wall time, what a user waits; the refinement's ratio to
     CPU time (the job's thread): the machine is shared."""
     if m is None:
-        return [(None, "file map")]
+        return [(None, TITLE)]
     out = []
     for key, title in (("sample_sparse", "100 GiB sparse"), ("sample_dense", "1 GiB dense")):
         wall, read = m.get(f"{key}_wall_s"), m.get(f"{key}_bytes_read")
         out.append((None if wall is None else wall <= 1.0,
                     f"first picture of the map of the {title} file, warm: {_fmt(wall)} s wall (limit 1), "
                     f"{_fmt(read, 0)} bytes read"))
-    r, wall = _ratio(m, "refine_dense", "reference"), _ratio(m, "refine_dense", "reference", "wall")
+    r, wall = ratio(m, "refine_dense", "reference"), ratio(m, "refine_dense", "reference", "wall")
     out.append((None if r is None else r <= 1.3,
                 f"refinement of the map of 1 GiB within 1.3 x the same preads with a plain four-table histogram: "
                 f"CPU {_fmt(r, 2)} x, wall {_fmt(wall, 2)} x; {_fmt(_gib_per_s(m, 'refine_dense', 'cpu'), 2)} GiB/s"))
@@ -86,16 +79,4 @@ def targets(m):
 
 def print_alone(work):
     """The map's table and targets alone; the exit status (1 when a target fails)."""
-    m = read_figures(work)
-    if m is None:
-        print("FAIL: file map (not measured)")
-        return 1
-    print("\n".join(table_lines(m)))
-    print()
-    failures = 0
-    for ok, text in targets(m):
-        print(("PASS" if ok else "FAIL") + ": " + text + ("" if ok is not None else " (not measured)"))
-        failures += 0 if ok else 1
-    print()
-    print(f"{failures} target(s) failed" if failures else "all targets pass")
-    return 1 if failures else 0
+    return report_lines.print_alone(TITLE, read_figures(work), table_lines, targets)

@@ -27,33 +27,22 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fstream>
-#include <functional>
-#include <map>
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/measure.h"
 #include "core/byte_matcher.h"
 #include "core/byte_search.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace vantrel;
+using namespace vantrel::bench;
 
 // Eight bytes absent from the random file (printable, so that grep can take them
 // as an argument), and the case-insensitive text: letters only, so that every
@@ -61,71 +50,6 @@ using namespace vantrel;
 const std::string absent_text = "Vq7#kZ2!";
 const std::string folded_text = "Otvorite";
 constexpr std::uint8_t absent_byte = 0xFF;
-
-struct timing {
-    double cpu = 0;
-    double wall = 0;
-};
-
-double thread_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double wall_seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-timing measure(const std::function<void()>& work)
-{
-    const double cpu = thread_cpu_seconds();
-    const double wall = wall_seconds();
-    work();
-    return {thread_cpu_seconds() - cpu, wall_seconds() - wall};
-}
-
-double fastest(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "vantrel_search_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-class open_file {
-public:
-    explicit open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            fail("cannot open " + path);
-        struct stat st {};
-        ::fstat(fd_, &st);
-        size_ = st.st_size;
-    }
-    ~open_file() { ::close(fd_); }
-    open_file(const open_file&) = delete;
-    open_file& operator=(const open_file&) = delete;
-
-    [[nodiscard]] int fd() const { return fd_; }
-    [[nodiscard]] std::int64_t size() const { return size_; }
-
-private:
-    int fd_;
-    std::int64_t size_ = 0;
-};
 
 // The floor of reading: the reads a forward search makes over a dense file (of
 // search_read_size, into one buffer), and nothing else.
@@ -158,80 +82,7 @@ timing grep_count(const std::string& text, const std::string& path, bool ignore_
         args.emplace_back("-i");
     args.push_back(text);
     args.push_back(path);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const double wall = wall_seconds();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ) != 0)
-        fail("cannot start grep");
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        fail("lost grep");
-    const double elapsed = wall_seconds() - wall;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
-        fail("grep found the pattern or failed");
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), elapsed};
-}
-
-std::int64_t resident_kib()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atoll(line.c_str() + 6);
-    }
-    return -1;
-}
-
-// The most resident memory a search over `file` adds: VmRSS sampled every
-// millisecond on a second thread, less VmRSS before the search. Run before any
-// other figure, while the heap has not yet grown for another buffer.
-std::int64_t search_rss_growth_kib(const open_file& file, const byte_pattern& pattern)
-{
-    const std::int64_t before = resident_kib();
-    std::atomic<bool> done{false};
-    std::atomic<std::int64_t> most{before};
-    std::thread sampler([&] {
-        while (!done) {
-            most = std::max(most.load(), resident_kib());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    (void)absent_search(file, pattern, search_direction::forward);
-    most = std::max(most.load(), resident_kib());
-    done = true;
-    sampler.join();
-    return most - before;
-}
-
-// The data of a sparse file in bytes, and the edges between its data and holes.
-struct extents {
-    std::int64_t data = 0;
-    int edges = 0;
-};
-
-extents extents_of(const open_file& file)
-{
-    extents e;
-    for (std::int64_t at = 0; at < file.size();) {
-        const off_t data = ::lseek(file.fd(), at, SEEK_DATA);
-        if (data < 0)
-            break;
-        const off_t hole = std::min<std::int64_t>(::lseek(file.fd(), data, SEEK_HOLE), file.size());
-        e.data += hole - data;
-        e.edges += (data > 0 ? 1 : 0) + (hole < file.size() ? 1 : 0);
-        at = hole;
-    }
-    return e;
+    return time_command(std::move(args), 1, "grep", "grep found the pattern or failed");
 }
 
 // The longest pattern, case-insensitive: "a" but for one "b" in the middle, so
@@ -301,106 +152,82 @@ void longest_pattern_figures(const open_file& random_file, const open_file& near
         pattern_ms.push_back((b - a) * 1e3);
         matcher_ms.push_back((c - b) * 1e3);
     }
-    std::printf("longest_pattern_bytes=%zu\n", text.size());
-    std::printf("setup_pattern_ms=%.3f\nsetup_matcher_ms=%.3f\n", median(pattern_ms), median(matcher_ms));
+    print_figure("longest_pattern_bytes", text.size());
+    print_figure("setup_pattern_ms", median(pattern_ms), 3);
+    print_figure("setup_matcher_ms", median(matcher_ms), 3);
 
     const byte_pattern longest = byte_pattern::ignoring_case(text, code_page::windows_1252);
     const stop_figures at_setup = stop_latency(random_file, longest, std::chrono::milliseconds(0), 11);
-    std::printf("stop_setup_most_ms=%.3f\nstop_setup_median_ms=%.3f\nstop_setup_runs=11\n"
-                "stop_setup_cancelled=%d\nstop_setup_before_reads=%d\n",
-                at_setup.most_ms, at_setup.median_ms, at_setup.cancelled, at_setup.before_reads);
+    print_figure("stop_setup_most_ms", at_setup.most_ms, 3);
+    print_figure("stop_setup_median_ms", at_setup.median_ms, 3);
+    print_figure("stop_setup_runs", 11);
+    print_figure("stop_setup_cancelled", at_setup.cancelled);
+    print_figure("stop_setup_before_reads", at_setup.before_reads);
     const stop_figures in_scan = stop_latency(near, longest, std::chrono::milliseconds(300), 3);
-    std::printf("stop_near_most_ms=%.3f\nstop_near_median_ms=%.3f\nstop_near_runs=3\nstop_near_cancelled=%d\n",
-                in_scan.most_ms, in_scan.median_ms, in_scan.cancelled);
-}
-
-std::string option(int argc, char** argv, const std::string& name, const std::string& fallback = "")
-{
-    const std::string prefix = "--" + name + "=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0)
-            return argv[i] + prefix.size();
-    }
-    if (fallback.empty())
-        fail("usage: vantrel_search_bench --random=PATH --sparse=PATH --dense=PATH --near=PATH [--repetitions=N]");
-    return fallback;
+    print_figure("stop_near_most_ms", in_scan.most_ms, 3);
+    print_figure("stop_near_median_ms", in_scan.median_ms, 3);
+    print_figure("stop_near_runs", 3);
+    print_figure("stop_near_cancelled", in_scan.cancelled);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string random_path = option(argc, argv, "random");
-    const open_file random_file(random_path);
-    const open_file sparse(option(argc, argv, "sparse"));
-    const open_file dense(option(argc, argv, "dense"));
-    const open_file near(option(argc, argv, "near"));
-    const int repetitions = std::max(1, std::atoi(option(argc, argv, "repetitions", "5").c_str()));
+    const command_line args(argc, argv,
+                            "vantrel_search_bench --random=PATH --sparse=PATH --dense=PATH --near=PATH "
+                            "[--repetitions=N]");
+    const open_file random_file(args.text("random"));
+    const open_file sparse(args.text("sparse"));
+    const open_file dense(args.text("dense"));
+    const open_file near(args.text("near"));
+    const int repetitions = args.count("repetitions", 5);
 
     const auto text_bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     const byte_pattern exact = byte_pattern::exact(text_bytes(absent_text));
     const byte_pattern one_byte = byte_pattern::exact(std::vector<std::uint8_t>{absent_byte});
     const byte_pattern folded = byte_pattern::ignoring_case(text_bytes(folded_text), code_page::windows_1252);
 
-    std::printf("rss_growth_kib=%lld\n", static_cast<long long>(search_rss_growth_kib(random_file, exact)));
+    // Memory first, while the heap has not yet grown for another buffer.
+    print_figure("rss_growth_kib",
+                 sampled_rss_growth_kib([&] { (void)absent_search(random_file, exact, search_direction::forward); }));
     bare_reads(random_file);  // the file in the page cache, whatever ran before
 
-    // On the 1 GiB file.
-    std::map<std::string, std::function<timing()>> runs = {
-        {"bare", [&] { return measure([&] { bare_reads(random_file); }); }},
-        {"grep", [&] { return grep_count(absent_text, random_path); }},
-        {"grep_i", [&] { return grep_count(folded_text, random_path, true); }},
-        {"exact", [&] { return measure([&] { (void)absent_search(random_file, exact, search_direction::forward); }); }},
-        {"one_byte",
-         [&] { return measure([&] { (void)absent_search(random_file, one_byte, search_direction::forward); }); }},
-        {"folded",
-         [&] { return measure([&] { (void)absent_search(random_file, folded, search_direction::forward); }); }},
-        {"exact_backward",
-         [&] { return measure([&] { (void)absent_search(random_file, exact, search_direction::backward); }); }},
-        {"one_byte_backward",
-         [&] { return measure([&] { (void)absent_search(random_file, one_byte, search_direction::backward); }); }},
-        {"folded_backward",
-         [&] { return measure([&] { (void)absent_search(random_file, folded, search_direction::backward); }); }},
+    // On the 1 GiB file, each repetition in name order.
+    const auto search = [](const open_file& file, const byte_pattern& pattern, search_direction direction) {
+        return [&file, &pattern, direction] { return measure([&] { (void)absent_search(file, pattern, direction); }); };
     };
-    std::map<std::string, std::vector<double>> cpu;
-    std::map<std::string, std::vector<double>> wall;
-    for (int r = 0; r < repetitions; ++r) {
-        for (const auto& [name, run] : runs) {
-            const timing t = run();
-            cpu[name].push_back(t.cpu);
-            wall[name].push_back(t.wall);
-        }
-    }
-    for (const auto& [name, run] : runs)
-        std::printf("%s_cpu_s=%.4f\n%s_wall_s=%.4f\n", name.c_str(), fastest(cpu[name]), name.c_str(),
-                    fastest(wall[name]));
+    print_fastest(
+        {
+            {"bare", [&] { return measure([&] { bare_reads(random_file); }); }},
+            {"exact", search(random_file, exact, search_direction::forward)},
+            {"exact_backward", search(random_file, exact, search_direction::backward)},
+            {"folded", search(random_file, folded, search_direction::forward)},
+            {"folded_backward", search(random_file, folded, search_direction::backward)},
+            {"grep", [&] { return grep_count(absent_text, random_file.path()); }},
+            {"grep_i", [&] { return grep_count(folded_text, random_file.path(), true); }},
+            {"one_byte", search(random_file, one_byte, search_direction::forward)},
+            {"one_byte_backward", search(random_file, one_byte, search_direction::backward)},
+        },
+        repetitions);
 
     // The sparse file against the dense one: short searches, so many of them.
-    const extents sparse_extents = extents_of(sparse);
-    std::printf("pattern_length=%zu\n", exact.length());
-    std::printf("sparse_size=%lld\nsparse_data_bytes=%lld\nsparse_hole_edges=%d\n",
-                static_cast<long long>(sparse.size()), static_cast<long long>(sparse_extents.data),
-                sparse_extents.edges);
-    std::printf("sparse_bytes_read=%lld\nsparse_backward_bytes_read=%lld\n",
-                static_cast<long long>(absent_search(sparse, exact, search_direction::forward).bytes_read),
-                static_cast<long long>(absent_search(sparse, exact, search_direction::backward).bytes_read));
-    std::printf("dense_size=%lld\n", static_cast<long long>(dense.size()));
-    const int short_runs = 50 * repetitions;
-    std::map<std::string, std::vector<double>> short_cpu;
-    std::map<std::string, std::vector<double>> short_wall;
-    for (int r = 0; r < short_runs; ++r) {
-        for (const auto& [name, file, direction] : {std::tuple{"sparse", &sparse, search_direction::forward},
-                                                    std::tuple{"dense", &dense, search_direction::forward},
-                                                    std::tuple{"sparse_backward", &sparse, search_direction::backward},
-                                                    std::tuple{"dense_backward", &dense, search_direction::backward}}) {
-            const timing t = measure([&] { (void)absent_search(*file, exact, direction); });
-            short_cpu[name].push_back(t.cpu);
-            short_wall[name].push_back(t.wall);
-        }
-    }
-    for (const auto& [name, values] : short_cpu)
-        std::printf("%s_cpu_s=%.6f\n%s_wall_s=%.6f\n", name.c_str(), median(values), name.c_str(),
-                    median(short_wall[name]));
+    const data_layout sparse_layout = data_layout_of(sparse);
+    print_figure("pattern_length", exact.length());
+    print_figure("sparse_size", sparse.size());
+    print_figure("sparse_data_bytes", sparse_layout.data_bytes);
+    print_figure("sparse_hole_edges", sparse_layout.hole_edges);
+    print_figure("sparse_bytes_read", absent_search(sparse, exact, search_direction::forward).bytes_read);
+    print_figure("sparse_backward_bytes_read", absent_search(sparse, exact, search_direction::backward).bytes_read);
+    print_figure("dense_size", dense.size());
+    print_median(
+        {
+            {"sparse", search(sparse, exact, search_direction::forward)},
+            {"dense", search(dense, exact, search_direction::forward)},
+            {"sparse_backward", search(sparse, exact, search_direction::backward)},
+            {"dense_backward", search(dense, exact, search_direction::backward)},
+        },
+        50 * repetitions, 6);
 
     longest_pattern_figures(random_file, near);
     return 0;

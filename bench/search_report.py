@@ -2,21 +2,18 @@
 the lines bench/vantrel_search_bench leaves in the work folder (search.txt).
 bench/report.py prints them with the rest, or alone for SEARCH_ONLY=1."""
 
-import re
-from pathlib import Path
+import report_lines
+from report_lines import fmt, ratio, table
+
+# What the report calls this benchmark.
+TITLE = "byte search"
+# How the whole report's table introduces its figures.
+SUMMARY = "bench/vantrel_search_bench; a pass over 1 GiB: its fastest repetition; the short searches: their median"
 
 
 def read_figures(work):
     """The figures as a dict, or None when the search benchmark did not run."""
-    f = Path(work) / "search.txt"
-    if not f.exists():
-        return None
-    return {k: float(v) for k, v in re.findall(r"^(\w+)=(-?[\d.]+)$", f.read_text(), re.M)}
-
-
-def _ratio(s, a, b, kind="cpu"):
-    x, y = s.get(f"{a}_{kind}_s"), s.get(f"{b}_{kind}_s")
-    return None if x is None or not y else x / y
+    return report_lines.read_figures(work, "search.txt")
 
 
 def _read_limit(s):
@@ -42,13 +39,9 @@ SEARCHES = (
 def table_lines(s):
     """The table: each figure with its CPU and wall time and its ratio to the bare reads."""
     rows = [("search figure", "CPU", "wall", "CPU x bare", "wall x bare")]
-
-    def fmt(v, digits=2):
-        return "-" if v is None else f"{v:.{digits}f}"
-
     for key, title in SEARCHES:
         rows.append((f"1 GiB: {title}", fmt(s.get(f"{key}_cpu_s"), 3) + " s", fmt(s.get(f"{key}_wall_s"), 3) + " s",
-                     fmt(_ratio(s, key, "bare")), fmt(_ratio(s, key, "bare", "wall"))))
+                     fmt(ratio(s, key, "bare")), fmt(ratio(s, key, "bare", "wall"))))
     for key, title in (("sparse", "100 GiB sparse, forward"), ("sparse_backward", "100 GiB sparse, backward"),
                        ("dense", "2 MiB dense, forward"), ("dense_backward", "2 MiB dense, backward")):
         rows.append((title, fmt(s.get(f"{key}_cpu_s", 0) * 1e6, 0) + " us",
@@ -69,25 +62,18 @@ def table_lines(s):
                      f"{s['stop_setup_runs']:.0f}", "", "", ""))
         rows.append((f"stop while 4 MiB of near matches of it are searched, most / median",
                      f"{s['stop_near_most_ms']:.2f} / {s['stop_near_median_ms']:.2f} ms", "", "", ""))
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    out = [line(rows[0]), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
-    out += [line(r) for r in rows[1:]]
-    return out
+    return table(rows)
 
 
 def targets(s):
     """(ok, text) for each target; ok is None when a figure is missing. Times are CPU
     times (the search's thread, grep's process): the machine is shared."""
     if s is None:
-        return [(None, "byte search")]
+        return [(None, TITLE)]
     out = []
 
-    def within(a, b, limit, title, kind="cpu"):
-        r = _ratio(s, a, b, kind)
-        wall = _ratio(s, a, b, "wall")
-        out.append((None if r is None else r <= limit,
-                    f"{title}: CPU {r:.2f} x (limit {limit}); wall {wall:.2f} x" if r is not None else title))
+    def within(a, b, limit, title):
+        out.append(report_lines.within(s, a, b, limit, title))
 
     within("exact", "grep", 1.0, "search for an absent 8-byte pattern in 1 GiB within 1.0 x grep -c -F -a")
     within("folded", "grep_i", 1.0,
@@ -121,16 +107,4 @@ def targets(s):
 
 def print_alone(work):
     """The search's table and targets alone; the exit status (1 when a target fails)."""
-    s = read_figures(work)
-    if s is None:
-        print("FAIL: byte search (not measured)")
-        return 1
-    print("\n".join(table_lines(s)))
-    print()
-    failures = 0
-    for ok, text in targets(s):
-        print(("PASS" if ok else "FAIL") + ": " + text + ("" if ok is not None else " (not measured)"))
-        failures += 0 if ok else 1
-    print()
-    print(f"{failures} target(s) failed" if failures else "all targets pass")
-    return 1 if failures else 0
+    return report_lines.print_alone(TITLE, read_figures(work), table_lines, targets)

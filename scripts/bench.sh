@@ -27,12 +27,19 @@ export QT_QPA_PLATFORM=offscreen
 work="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
+# need_room KIB WHAT: stops the run, saying WHAT needs the room, unless $work's
+# file system has KIB KiB free.
+need_room() {
+    local avail_kib
+    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+    if [ "$avail_kib" -lt "$1" ]; then
+        echo "bench.sh: only ${avail_kib} KiB free in $work; $2" >&2
+        exit 1
+    fi
+}
+
 # Sparse files take almost no room; the written parts take about 5 MiB.
-avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-if [ "$avail_kib" -lt 65536 ]; then
-    echo "bench.sh: only ${avail_kib} KiB free in $work; 64 MiB are needed" >&2
-    exit 1
-fi
+need_room 65536 "64 MiB are needed"
 
 # make_file NAME SIZE: random bytes throughout when small; when large, a hole
 # with its first 1 MiB and its last 64 KiB written, so that the pages read
@@ -56,13 +63,9 @@ make_file() {
 # and stops (over 4 MiB of "A", near matches of it at every start). Leaves
 # search.txt in $work, and, with the window built, search-gap.txt.
 run_search_bench() {
-    local avail_kib search_repetitions=7
+    local search_repetitions=7
     [ -z "${BENCH_QUICK:-}" ] || search_repetitions=3
-    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-    if [ "$avail_kib" -lt 1258291 ]; then
-        echo "bench.sh: only ${avail_kib} KiB free in $work; the search needs 1.2 GiB" >&2
-        exit 1
-    fi
+    need_room 1258291 "the search needs 1.2 GiB"
     echo "measuring the byte search (1 GiB of random bytes, the 100 GiB sparse file)" >&2
     head -c 1073741824 /dev/urandom | tr '\377' '\376' >"$work/search-1GiB"
     head -c 2097152 /dev/urandom >"$work/search-2MiB"
@@ -83,13 +86,9 @@ run_search_bench() {
 # crc32_z, and of the sparse files (100 GiB; 8 GiB against the same tools) with the
 # bytes they read and the memory they add. Leaves checksum.txt in $work.
 run_checksum_bench() {
-    local avail_kib checksum_repetitions=5
+    local checksum_repetitions=5
     [ -z "${BENCH_QUICK:-}" ] || checksum_repetitions=2
-    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-    if [ "$avail_kib" -lt 1258291 ]; then
-        echo "bench.sh: only ${avail_kib} KiB free in $work; the checksums need 1.2 GiB" >&2
-        exit 1
-    fi
+    need_room 1258291 "the checksums need 1.2 GiB"
     echo "measuring the copy and the checksums (16 MiB, 1 GiB of random bytes, sparse files of 8 and 100 GiB)" >&2
     head -c 1073741824 /dev/urandom >"$work/checksum-1GiB"
     head -c 16777216 /dev/urandom >"$work/copy-16MiB"
@@ -108,13 +107,9 @@ run_checksum_bench() {
 # same reads with a plain histogram, and the memory a map adds. Leaves map.txt in
 # $work.
 run_map_bench() {
-    local avail_kib map_repetitions=5
+    local map_repetitions=5
     [ -z "${BENCH_QUICK:-}" ] || map_repetitions=2
-    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-    if [ "$avail_kib" -lt 1258291 ]; then
-        echo "bench.sh: only ${avail_kib} KiB free in $work; the file map needs 1.2 GiB" >&2
-        exit 1
-    fi
+    need_room 1258291 "the file map needs 1.2 GiB"
     echo "measuring the file map (1 GiB of random bytes, the 100 GiB sparse file)" >&2
     head -c 1073741824 /dev/urandom >"$work/map-1GiB"
     cat "$work/map-1GiB" >/dev/null
@@ -128,13 +123,9 @@ run_map_bench() {
 # apart) against a bare loop and cmp, and over two 100 GiB sparse files against a
 # dense pair of 2 MiB; it removes its files. Leaves compare.txt in $work.
 run_compare_bench() {
-    local avail_kib compare_repetitions=5
+    local compare_repetitions=5
     [ -z "${BENCH_QUICK:-}" ] || compare_repetitions=3
-    avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-    if [ "$avail_kib" -lt 2202010 ]; then
-        echo "bench.sh: only ${avail_kib} KiB free in $work; the comparison needs 2.1 GiB" >&2
-        exit 1
-    fi
+    need_room 2202010 "the comparison needs 2.1 GiB"
     echo "measuring the comparison of two files (two 1 GiB files, two 100 GiB sparse files)" >&2
     "$1" --work="$work" --repetitions="$compare_repetitions" >"$work/compare.txt"
 }
