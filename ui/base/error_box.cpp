@@ -2,19 +2,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
 #include <exception>
 
 #include "core/errors.h"
+#include "core/file_pages.h"
 
 namespace vantrel {
 namespace {
 
-void default_error_box(const QString& title, const QString& text)
+// What a title bar holds beside its text: the window's icon and its buttons.
+constexpr int title_bar_room = 120;
+
+void default_error_box(const QString& title, const QString& text, const QString& informative)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    make_error_box(title, text, informative, QApplication::activeWindow())->exec();
 }
 
 bool default_question_box(const QString& text)
@@ -35,10 +44,48 @@ void default_notice_box(const QString& text)
 
 }  // namespace
 
-Tseam<void(const QString& title, const QString& text)>& error_box()
+Tseam<void(const QString& title, const QString& text, const QString& informative)>& error_box()
 {
-    static Tseam<void(const QString&, const QString&)> box(default_error_box);
+    static Tseam<void(const QString&, const QString&, const QString&)> box(default_error_box);
     return box;
+}
+
+std::unique_ptr<QMessageBox> make_error_box(const QString& title, const QString& text, const QString& informative,
+                                            QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box->setInformativeText(informative);
+    // A message box is as wide as its texts, and a title longer than they are
+    // would be cut in its title bar: a spacer under the texts makes room for it,
+    // in the title bar's bold face. The box never grows past the screen.
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    int title_width = QFontMetrics(title_font).horizontalAdvance(title) + title_bar_room;
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
+        title_width = std::min(title_width, screen->availableGeometry().width());
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
+
+void about_file(const QString& file, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const io_error_about&) {
+        throw;  // it names its file already
+    } catch (const io_error& error) {
+        throw io_error_about(error, file);
+    }
+}
+
+QString file_line(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.fileName().isEmpty())
+        return QStringLiteral("Fajl \"%1\"").arg(file);
+    return QStringLiteral("Fajl \"%1\" u folderu %2").arg(info.fileName(), info.absolutePath());
 }
 
 Tseam<bool(const QString& text)>& question_box()
@@ -83,16 +130,24 @@ QString error_box_text(const std::string& what)
 bool guarded(const std::function<void()>& body) noexcept
 {
     QString text;
+    QString informative;
     try {
         body();
         return true;
+    } catch (const io_error_about& error) {
+        text = error_box_text(error.what());
+        informative = file_line(error.file());
+    } catch (const io_error& error) {
+        text = error_box_text(error.what());
+        if (!podaci.file_name.empty())
+            informative = file_line(QFile::decodeName(QByteArray::fromStdString(podaci.file_name)));
     } catch (const std::exception& error) {
         text = error_box_text(error.what());
     } catch (...) {
         text = QStringLiteral("Unknown error.");
     }
     try {
-        error_box()(application_title(), text);
+        error_box()(application_title(), text, informative);
     } catch (...) {
         // Nothing is left to report an error of the error box to.
     }
