@@ -335,6 +335,18 @@ void tst_window_texts::error_box_shows_its_whole_title()
     QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(title),
              qPrintable(QStringLiteral("%1 wide").arg(box->width())));
 
+    // The file's line reads whole, not wrapped at each space as Qt would.
+    const QString line = QStringLiteral("Fajl \"izvestaj-2026.bin\" u folderu /home/ana/Dokumenti/2026");
+    const std::unique_ptr<QMessageBox> file_box =
+        make_error_box(QStringLiteral("vantrel"), QStringLiteral("File not found."), line, nullptr);
+    file_box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(file_box.get()));
+    const auto* informative = file_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    QVERIFY(informative != nullptr);
+    QCOMPARE(informative->text(), line);
+    QVERIFY2(informative->contentsRect().height() < 2 * informative->fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("%1 high").arg(informative->contentsRect().height())));
+
     // A short title leaves the box as wide as Qt makes it for its texts.
     const std::unique_ptr<QMessageBox> plain =
         make_error_box(QStringLiteral("vantrel"), QStringLiteral("File not found."), QString(), nullptr);
@@ -350,7 +362,7 @@ void tst_window_texts::open_dialog_speaks_serbian()
     QCOMPARE((QStringList{dialog->windowTitle(), dialog->labelText(QFileDialog::LookIn),
                           dialog->labelText(QFileDialog::FileName), dialog->labelText(QFileDialog::FileType),
                           dialog->labelText(QFileDialog::Accept), dialog->labelText(QFileDialog::Reject)}),
-             (QStringList{"Otvori", "Folder:", "&Ime fajla:", "&Vrsta fajlova:", "&Otvori", "Odustani"}));
+             (QStringList{"Otvori", "Folder:", "&Ime fajla:", "Vrsta fajlova:", "&Otvori", "Odustani"}));
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Svi fajlovi (*)")});
 
     const auto* model = dialog->findChild<QFileSystemModel*>();

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "core/errors.h"
@@ -20,6 +22,8 @@ namespace {
 
 // What a title bar holds beside its text: the window's icon and its buttons.
 constexpr int title_bar_room = 120;
+// The widest an error box grows for its informative line before it wraps it.
+constexpr int informative_width = 500;
 
 void default_error_box(const QString& title, const QString& text, const QString& informative)
 {
@@ -63,9 +67,26 @@ std::unique_ptr<QMessageBox> make_error_box(const QString& title, const QString&
     int title_width = QFontMetrics(title_font).horizontalAdvance(title) + title_bar_room;
     if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
         title_width = std::min(title_width, screen->availableGeometry().width());
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (grid == nullptr)
+        return box;
+    grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+    // Qt wraps the informative text at every space to keep the box narrow; the
+    // file's line reads better whole, as far as a box of moderate width allows.
+    auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    const int index = line != nullptr ? grid->indexOf(line) : -1;
+    if (index >= 0) {
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        const double width = QFontMetricsF(line->font()).horizontalAdvance(informative);
+        const int room = std::min(static_cast<int>(std::ceil(width)) + 2 * line->margin() + 1, informative_width);
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), column, 1,
+                      columns);
+    }
     return box;
 }
 

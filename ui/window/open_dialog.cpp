@@ -72,7 +72,8 @@ QFileDialog* Topen_dialog::dialog()
         dialog_->setWindowTitle(QStringLiteral("Otvori"));
         dialog_->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
         dialog_->setLabelText(QFileDialog::FileName, QStringLiteral("&Ime fajla:"));
-        dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("&Vrsta fajlova:"));
+        // Qt's type label has no buddy: an "&" there would show as itself.
+        dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta fajlova:"));
         dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Otvori"));
         dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
         dialog_->setOption(QFileDialog::ReadOnly, true);
