@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -309,6 +311,13 @@ void tst_window_texts::file_change_notices()
     QVERIFY(QTest::qWaitFor([&] { return bar.panel_text(4) == text; }, 5000));
     QVERIFY(!bar.panel_icon(4).isNull());
     QCOMPARE(bar.panel_tooltip(4), tooltip + u'\n' + path);
+    // The pointer over the panel shows it.
+    const QPoint over = bar.panel_rect(4).center();
+    QHelpEvent help(QEvent::ToolTip, over, w.form().StatusBar->mapToGlobal(over));
+    QApplication::sendEvent(w.form().StatusBar, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tooltip + u'\n' + path);
+    QToolTip::hideText();
 
     // A reload that works takes the notice, its icon and its words away.
     if (change == u"grow") {
