@@ -4,7 +4,14 @@
 # moves the cursor, and grabs the window; then turns on the hex view (Ctrl+H) and
 # the value inspector (Ctrl+I) and grabs the window with the inspector beside it.
 # Writes docs/screenshot.png and docs/screenshot-hex.png and, at a scale factor
-# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png.
+# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png. Then what a new
+# user meets: the window before the first open with its hint
+# (docs/screenshot-first-run.png), an error box over it
+# (docs/screenshot-error-box.png), the open dialog
+# (docs/screenshot-open-dialog.png) and the list of keys, "Pomoc > Tasteri"
+# (docs/screenshot-help.png).
+#   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
+#                                     help; all of them when none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -58,12 +65,13 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     wid="$(visible_window '^Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
+    wait_idle "$pid"  # on a busy machine the menu is not ready at once
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     # The menu "Editor", then its first item "Otvori".
     xdotool mousemove $((X + 20 * scale)) $((Y + 9 * scale)) click 1
     sleep 0.5
     xdotool mousemove $((X + 30 * scale)) $((Y + 30 * scale)) click 1
-    dialog="$(visible_window '^Open$')"
+    dialog="$(visible_window '^Otvori$')"
     [ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
     # Without a window manager nothing moves the input focus between windows:
     # each window is given it before its keys, and Qt takes a command's keys only
@@ -74,7 +82,7 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     sleep 0.5
     xdotool key Return
     for _ in $(seq 50); do
-        [ -z "$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null || true)" ] && break
+        [ -z "$(xdotool search --onlyvisible --name '^Otvori$' 2>/dev/null || true)" ] && break
         sleep 0.2
     done
     wait_idle "$pid"
@@ -108,5 +116,101 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     wait "$pid" 2>/dev/null || true
 }
 
-shoot 1 docs/screenshot.png docs/screenshot-hex.png
-shoot 2 docs/screenshot-2x.png docs/screenshot-hex-2x.png
+# Starts the program with ARGUMENTS in folder FOLDER, waits for its window and
+# sets PID and WID.
+start() {  # start FOLDER [ARGUMENT...]
+    local folder="$1"
+    shift
+    (cd "$folder" && exec "$program" "$@") >/dev/null 2>&1 &
+    PID=$!
+    WID="$(visible_window '^Vantrel 1.1$')"
+    [ -n "$WID" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$PID"
+}
+
+stop() {
+    kill "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+}
+
+# The part of the screen that window WID covers, with whatever stands over it.
+grab_over() {  # grab_over WID OUTPUT
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
+    echo "wrote $2"
+}
+
+shoot_first_run() {  # shoot_first_run OUTPUT
+    start "$work"
+    import -window "$WID" "$1"
+    echo "wrote $1"
+    stop
+}
+
+# A file named on the command line that is not there: the error box, centred
+# over the window, with the file's name and folder below the error's text.
+shoot_error_box() {  # shoot_error_box OUTPUT
+    mkdir -p "$work/Dokumenti"
+    (cd "$work" && exec "$program" "$work/Dokumenti/izvestaj-2026.bin") >/dev/null 2>&1 &
+    PID=$!
+    WID="$(visible_window '^Vantrel 1.1$')"
+    local box
+    box="$(visible_window '^vantrel$')"
+    [ -n "$WID" ] && [ -n "$box" ] || { echo "the error box did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$PID"
+    grab_over "$WID" "$1"
+    stop
+}
+
+# The dialog as "Otvori" (Ctrl+O) first shows it: in the folder the program was
+# started in, a few files there.
+shoot_open_dialog() {  # shoot_open_dialog OUTPUT
+    local folder="$work/Dokumenti"
+    mkdir -p "$folder/slike"
+    cp "$sample" "$folder/sample.bin"
+    head -c 3000 README.md >"$folder/beleske.txt"
+    cp docs/screenshot.png "$folder/prozor.png"
+    start "$folder"
+    xdotool windowfocus --sync "$WID"
+    xdotool key ctrl+o
+    local dialog
+    dialog="$(visible_window '^Otvori$')"
+    [ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
+    sleep 1
+    wait_idle "$PID"
+    import -window "$dialog" "$1"
+    echo "wrote $1"
+    stop
+}
+
+shoot_help() {  # shoot_help OUTPUT
+    start "$work"
+    xdotool windowfocus --sync "$WID"
+    xdotool key F1
+    local keys
+    keys="$(visible_window '^Tasteri$')"
+    [ -n "$keys" ] || { echo "the list of keys did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$PID"
+    import -window "$keys" "$1"
+    echo "wrote $1"
+    stop
+}
+
+shots=("$@")
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help)
+for shot in "${shots[@]}"; do
+    case "$shot" in
+        main)
+            shoot 1 docs/screenshot.png docs/screenshot-hex.png
+            shoot 2 docs/screenshot-2x.png docs/screenshot-hex-2x.png
+            ;;
+        first-run) shoot_first_run docs/screenshot-first-run.png ;;
+        error-box) shoot_error_box docs/screenshot-error-box.png ;;
+        open-dialog) shoot_open_dialog docs/screenshot-open-dialog.png ;;
+        help) shoot_help docs/screenshot-help.png ;;
+        *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
+    esac
+done

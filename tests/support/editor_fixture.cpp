@@ -13,6 +13,7 @@
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
 #include "ui/find/find_dialog.h"
+#include "ui/window/help.h"
 #include "ui/window/open_dialog.h"
 
 namespace vantrel::testing {
@@ -115,7 +116,9 @@ void verify_cells(Teditor& w, const QByteArray& content, int page)
 editor_fixture::editor_fixture()
 {
     quiet_offscreen_warnings();
-    (void)error_box().replace([this](const QString& title, const QString& text) { errors_.push_back({title, text}); });
+    (void)error_box().replace([this](const QString& title, const QString& text, const QString& informative) {
+        errors_.push_back({title, text, informative});
+    });
     (void)open_dialog().replace([this](Topen_dialog&, QString& file_name) {
         if (!confirm_)
             return false;
@@ -132,6 +135,7 @@ editor_fixture::editor_fixture()
         return question_answer_;
     });
     (void)notice_box().replace([this](const QString& text) { notices_ << text; });
+    (void)about_box().replace([this](QWidget*, const QString& text) { about_texts_ << text; });
     forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
@@ -150,6 +154,7 @@ editor_fixture::~editor_fixture()
     (void)go_to_dialog().replace({});
     (void)question_box().replace({});
     (void)notice_box().replace({});
+    (void)about_box().replace({});
 }
 
 bool editor_fixture::wait_for_search(int ms)

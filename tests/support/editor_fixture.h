@@ -95,6 +95,7 @@ char* toString(const view_snapshot& view);
 struct error_shown {
     QString title;
     QString text;
+    QString informative;  // the line below the text: the file the error concerns
 };
 
 class editor_fixture {
@@ -126,6 +127,8 @@ public:
     void set_question_answer(bool yes) { question_answer_ = yes; }
     [[nodiscard]] const QStringList& questions() const { return questions_; }
     [[nodiscard]] const QStringList& notices() const { return notices_; }
+    // The texts of the "O programu" boxes shown.
+    [[nodiscard]] const QStringList& about_texts() const { return about_texts_; }
     // The request the find dialog was last opened with.
     [[nodiscard]] const find_request& find_dialog_given() const { return find_given_; }
 
@@ -143,6 +146,7 @@ private:
     bool question_answer_ = false;
     QStringList questions_;
     QStringList notices_;
+    QStringList about_texts_;
 };
 
 }  // namespace vantrel::testing

@@ -120,18 +120,26 @@ void tst_command_line::window_data()
     QTest::addColumn<QByteArray>("argument");  // as the shell gives it; empty: none
     QTest::addColumn<QByteArray>("opened");    // the name then open, as bytes; empty: none
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("title");  // the window's, once the file opened
 
     const QByteArray folder = QFile::encodeName(dir.path());
-    QTest::newRow("no argument") << QByteArray() << QByteArray() << "";
+    QTest::newRow("no argument") << QByteArray() << QByteArray() << ""
+                                 << "Vantrel 1.1";
     QTest::newRow("a file") << folder + "/a.bin" << folder + "/a.bin"
-                            << "";
+                            << ""
+                            << "a.bin - Vantrel 1.1";
     QTest::newRow("a relative name") << QByteArray("a.bin") << folder + "/a.bin"
-                                     << "";
+                                     << ""
+                                     << "a.bin - Vantrel 1.1";
     QTest::newRow("a relative name with a folder") << QByteArray("./inner/../a.bin") << folder + "/./inner/../a.bin"
-                                                   << "";
-    QTest::newRow("a missing file") << QByteArray("missing.bin") << QByteArray() << "File not found.";
+                                                   << ""
+                                                   << "a.bin - Vantrel 1.1";
+    QTest::newRow("a missing file") << QByteArray("missing.bin") << QByteArray() << "File not found."
+                                    << "Vantrel 1.1";
+    // The bytes that are not UTF-8 read as replacement characters.
     QTest::newRow("a name that is not UTF-8") << folder + "/bad-\xff\xfe.bin" << folder + "/bad-\xff\xfe.bin"
-                                              << "";
+                                              << ""
+                                              << "bad-\uFFFD\uFFFD.bin - Vantrel 1.1";
 }
 
 void tst_command_line::window()
@@ -139,6 +147,7 @@ void tst_command_line::window()
     QFETCH(QByteArray, argument);
     QFETCH(QByteArray, opened);
     QFETCH(QString, error);
+    QFETCH(QString, title);
 
     const QByteArray folder = QFile::encodeName(dir.path());
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("inner")));
@@ -152,9 +161,10 @@ void tst_command_line::window()
     editor_fixture f;
     Teditor& w = f.window();
     start_window(w, command.file);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel " VANTREL_VERSION));
     QCoreApplication::processEvents();
 
-    QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel " VANTREL_VERSION));
+    QCOMPARE(w.windowTitle(), title);
     QVERIFY(w.isVisible());
     QCOMPARE(f.error_texts(), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(QByteArray::fromStdString(podaci.file_name), opened);

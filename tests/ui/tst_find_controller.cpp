@@ -45,7 +45,7 @@ public:
             return yes;
         });
         (void)notice_box().replace([this](const QString& text) { notices << text; });
-        (void)error_box().replace([this](const QString&, const QString& text) { errors << text; });
+        (void)error_box().replace([this](const QString&, const QString& text, const QString&) { errors << text; });
     }
     ~find_bench()
     {

@@ -131,7 +131,8 @@ void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
     QCOMPARE(type_of(model, folder + QStringLiteral("/picture.png")), QStringLiteral("PNG image"));
     // Types are kept by extension, in lower case: another PNG in capitals has the same.
     QCOMPARE(type_of(model, folder + QStringLiteral("/SHOT.PNG")), QStringLiteral("PNG image"));
-    QCOMPARE(type_of(model, folder + QStringLiteral("/script")), QStringLiteral("File"));
+    // The dialog's own words are the window's language.
+    QCOMPARE(type_of(model, folder + QStringLiteral("/script")), QStringLiteral("Fajl"));
     QCOMPARE(type_of(model, folder + QStringLiteral("/inner")), QStringLiteral("Folder"));
     dialog->reject();
 }

@@ -34,7 +34,7 @@ struct shown_grid {
     QLineEdit* other = new QLineEdit(&window);
     int runs = 0;
     QStringList errors;
-    Tseam<void(const QString&, const QString&)>::function previous_box;
+    Tseam<void(const QString&, const QString&, const QString&)>::function previous_box;
 
     shown_grid()
     {
@@ -48,7 +48,8 @@ struct shown_grid {
         window.show();
         window.activateWindow();
         grid->setFocus();
-        previous_box = error_box().replace([this](const QString&, const QString& text) { errors << text; });
+        previous_box =
+            error_box().replace([this](const QString&, const QString& text, const QString&) { errors << text; });
     }
     ~shown_grid() { (void)error_box().replace(previous_box); }
 

@@ -362,6 +362,10 @@ void tst_view::inspector_values_data()
     characters("byte FF", "FF", {"Znak 1250=˙ U+02D9", "Znak 1252=ÿ U+00FF", "UTF-8=neispravno"});
     characters("two-byte UTF-8", "C48D", {"Znak 1250=Ä U+00C4", "Znak 1252=Ä U+00C4", "UTF-8=č U+010D"});
     characters("four-byte UTF-8", "F09F9880", {"Znak 1250=đ U+0111", "Znak 1252=ð U+00F0", "UTF-8=😀 U+1F600"});
+    // U+0378 is unassigned: no font draws it, and the field says only which it is.
+    characters("a character no font draws", "CDB8", {"UTF-8=U+0378"});
+    // '+' is wider than '-' in the window's face: the widest float64 there.
+    characters("the widest float64", "E0F956CAC17AFA16", {"float64 BE=-1.3915785826496923e+159"});
     characters("overlong UTF-8", "C080", {"UTF-8=predugacko"});
     characters("a surrogate in UTF-8", "EDA080", {"UTF-8=surogat"});
     characters("above U+10FFFF", "F4908080", {"UTF-8=van opsega"});

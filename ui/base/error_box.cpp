@@ -2,19 +2,32 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "core/errors.h"
+#include "core/file_pages.h"
 
 namespace vantrel {
 namespace {
 
-void default_error_box(const QString& title, const QString& text)
+// What a title bar holds beside its text: the window's icon and its buttons.
+constexpr int title_bar_room = 120;
+// The widest an error box grows for its informative line before it wraps it.
+constexpr int informative_width = 500;
+
+void default_error_box(const QString& title, const QString& text, const QString& informative)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    make_error_box(title, text, informative, QApplication::activeWindow())->exec();
 }
 
 bool default_question_box(const QString& text)
@@ -35,10 +48,65 @@ void default_notice_box(const QString& text)
 
 }  // namespace
 
-Tseam<void(const QString& title, const QString& text)>& error_box()
+Tseam<void(const QString& title, const QString& text, const QString& informative)>& error_box()
 {
-    static Tseam<void(const QString&, const QString&)> box(default_error_box);
+    static Tseam<void(const QString&, const QString&, const QString&)> box(default_error_box);
     return box;
+}
+
+std::unique_ptr<QMessageBox> make_error_box(const QString& title, const QString& text, const QString& informative,
+                                            QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box->setInformativeText(informative);
+    // A message box is as wide as its texts, and a title longer than they are
+    // would be cut in its title bar: a spacer under the texts makes room for it,
+    // in the title bar's bold face. The box never grows past the screen.
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    int title_width = QFontMetrics(title_font).horizontalAdvance(title) + title_bar_room;
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
+        title_width = std::min(title_width, screen->availableGeometry().width());
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (grid == nullptr)
+        return box;
+    grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+    // Qt wraps the informative text at every space to keep the box narrow; the
+    // file's line reads better whole, as far as a box of moderate width allows.
+    auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    const int index = line != nullptr ? grid->indexOf(line) : -1;
+    if (index >= 0) {
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        const double width = QFontMetricsF(line->font()).horizontalAdvance(informative);
+        const int room = std::min(static_cast<int>(std::ceil(width)) + 2 * line->margin() + 1, informative_width);
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), column, 1,
+                      columns);
+    }
+    return box;
+}
+
+void about_file(const QString& file, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const io_error_about&) {
+        throw;  // it names its file already
+    } catch (const io_error& error) {
+        throw io_error_about(error, file);
+    }
+}
+
+QString file_line(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.fileName().isEmpty())
+        return QStringLiteral("Fajl \"%1\"").arg(file);
+    return QStringLiteral("Fajl \"%1\" u folderu %2").arg(info.fileName(), info.absolutePath());
 }
 
 Tseam<bool(const QString& text)>& question_box()
@@ -83,16 +151,24 @@ QString error_box_text(const std::string& what)
 bool guarded(const std::function<void()>& body) noexcept
 {
     QString text;
+    QString informative;
     try {
         body();
         return true;
+    } catch (const io_error_about& error) {
+        text = error_box_text(error.what());
+        informative = file_line(error.file());
+    } catch (const io_error& error) {
+        text = error_box_text(error.what());
+        if (!podaci.file_name.empty())
+            informative = file_line(QFile::decodeName(QByteArray::fromStdString(podaci.file_name)));
     } catch (const std::exception& error) {
         text = error_box_text(error.what());
     } catch (...) {
         text = QStringLiteral("Unknown error.");
     }
     try {
-        error_box()(application_title(), text);
+        error_box()(application_title(), text, informative);
     } catch (...) {
         // Nothing is left to report an error of the error box to.
     }

@@ -18,8 +18,20 @@ namespace {
 
 constexpr int beside_gap = 8;  // between the two windows' frames
 
-// The longest text a number field shows (the smallest normal float64, negative).
-constexpr const char* longest_number = "-2.2250738585072014e-308";
+// The widest text a number field can show in `metrics`. The longest are a
+// float64's, 24 characters: "-d.dddddddddddddddde+ddd". Digits and the two signs
+// differ in width in a proportional face ("-2.2250738585072014e-308" is narrower
+// than "-1.3915785826496923e+159"), so the widest digit and sign stand in them all.
+QString widest_number(const QFontMetrics& metrics)
+{
+    QChar digit = u'0';
+    for (char16_t c = u'1'; c <= u'9'; ++c) {
+        if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(digit))
+            digit = QChar(c);
+    }
+    const QChar sign = metrics.horizontalAdvance(u'+') > metrics.horizontalAdvance(u'-') ? u'+' : u'-';
+    return u'-' + QString(digit) + u'.' + QString(16, digit) + u'e' + sign + QString(3, digit);
+}
 
 QString kind_name(value_kind kind)
 {
@@ -55,28 +67,32 @@ bool is_control(char32_t code)
     return code < 0x20 || (code >= 0x7F && code < 0xA0);
 }
 
-// A character and its code: "A U+0041"; a control code has no face to show.
-QString character_text(char32_t code)
+// A character and its code: "A U+0041". A control code has no face to show, and
+// a character that no font at hand draws (`metrics`' font and its fallbacks)
+// would show as an empty box: the code alone says which it is.
+QString character_text(char32_t code, const QFontMetrics& metrics)
 {
     const QString code_text = QString::fromStdString(code_point_text(code));
     if (is_control(code))
         return QStringLiteral("kontrolni ") + code_text;
+    if (!metrics.inFontUcs4(code))
+        return code_text;
     return QString::fromUcs4(&code, 1) + u' ' + code_text;
 }
 
-QString code_page_text(code_page page, const cursor_bytes& bytes, bool read_failed)
+QString code_page_text(code_page page, const cursor_bytes& bytes, bool read_failed, const QFontMetrics& metrics)
 {
     if (bytes.length == 0)
         return missing_text(read_failed);
     const byte_glyph& glyph = glyph_for(page, bytes.data[0]);
-    return glyph.character ? character_text(*glyph.character) : QStringLiteral("nedefinisan");
+    return glyph.character ? character_text(*glyph.character, metrics) : QStringLiteral("nedefinisan");
 }
 
-QString utf8_text(const cursor_bytes& bytes, bool read_failed)
+QString utf8_text(const cursor_bytes& bytes, bool read_failed, const QFontMetrics& metrics)
 {
     const utf8_char decoded = decode_utf8(bytes.view());
     switch (decoded.fault) {
-    case utf8_fault::none: return character_text(decoded.code_point);
+    case utf8_fault::none: return character_text(decoded.code_point, metrics);
     case utf8_fault::continuation_byte: return QStringLiteral("nije pocetak");
     case utf8_fault::invalid_lead:
     case utf8_fault::bad_continuation: return QStringLiteral("neispravno");
@@ -156,8 +172,8 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent, Qt::Tool)
         }
         label->setBuddy(numbers_[k][0]);
     }
-    // Every number field is wide enough for the longest number, so none scrolls.
-    const int number_width = width_showing(numbers_[0][0], QString::fromLatin1(longest_number));
+    // Every number field is wide enough for the widest number, so none scrolls.
+    const int number_width = width_showing(numbers_[0][0], widest_number(numbers_[0][0]->fontMetrics()));
     for (const auto& orders : numbers_)
         for (QLineEdit* field : orders)
             field->setMinimumWidth(number_width);
@@ -185,9 +201,9 @@ void Tinspector::show_bytes(const cursor_bytes& bytes, bool read_failed)
                                                                            : missing_text(read_failed));
         }
     }
-    cp1250_->setText(code_page_text(code_page::windows_1250, bytes, read_failed));
-    cp1252_->setText(code_page_text(code_page::windows_1252, bytes, read_failed));
-    utf8_->setText(utf8_text(bytes, read_failed));
+    cp1250_->setText(code_page_text(code_page::windows_1250, bytes, read_failed, cp1250_->fontMetrics()));
+    cp1252_->setText(code_page_text(code_page::windows_1252, bytes, read_failed, cp1252_->fontMetrics()));
+    utf8_->setText(utf8_text(bytes, read_failed, utf8_->fontMetrics()));
 }
 
 void Tinspector::show_nothing()

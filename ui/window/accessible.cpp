@@ -13,14 +13,21 @@
 namespace vantrel {
 namespace {
 
-// One panel of the status bar; its name is its text as shown.
+// One panel of the status bar; its name is its text as shown, its description its
+// tooltip.
 class Tstatus_panel_accessible : public Tpart_accessible<Tstatus_bar> {
 public:
     Tstatus_panel_accessible(Tstatus_bar* bar, int index) : Tpart_accessible(bar), index_(index) {}
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && widget() ? widget()->panel_text(index_) : QString();
+        if (!widget())
+            return {};
+        if (t == QAccessible::Name)
+            return widget()->panel_text(index_);
+        if (t == QAccessible::Description)
+            return widget()->panel_tooltip(index_);
+        return {};
     }
 
     QAccessible::Role role() const override { return QAccessible::StaticText; }

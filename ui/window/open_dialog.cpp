@@ -67,6 +67,15 @@ QFileDialog* Topen_dialog::dialog()
         dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         dialog_->setFileMode(QFileDialog::AnyFile);
         dialog_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
+        // In the window's language; Qt's own words in it (the columns, tooltips and
+        // context menus) come from qt_words.h.
+        dialog_->setWindowTitle(QStringLiteral("Otvori"));
+        dialog_->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
+        dialog_->setLabelText(QFileDialog::FileName, QStringLiteral("&Ime fajla:"));
+        // Qt's type label has no buddy: an "&" there would show as itself.
+        dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta fajlova:"));
+        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Otvori"));
+        dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
         dialog_->setOption(QFileDialog::ReadOnly, true);
         dialog_->setSizeGripEnabled(true);
         // The detail view: each file's size, which a byte viewer's user looks for.

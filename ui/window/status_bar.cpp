@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 #include <qdrawutil.h>
 
@@ -17,6 +19,7 @@ constexpr std::array<int, Tstatus_bar::panel_count - 1> fixed_widths{150, 120, 1
 constexpr int panel_gap = 2;
 constexpr int text_left = 3;   // the bevel and a margin before the text
 constexpr int text_right = 2;  // and after it
+constexpr int icon_gap = 2;    // between an icon and its text
 
 void check_index(int index)
 {
@@ -58,12 +61,48 @@ void Tstatus_bar::set_panel_text(int index, const QString& text)
     }
 }
 
+const QIcon& Tstatus_bar::panel_icon(int index) const
+{
+    check_index(index);
+    return icons_[index];
+}
+
+void Tstatus_bar::set_panel_icon(int index, const QIcon& icon)
+{
+    check_index(index);
+    if (icon.isNull() && icons_[index].isNull())
+        return;
+    icons_[index] = icon;
+    if (index < panel_count - 1)
+        measure(index);
+    lay_out_panels();
+    update();
+}
+
+const QString& Tstatus_bar::panel_tooltip(int index) const
+{
+    check_index(index);
+    return tooltips_[index];
+}
+
+void Tstatus_bar::set_panel_tooltip(int index, const QString& text)
+{
+    check_index(index);
+    tooltips_[index] = text;
+}
+
+int Tstatus_bar::icon_side() const
+{
+    return fontMetrics().height();
+}
+
 void Tstatus_bar::measure(int index)
 {
     // The text's width in fractions of a pixel, rounded up: a rounded-down width
     // would cut the last glyph's edge.
     const double text_width = QFontMetricsF(font()).horizontalAdvance(texts_[index]);
-    needed_[index] = static_cast<int>(std::ceil(text_width)) + text_left + text_right + panel_gap;
+    const int icon_width = icons_[index].isNull() ? 0 : icon_side() + icon_gap;
+    needed_[index] = static_cast<int>(std::ceil(text_width)) + icon_width + text_left + text_right + panel_gap;
 }
 
 bool Tstatus_bar::lay_out_panels()
@@ -102,6 +141,23 @@ void Tstatus_bar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+bool Tstatus_bar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (int i = 0; i < panel_count; ++i) {
+            if (panel_rect(i).contains(help->pos()) && !tooltips_[i].isEmpty()) {
+                QToolTip::showText(help->globalPos(), tooltips_[i], this, panel_rect(i));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void Tstatus_bar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -110,8 +166,15 @@ void Tstatus_bar::paintEvent(QPaintEvent* event)
         if (!event->rect().intersects(r))
             continue;
         qDrawShadePanel(&painter, r, palette(), true, 1);
+        QRect text = text_rect(i);
+        if (!icons_[i].isNull()) {
+            const int side = icon_side();
+            const QRect icon(text.left(), text.top() + (text.height() - side) / 2, side, side);
+            icons_[i].paint(&painter, icon);
+            text.setLeft(icon.right() + 1 + icon_gap);
+        }
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(text_rect(i), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, texts_[i]);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, texts_[i]);
     }
 }
 

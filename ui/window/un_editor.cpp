@@ -1,6 +1,7 @@
 #include "ui/window/un_editor.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,6 +10,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -25,7 +27,12 @@
 #include "ui/panes/inspector.h"
 #include "ui/window/accessible.h"
 #include "ui/window/file_watch.h"
+#include "ui/window/first_run_hint.h"
+#include "ui/window/help.h"
+#include "ui/window/key_table.h"
 #include "ui/window/open_dialog.h"
+#include "ui/window/qt_words.h"
+#include "ui/window/shown_file.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
@@ -247,6 +254,10 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     Q_ASSERT_X(editor == nullptr, "Teditor", "one window at a time");
     editor = this;
     install_accessible_factory();
+    install_qt_words();
+    // One face for the whole program: menus, dialogs and message boxes are windows
+    // of their own, which take the application's font, not the window's.
+    QApplication::setFont(viewer_font());
     ui_->setupUi(this);
 
     setFont(viewer_font());
@@ -294,19 +305,19 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->Znakovi1, &QAction::triggered, this, &Teditor::Znakovi1Click);
     connect_handler(ui_->Hex1, &QAction::triggered, this, &Teditor::Hex1Click);
     connect_handler(ui_->Inspektor1, &QAction::triggered, this, &Teditor::Inspektor1Click);
+    connect_handler(ui_->Tasteri1, &QAction::triggered, this, &Teditor::Tasteri1Click);
+    connect_handler(ui_->Oprogramu1, &QAction::triggered, this, &Teditor::Oprogramu1Click);
 
-    // Every command has its key: the desktop's own for open and quit, Alt+E (the
-    // menu title's mnemonic) and F10 for the menu.
-    ui_->Otvori1->setShortcuts(QKeySequence::Open);
-    // A platform without a quit binding of its own (the offscreen one) still gets
-    // the Linux desktops' Ctrl+Q.
-    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
-    if (quit.isEmpty())
-        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    ui_->Izlaz1->setShortcuts(quit);
-    auto* menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    // Every command has its key, from the one table the help lists (key_table.h);
+    // Alt+E (the menu title's mnemonic) and F10 open the menu.
+    auto* menu_key = new QShortcut(this);
+    menu_key->setObjectName(QStringLiteral("taster_meni"));
     connect(menu_key, &QShortcut::activated, this,
             [this] { ui_->MainMenu1->setActiveAction(ui_->Editor1->menuAction()); });
+    apply_key_table(*this);
+    help_ = new Thelp(this);
+    new Tfirst_run_hint(ui_->client, QRect(0, 0, ui_->client->width(), ui_->StatusBar->y()), ui_->grupa_editor,
+                        ui_->Otvori1);
 
     find_ = new Tfind_controller(this, {[this] { return cursor_offset(); },
                                         [this](std::int64_t offset, int length) { show_found(offset, length); }});
@@ -420,7 +431,7 @@ void Teditor::Otvori1Click()
     find_->stop();  // a search of the file on show has nothing left to find
     QString file_name;
     if (open_dialog()(*dialog_otvori_, file_name)) {
-        open_confirmed(file_name_bytes(file_name));
+        about_file(file_name, [&file_name, this] { open_confirmed(file_name_bytes(file_name)); });
         return;
     }
     if (podaci.file_name.empty())
@@ -433,7 +444,9 @@ void Teditor::open_confirmed(const std::string& name)
     // All or nothing: the new file is measured and its first page read before
     // anything changes; should the view then fail to show it (the file changed in
     // that very moment), the earlier file and its view come back as they were.
-    show_instead(open_for_paging(name), show_opened_view);
+    // An error is about the file asked for, not the one on show.
+    about_file(QFile::decodeName(QByteArray::fromStdString(name)),
+               [this, &name] { show_instead(open_for_paging(name), show_opened_view); });
 }
 
 void Teditor::show_instead(opened_file next, const std::function<void()>& show)
@@ -449,6 +462,7 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
     }
     forget_file_state();
     watch_file();
+    show_file_name();
 }
 
 void Teditor::forget_file_state()
@@ -558,12 +572,16 @@ void Teditor::show_found(std::int64_t offset, int length)
 
 void Teditor::show_file_change(file_change change)
 {
-    switch (change) {
-    case file_change::none: ui_->StatusBar->set_panel_text(4, QString()); break;
-    case file_change::changed: ui_->StatusBar->set_panel_text(4, QStringLiteral("Promenjen, F5")); break;
-    case file_change::replaced: ui_->StatusBar->set_panel_text(4, QStringLiteral("Zamenjen")); break;
-    case file_change::deleted: ui_->StatusBar->set_panel_text(4, QStringLiteral("Obrisan")); break;
-    }
+    const file_notice notice = notice_for(change, podaci.file_name);
+    ui_->StatusBar->set_panel_text(4, notice.text);
+    ui_->StatusBar->set_panel_icon(4, notice.warning ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+    ui_->StatusBar->set_panel_tooltip(4, notice.tooltip);
+}
+
+void Teditor::show_file_name()
+{
+    setWindowTitle(title_with(podaci.file_name));
+    setAccessibleDescription(QFile::decodeName(QByteArray::fromStdString(podaci.file_name)));
 }
 
 void Teditor::Izlaz1Click()
@@ -600,6 +618,16 @@ void Teditor::Inspektor1Click()
     inspector_->place_beside(*this);
     inspector_->show();
     inspect_cursor();
+}
+
+void Teditor::Tasteri1Click()
+{
+    help_->show_keys();
+}
+
+void Teditor::Oprogramu1Click()
+{
+    help_->show_about();
 }
 
 void Teditor::dragEnterEvent(QDragEnterEvent* event)

@@ -25,6 +25,7 @@ namespace vantrel {
 
 class Tfile_watch;
 class Tfind_controller;
+class Thelp;
 class Tinspector;
 class Tjob_run;
 class Topen_dialog;
@@ -64,6 +65,8 @@ public:
     void Znakovi1Click();
     void Hex1Click();
     void Inspektor1Click();
+    void Tasteri1Click();
+    void Oprogramu1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -84,6 +87,9 @@ public:
     // The value inspector's window: null until "Inspektor" first opens it, then
     // kept, hidden while the menu item is off.
     [[nodiscard]] Tinspector* inspector() const { return inspector_; }
+
+    // The "Pomoc" menu's commands (the list of keys, once shown, for tests).
+    [[nodiscard]] Thelp* help() const { return help_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +113,10 @@ private:
     void show_reloaded_view(std::int32_t page, grid_cell cursor);
     // Starts watching the open file as it stands now; the fifth panel says nothing.
     void watch_file();
+    // The fifth panel: what became of the open file on disk, its path in the tooltip.
     void show_file_change(file_change change);
+    // The open file's name in the title, its path in the accessible description.
+    void show_file_name();
     // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
     // bytes from it that lie on that page are marked.
     void show_found(std::int64_t offset, int length);
@@ -117,6 +126,7 @@ private:
     Tfind_controller* find_ = nullptr;
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
+    Thelp* help_ = nullptr;
     bool centred_ = false;
     std::unique_ptr<Topen_dialog> dialog_otvori_;
 };

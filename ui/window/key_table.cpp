@@ -1,0 +1,123 @@
+#include "ui/window/key_table.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QWidget>
+#include <array>
+#include <map>
+
+namespace vantrel {
+namespace {
+
+// One row a key. A new command's key is one more row here, nothing else.
+constexpr auto rows = std::to_array<key_row>({
+    {"Ctrl+O", "Otvori1", "otvara fajl"},
+    {"F5", "Ponovoucitaj1", "ponovo cita otvoreni fajl, kad se promenio na disku"},
+    {"Ctrl+F", "Trazi1", "trazi bajtove (hex) ili tekst"},
+    {"F3", "Trazidalje1", "poslednja pretraga ponovo, posle bajta pod kursorom"},
+    {"Shift+F3", "Trazinazad1", "poslednja pretraga ponovo, pre bajta pod kursorom"},
+    {"Ctrl+G", "Idina1", "ide na bajt: broj od 0, 0x.. hex, ili +/- od kursora"},
+    {"Ctrl+Q", "Izlaz1", "zatvara program"},
+    {"Ctrl+H", "Hex1", "bajtovi tabele kao hex, pa opet kao znakovi"},
+    {"Ctrl+I", "Inspektor1", "otvara i zatvara inspektor vrednosti"},
+    {"F1", "Tasteri1", "ovaj spisak tastera"},
+    {"F10", "taster_meni", "otvara meni; zatim strelice i Enter"},
+    {"Alt+E", "", "otvara meni Editor"},
+    {"Alt+P", "", "otvara meni Prikaz"},
+    {"Alt+M", "", "otvara meni Pomoc"},
+    {"Strelice", "", "Tabela: bajt levo, desno, gore, dole; sa ivice u susedni red ili slog"},
+    {"Home / End", "", "Tabela: kraj prethodnog reda / pocetak sledeceg"},
+    {"Ctrl+Levo / Ctrl+Desno", "", "Tabela: isto sto Home / End"},
+    {"Tab / Shift+Tab", "", "Tabela: bajt napred / nazad"},
+    {"PgDown, Ctrl+PgDown", "", "Tabela: sledeci slog, ista kolona"},
+    {"PgUp, Ctrl+PgUp", "", "Tabela: prethodni slog, ista kolona"},
+    {"Ctrl+Home / Ctrl+End", "", "Tabela: kroz gornji levi / donji desni ugao u prethodni / sledeci slog"},
+    {"Klik", "", "Tabela: kursor na bajt pod misem"},
+    {"Prevlacenje misem", "", "Tabela: kursor prati mis; van tabele ide dalje ka njemu"},
+    {"Tocak misa", "", "Tabela: red dole / gore, kao strelice"},
+    {"Klik na Sledeci / Prethodni", "", "Slog: sledeci / prethodni slog"},
+    {"Cifre", "", "Lista slogova: sledeci slog ciji broj pocinje otkucanim ciframa"},
+    {"Strelice, PgUp, PgDown, Home, End, tocak", "", "Lista slogova: bira slog"},
+    {"Alt+Dole, F4", "", "Lista slogova: otvara spisak slogova"},
+    {"Mis", "", "Klizac: mesto u fajlu"},
+    {"Strelice, Home, End", "", "Klizac: pocetak / kraj fajla"},
+    {"PgUp / PgDown", "", "Klizac: dva posto fajla napred / nazad"},
+    {"Prevuci fajl na prozor", "", "otvara ga"},
+    {"Escape", "", "prekida pretragu koja traje; zatvara inspektor i ovaj spisak"},
+});
+
+QString from_view(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A caption as the user reads it: the mnemonic's "&" gone, "&&" one "&".
+QString without_mnemonic(QString caption)
+{
+    caption.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    caption.remove(u'&');
+    caption.replace(u'\x01', u'&');
+    return caption;
+}
+
+// The path to `action` among `actions` and their submenus, each step's caption
+// after `above`; empty when it is not there.
+QString path_to(const QList<QAction*>& actions, const QAction* action, const QString& above)
+{
+    for (const QAction* item : actions) {
+        const QString here = above.isEmpty() ? without_mnemonic(item->text())
+                                             : above + QStringLiteral(" > ") + without_mnemonic(item->text());
+        if (item == action)
+            return here;
+        if (item->menu() != nullptr) {
+            const QString deeper = path_to(item->menu()->actions(), action, here);
+            if (!deeper.isEmpty())
+                return deeper;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::span<const key_row> key_table()
+{
+    return rows;
+}
+
+void apply_key_table(QWidget& window)
+{
+    std::map<std::string_view, QList<QKeySequence>> keys;
+    for (const key_row& row : rows) {
+        if (!row.command.empty())
+            keys[row.command] << QKeySequence::fromString(from_view(row.keys), QKeySequence::PortableText);
+    }
+    for (const auto& [command, sequences] : keys) {
+        const QString name = from_view(command);
+        if (auto* action = window.findChild<QAction*>(name))
+            action->setShortcuts(sequences);
+        else if (auto* shortcut = window.findChild<QShortcut*>(name))
+            shortcut->setKeys(sequences);
+    }
+}
+
+QString menu_path(const QWidget& window, const key_row& row)
+{
+    if (row.command.empty())
+        return {};
+    const QAction* action = window.findChild<QAction*>(from_view(row.command));
+    if (action == nullptr)
+        return {};
+    // From the menu bar down: the bar's overflow menu holds its titles too.
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        const QString path = path_to(bar->actions(), action, QString());
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+}  // namespace vantrel
