@@ -396,6 +396,12 @@ void tst_select::shown_on_the_page_in_the_inspector_and_the_panel()
     QCOMPARE(inspector_field(w, "Izbor duzina, hex"), QStringLiteral("0xA"));
     QCOMPARE(f.panel(4), QStringLiteral("Izbor: 10 Bytes"));
 
+    // Esc in the inspector closes it and leaves the selection; in the table it
+    // clears the selection.
+    QTest::keyClick(w.inspector(), Qt::Key_Escape);
+    QVERIFY(!w.inspector()->isVisible());
+    QCOMPARE(selection_of(w), QStringLiteral("250+10"));
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClick(w.form().tabela, Qt::Key_Escape);
     QCOMPARE(selected_cells(w), QString());
     QCOMPARE(inspector_field(w, "Izbor od, dekadno"), QString());

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLayout>
 #include <QMimeData>
@@ -341,8 +342,6 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         };
         select_->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
     });
-    auto* clear_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(clear_key, &QShortcut::activated, this, [this] { guarded([this] { select_->clear(); }); });
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
 
     watch_ = new Tfile_watch(this);
@@ -381,6 +380,17 @@ void Teditor::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();  // an error while closing keeps the window open
+}
+
+void Teditor::keyPressEvent(QKeyEvent* event)
+{
+    // Not a shortcut: one would take Esc from the inspector's window too.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        guarded([this] { select_->clear(); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Teditor::showEvent(QShowEvent* event)

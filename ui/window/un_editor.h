@@ -110,6 +110,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc not taken by the control that has the focus clears the selection.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
