@@ -4,7 +4,9 @@
 # moves the cursor, and grabs the window; then turns on the hex view (Ctrl+H) and
 # the value inspector (Ctrl+I) and grabs the window with the inspector beside it.
 # Writes docs/screenshot.png and docs/screenshot-hex.png and, at a scale factor
-# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png.
+# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png. Then a selection
+# across a page boundary with the inspector beside it: docs/screenshot-selection.png
+# and docs/screenshot-selection-2x.png.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -108,5 +110,41 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     wait "$pid" 2>/dev/null || true
 }
 
+# shoot_selection SCALE OUTPUT: the sample opened from the command line, a
+# selection made with Shift+Down from row 14 of the first page into the second,
+# and the window grabbed with the inspector beside it (the selection's offsets).
+shoot_selection() {
+    local scale="$1" output="$2"
+    QT_SCALE_FACTOR="$scale" "$program" "$sample" >/dev/null 2>&1 &
+    local pid=$!
+    local wid inspector
+    wid="$(visible_window '^Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$pid"
+    xdotool windowfocus --sync "$wid"
+    xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down
+    xdotool key Right Right Right Right Right Right Right Right
+    xdotool key shift+Down shift+Down shift+Down shift+Down shift+Down
+    sleep 0.3
+    xdotool key ctrl+i
+    inspector="$(visible_window '^Inspektor$')"
+    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$pid"
+    local left top right bottom
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+    eval "$(xdotool getwindowgeometry --shell "$inspector")"
+    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
+    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
+    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$output"
+    echo "wrote $output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 shoot 1 docs/screenshot.png docs/screenshot-hex.png
 shoot 2 docs/screenshot-2x.png docs/screenshot-hex-2x.png
+shoot_selection 1 docs/screenshot-selection.png
+shoot_selection 2 docs/screenshot-selection-2x.png
