@@ -21,6 +21,7 @@
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/base/job_run.h"
+#include "ui/select/copy_controller.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -111,6 +112,8 @@ private slots:
     void forms();
     void the_cursors_byte_without_a_selection();
     void the_cursors_position();
+    void size_texts_data();
+    void size_texts();
     void over_the_limit_refused_with_the_checksums_offered();
     void the_limit_itself_is_copied_off_the_windows_thread();
     void a_cancelled_copy_copies_nothing();
@@ -193,6 +196,31 @@ void tst_copy::the_cursors_position()
     w.form().tabela->set_col(3);
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(clipboard_text(), QStringLiteral("258 (0x102)"));
+}
+
+void tst_copy::size_texts_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("nothing") << qint64{0} << "0 B";
+    QTest::newRow("just under a KiB") << qint64{1023} << "1023 B";
+    QTest::newRow("a KiB") << qint64{1024} << "1 KiB";
+    QTest::newRow("a KiB and a half") << qint64{1536} << "1.5 KiB";
+    QTest::newRow("the copy limit") << qint64{16777216} << "16 MiB";
+    // Rounded down: never more than it is.
+    QTest::newRow("a byte past the limit") << qint64{16777217} << "16 MiB";
+    QTest::newRow("just under 17 MiB") << qint64{17825791} << "16.9 MiB";
+    QTest::newRow("100 GiB") << qint64{107374182400} << "100 GiB";
+    QTest::newRow("the largest file") << qint64{549755813632} << "511.9 GiB";
+    QTest::newRow("a TiB") << qint64{1099511627776} << "1 TiB";
+}
+
+void tst_copy::size_texts()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(size_text(bytes), text);
 }
 
 void tst_copy::over_the_limit_refused_with_the_checksums_offered()
