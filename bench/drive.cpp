@@ -4,6 +4,7 @@
 //
 //   vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]
 //   vantrel_drive FILE --search-gap TEXT
+//   vantrel_drive FILE --checksum-gap
 //   vantrel_drive --dialog FOLDER
 //
 // --next N          presses "Sledeci" N times, each page drawn before the next;
@@ -13,6 +14,9 @@
 // --search-gap TEXT finds TEXT (absent, so the whole file is read) through "Trazi"
 //                   and prints the longest gap between two ticks of a 10 ms timer
 //                   on the window's thread while the search runs;
+// --checksum-gap    computes CRC-32, SHA-256 and XXH3 of the whole file through
+//                   "Kontrolne sume" and prints the longest gap between two ticks
+//                   of a 10 ms timer on the window's thread while they run;
 // --dialog FOLDER   shows the open dialog on FOLDER and prints the longest gap
 //                   between two ticks of a 10 ms timer until its list has every
 //                   entry with its type, and the resident memory it added.
@@ -32,6 +36,7 @@
 #include <string>
 
 #include "bench/bench_window.h"
+#include "core/checksums.h"
 #include "core/file_pages.h"
 #include "ui/find/find_dialog.h"
 
@@ -44,6 +49,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]\n"
                          "       vantrel_drive FILE --search-gap TEXT\n"
+                         "       vantrel_drive FILE --checksum-gap\n"
                          "       vantrel_drive --dialog FOLDER\n");
     return 2;
 }
@@ -85,6 +91,21 @@ int search_gap(bench_window& window, const std::string& text)
         return 1;
     }
     std::printf("search_gap_ms=%.1f\n", gap);
+    return 0;
+}
+
+int checksum_gap(bench_window& window)
+{
+    Teditor& w = window.window();
+    window.fixture().set_checksum_answer(checksum_choice{true, true, true});
+    w.form().Kontrolnesume1->trigger();
+    const double gap = longest_tick_gap([&w] { return w.copying(); });
+    if (!window.errors().isEmpty() || window.fixture().checksum_reports().size() != 1) {
+        std::fprintf(stderr, "the checksums did not end in their results: %s\n",
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    std::printf("checksum_gap_ms=%.1f\n", gap);
     return 0;
 }
 
@@ -132,6 +153,7 @@ int main(int argc, char** argv)
     long changes = 0;
     bool last = false;
     bool memory = false;
+    bool checksums = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--next" && i + 1 < argc) {
@@ -146,6 +168,8 @@ int main(int argc, char** argv)
             memory = true;
         } else if (arg == "--search-gap" && i + 1 < argc) {
             search_text = argv[++i];
+        } else if (arg == "--checksum-gap") {
+            checksums = true;
         } else {
             return usage();
         }
@@ -161,6 +185,8 @@ int main(int argc, char** argv)
     const memory_status opened = read_memory_status();
     if (!search_text.empty())
         return search_gap(window, search_text);
+    if (checksums)
+        return checksum_gap(window);
 
     for (long i = 0; i < next; ++i) {
         window.window().form().sledeci->click();

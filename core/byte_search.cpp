@@ -23,6 +23,7 @@ public:
           length_(static_cast<std::int64_t>(pattern.length())),
           piece_starts_(std::max<std::size_t>(1, piece_work / pattern.length())),
           size_(std::max<std::int64_t>(request.file_size, 0)),
+          within_(clipped(request.within.value_or(byte_range{0, size_}), size_)),
           start_(request.start),
           stop_(std::move(stop)),
           progress_(progress),
@@ -36,10 +37,11 @@ public:
     {
         if (matcher_.stopped())
             return cancelled();
-        std::int64_t at = std::max<std::int64_t>(start_, 0);  // the first start not yet decided
+        const std::int64_t limit = within_.end();
+        std::int64_t at = std::max(start_, within_.first);  // the first start not yet decided
         origin_ = at;
-        total_ = std::max<std::int64_t>(size_ - at, 0);
-        while (at <= size_ - length_) {
+        total_ = std::max<std::int64_t>(limit - at, 0);
+        while (at <= limit - length_) {
             if (stop_.stop_requested())
                 return cancelled();
             const std::int64_t data = extents_.next_data(at);
@@ -50,10 +52,10 @@ public:
                     return found(at);
                 at = std::max(at, data - (length_ - 1));
                 report(at - origin_);
-                if (at > size_ - length_)
+                if (at > limit - length_)
                     break;
             }
-            const std::int64_t end = std::min(size_, extents_.data_run_end(data) + (length_ - 1));
+            const std::int64_t end = std::min(limit, extents_.data_run_end(data) + (length_ - 1));
             const std::int64_t hit = scan_forward(at, end);
             if (hit >= 0)
                 return found(hit);
@@ -68,12 +70,13 @@ public:
     {
         if (matcher_.stopped())
             return cancelled();
-        std::int64_t at = std::min(start_, size_ - length_);  // the last start not yet decided
-        if (at < 0)
+        const std::int64_t first = within_.first;
+        std::int64_t at = std::min(start_, within_.end() - length_);  // the last start not yet decided
+        if (at < first)
             return not_found();
         origin_ = at + length_;
-        total_ = origin_;
-        while (at >= 0) {
+        total_ = origin_ - first;
+        while (at >= first) {
             if (stop_.stop_requested())
                 return cancelled();
             const std::int64_t data_end = extents_.data_end_before(at + length_);
@@ -83,10 +86,10 @@ public:
                     return found(at);
                 at = std::min(at, data_end - 1);
                 report(origin_ - (at + length_));
-                if (at < 0)
+                if (at < first)
                     break;
             }
-            const std::int64_t low = std::max<std::int64_t>(0, extents_.data_start_at(data_end - 1) - (length_ - 1));
+            const std::int64_t low = std::max(first, extents_.data_start_at(data_end - 1) - (length_ - 1));
             const std::int64_t hit = scan_backward(low, at + length_);
             if (hit >= 0)
                 return found(hit);
@@ -221,6 +224,7 @@ private:
     std::int64_t length_;
     std::size_t piece_starts_;  // starts searched between two looks at the stop token
     std::int64_t size_;
+    byte_range within_;  // where matches may lie, inside the file
     std::int64_t start_;
     std::stop_token stop_;
     const search_progress& progress_;

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 #include "core/byte_pattern.h"
+#include "core/byte_range.h"
 #include "core/long_job.h"
 
 namespace vantrel {
@@ -35,6 +37,10 @@ struct search_request {
     // or before it (a start past the end counts as the last byte).
     std::int64_t start = 0;
     search_direction direction = search_direction::forward;
+    // The bytes a match must lie in wholly ("U izabranom", a find in the selection):
+    // its part inside the file counts, and a start outside it counts as its nearer
+    // end. Nothing: the whole file.
+    std::optional<byte_range> within{};
 };
 
 enum class search_end {

@@ -432,7 +432,7 @@ compare_summary summarize_comparison(const summary_request& request, std::stop_t
     return detail::summarize_in_blocks(request, job_read_size, std::move(stop), progress);
 }
 
-byte_range difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std::size_t index)
+page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std::size_t index)
 {
     const std::size_t length = std::max(a.size(), b.size());
     const auto differs = [&](std::size_t i) { return i >= a.size() || i >= b.size() || a[i] != b[i]; };

@@ -110,19 +110,19 @@ struct compare_summary {
                                                    const job_progress& progress = {});
 
 // Positions [begin, end) in a page.
-struct byte_range {
+struct page_run {
     std::size_t begin = 0;
     std::size_t end = 0;
     [[nodiscard]] bool empty() const { return begin == end; }
-    friend bool operator==(const byte_range&, const byte_range&) = default;
+    friend bool operator==(const page_run&, const page_run&) = default;
 };
 
 // The run of consecutive differing bytes of pages `a` and `b` (the same offsets
 // of A and B) that holds position `index`; empty when the byte there does not
 // differ or `index` lies past both pages. Where one page is shorter (its file
 // ended), the bytes past its end differ.
-[[nodiscard]] byte_range difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
-                                           std::size_t index);
+[[nodiscard]] page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                                         std::size_t index);
 
 // Reads up to `into.size()` bytes of `fd` at `offset` (0 or more) in one pread
 // (through system_calls::current(), again when interrupted) and returns how many

@@ -84,7 +84,8 @@ run_search_bench() {
 # 1 GiB of random bytes (written for the run and read once so that it is in the
 # page cache, removed after) against sha256sum, xxhsum -H3 and the bare reads with
 # crc32_z, and of the sparse files (100 GiB; 8 GiB against the same tools) with the
-# bytes they read and the memory they add. Leaves checksum.txt in $work.
+# bytes they read and the memory they add. Leaves checksum.txt in $work, and, with
+# the window built, checksum-gap.txt.
 run_checksum_bench() {
     local checksum_repetitions=5
     [ -z "${BENCH_QUICK:-}" ] || checksum_repetitions=2
@@ -98,6 +99,10 @@ run_checksum_bench() {
     "$core_bench/vantrel_checksum_bench" --random="$work/checksum-1GiB" --copy="$work/copy-16MiB" \
         --sparse="$work/100GiB" --sparse8="$work/checksum-8GiB" --dense="$work/checksum-2MiB" \
         --repetitions="$checksum_repetitions" >"$work/checksum.txt"
+    if [ -z "${CHECKSUM_ONLY:-}" ]; then
+        # The same checksums through the window's "Kontrolne sume", with the window's thread watched.
+        "$drive" "$work/checksum-1GiB" --checksum-gap >"$work/checksum-gap.txt"
+    fi
     rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
 }
 

@@ -9,9 +9,10 @@
 # (docs/screenshot-first-run.png), an error box over it
 # (docs/screenshot-error-box.png), the open dialog
 # (docs/screenshot-open-dialog.png) and the list of keys, "Pomoc > Tasteri"
-# (docs/screenshot-help.png).
+# (docs/screenshot-help.png); a selection across a page boundary with the inspector
+# beside it (docs/screenshot-selection.png, at scale 2 docs/screenshot-selection-2x.png).
 #   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
-#                                     help; all of them when none is named
+#                                     help, selection; all of them when none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -199,8 +200,42 @@ shoot_help() {  # shoot_help OUTPUT
     stop
 }
 
+# shoot_selection SCALE OUTPUT: the sample opened from the command line, a
+# selection made with Shift+Down from row 14 of the first page into the second,
+# and the window grabbed with the inspector beside it (the selection's offsets).
+shoot_selection() {
+    local scale="$1" output="$2"
+    QT_SCALE_FACTOR="$scale" "$program" "$sample" >/dev/null 2>&1 &
+    local pid=$!
+    local wid inspector
+    wid="$(visible_window '^Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$pid"
+    xdotool windowfocus --sync "$wid"
+    xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down
+    xdotool key Right Right Right Right Right Right Right Right
+    xdotool key shift+Down shift+Down shift+Down shift+Down shift+Down
+    sleep 0.3
+    xdotool key ctrl+i
+    inspector="$(visible_window '^Inspektor$')"
+    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$pid"
+    local left top right bottom
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+    eval "$(xdotool getwindowgeometry --shell "$inspector")"
+    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
+    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
+    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$output"
+    echo "wrote $output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help)
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection)
 for shot in "${shots[@]}"; do
     case "$shot" in
         main)
@@ -211,6 +246,10 @@ for shot in "${shots[@]}"; do
         error-box) shoot_error_box docs/screenshot-error-box.png ;;
         open-dialog) shoot_open_dialog docs/screenshot-open-dialog.png ;;
         help) shoot_help docs/screenshot-help.png ;;
+        selection)
+            shoot_selection 1 docs/screenshot-selection.png
+            shoot_selection 2 docs/screenshot-selection-2x.png
+            ;;
         *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
     esac
 done

@@ -620,6 +620,99 @@ TEST_P(SearchEdges, AnswerWithoutFault)
 INSTANTIATE_TEST_SUITE_P(Table, SearchEdges, testing::ValuesIn(edge_rows),
                          [](const testing::TestParamInfo<edge_row>& info) { return info.param.name; });
 
+// ---- A find limited to a range (the selection) -------------------------------------
+
+// A file of 100 spaces with "AB" at 10, 40 and 70; a match counts only where both
+// its bytes lie in the range.
+struct within_row {
+    const char* name;
+    search_direction direction;
+    std::int64_t start;
+    byte_range within;
+    std::int64_t expected;
+};
+
+const std::vector<within_row> within_rows = {
+    {"forward_from_before_the_range", fwd, 0, {20, 60}, 40},
+    {"forward_the_range_is_the_match", fwd, 0, {40, 2}, 40},
+    {"forward_a_range_shorter_than_the_pattern", fwd, 0, {40, 1}, -1},
+    {"forward_a_match_across_the_first_byte", fwd, 0, {41, 40}, 70},
+    {"forward_a_match_across_the_end", fwd, 0, {41, 30}, -1},
+    {"forward_from_inside_the_range", fwd, 41, {0, 100}, 70},
+    {"forward_from_past_the_range", fwd, 80, {20, 60}, -1},
+    {"forward_an_empty_range", fwd, 0, {10, 0}, -1},
+    {"forward_a_range_past_the_file_end", fwd, 0, {60, 1000}, 70},
+    {"forward_a_range_outside_the_file", fwd, 0, {100, 50}, -1},
+    {"forward_a_range_from_below_zero", fwd, 0, {-50, 62}, 10},
+    {"backward_from_past_the_range", back, 99, {20, 60}, 70},
+    {"backward_the_range_is_the_match", back, 99, {70, 2}, 70},
+    {"backward_a_match_across_the_end", back, 99, {0, 71}, 40},
+    {"backward_a_match_across_the_first_byte", back, 99, {11, 30}, -1},
+    {"backward_from_inside_the_range", back, 39, {0, 100}, 10},
+    {"backward_from_before_the_range", back, 5, {20, 60}, -1},
+    {"backward_a_range_shorter_than_the_pattern", back, 99, {71, 1}, -1},
+};
+
+class WithinRange : public testing::TestWithParam<within_row> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(WithinRange, FindsOnlyMatchesInsideIt)
+{
+    const within_row& row = GetParam();
+    bytes content(100, 0x20);
+    for (const std::size_t at : {10, 40, 70}) {
+        content[at] = 'A';
+        content[at + 1] = 'B';
+    }
+    write_layout(dir.path("within.bin"), {100, {}, {{0, content}}});
+    const int fd = ::open(dir.path("within.bin").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    search_request request{fd, 100, row.start, row.direction};
+    request.within = row.within;
+    const search_result r = find_in_file(byte_pattern::exact(bytes{'A', 'B'}), request);
+    ::close(fd);
+    EXPECT_EQ(outcome(r), expected_outcome(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithinRange, testing::ValuesIn(within_rows),
+                         [](const testing::TestParamInfo<within_row>& info) { return info.param.name; });
+
+// A range in the middle of 4 MiB of data is all that is read, in both directions;
+// zeros are found in a hole only where the range holds the whole match.
+class WithinRangeReads : public testing::TestWithParam<search_direction> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(WithinRangeReads, OnlyTheRange)
+{
+    const search_file file(dir, {4 * MiB, {{0, 4 * MiB}}, {{read_size + 10, {0xFE, 0xED}}}});
+    search_request request{file.fd(), 4 * MiB, GetParam() == fwd ? 0 : 4 * MiB - 1, GetParam()};
+    request.within = byte_range{read_size - 50, 100};
+    const search_result r = find_in_file(byte_pattern::exact(bytes{0xFE, 0xED}), request);
+    EXPECT_EQ(outcome(r), "found at 2097162");
+    EXPECT_LE(r.bytes_read, 100);
+}
+
+TEST_P(WithinRangeReads, ZerosInAHoleOnlyWhereTheRangeHoldsThem)
+{
+    // A hole to 65536, then 4 KiB of FF.
+    const search_file file(dir, {MiB, {}, {{65536, bytes(4096, 0xFF)}}});
+    const std::int64_t start = GetParam() == fwd ? 0 : MiB - 1;
+    search_request request{file.fd(), MiB, start, GetParam()};
+    request.within = byte_range{65534, 100};
+    EXPECT_EQ(outcome(find_in_file(four_zeros(), request)), "not found");
+    request.within = byte_range{65530, 6};
+    EXPECT_EQ(outcome(find_in_file(four_zeros(), request)), GetParam() == fwd ? "found at 65530" : "found at 65532");
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, WithinRangeReads, testing::Values(fwd, back),
+                         [](const testing::TestParamInfo<search_direction>& info) {
+                             return info.param == fwd ? "forward" : "backward";
+                         });
+
 // ---- The longest pattern ----------------------------------------------------------
 
 // A file of 70,000 bytes below 0x80 holds the longest pattern, of bytes above

@@ -733,7 +733,7 @@ struct run_row {
     bytes a;
     bytes b;
     std::size_t index;
-    byte_range expected;
+    page_run expected;
 };
 
 const std::vector<run_row> run_rows = {
@@ -760,7 +760,7 @@ class DifferenceRun : public testing::TestWithParam<run_row> {};
 TEST_P(DifferenceRun, HoldsTheIndex)
 {
     const run_row& row = GetParam();
-    const byte_range r = difference_run_at(row.a, row.b, row.index);
+    const page_run r = difference_run_at(row.a, row.b, row.index);
     EXPECT_EQ(r.begin, row.expected.begin);
     EXPECT_EQ(r.end, row.expected.end);
 }

@@ -136,6 +136,13 @@ editor_fixture::editor_fixture()
     });
     (void)notice_box().replace([this](const QString& text) { notices_ << text; });
     (void)about_box().replace([this](QWidget*, const QString& text) { about_texts_ << text; });
+    (void)select_dialog().replace([this](QWidget*, const select_request&) { return select_answer_; });
+    (void)checksum_dialog().replace([this](QWidget*, const checksum_target& target, const checksum_choice&) {
+        checksum_asked_.push_back(target);
+        return checksum_answer_;
+    });
+    (void)checksum_results().replace(
+        [this](QWidget*, const checksum_report& report) { checksum_reports_.push_back(report); });
     forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
@@ -155,11 +162,19 @@ editor_fixture::~editor_fixture()
     (void)question_box().replace({});
     (void)notice_box().replace({});
     (void)about_box().replace({});
+    (void)select_dialog().replace({});
+    (void)checksum_dialog().replace({});
+    (void)checksum_results().replace({});
 }
 
 bool editor_fixture::wait_for_search(int ms)
 {
     return QTest::qWaitFor([this] { return !window_->searching(); }, ms);
+}
+
+bool editor_fixture::wait_for_copy(int ms)
+{
+    return QTest::qWaitFor([this] { return !window_->copying(); }, ms);
 }
 
 void editor_fixture::open(const QString& path)

@@ -18,6 +18,8 @@
 
 #include "test_files.h"
 #include "ui/find/text_pattern.h"
+#include "ui/select/checksum_dialog.h"
+#include "ui/select/select_dialog.h"
 #include "ui/window/status_bar.h"
 #include "ui/window/un_editor.h"
 #include "ui_un_editor.h"
@@ -132,6 +134,17 @@ public:
     // The request the find dialog was last opened with.
     [[nodiscard]] const find_request& find_dialog_given() const { return find_given_; }
 
+    // What the "Izaberi..." dialog answers next (nothing: cancelled).
+    void set_select_answer(std::optional<select_request> answer) { select_answer_ = std::move(answer); }
+    // What the checksum dialog answers next (nothing: cancelled); the targets it
+    // was opened for, and the reports the results dialog was given, in order.
+    void set_checksum_answer(std::optional<checksum_choice> answer) { checksum_answer_ = answer; }
+    [[nodiscard]] const std::vector<checksum_target>& checksum_asked() const { return checksum_asked_; }
+    [[nodiscard]] const std::vector<checksum_report>& checksum_reports() const { return checksum_reports_; }
+
+    // Waits until no copy or checksum job runs; false when one still runs after `ms`.
+    [[nodiscard]] bool wait_for_copy(int ms = 20000);
+
     // Waits until no search runs; false when one still runs after `ms`.
     [[nodiscard]] bool wait_for_search(int ms = 20000);
 
@@ -147,6 +160,10 @@ private:
     QStringList questions_;
     QStringList notices_;
     QStringList about_texts_;
+    std::optional<select_request> select_answer_;
+    std::optional<checksum_choice> checksum_answer_;
+    std::vector<checksum_target> checksum_asked_;
+    std::vector<checksum_report> checksum_reports_;
 };
 
 }  // namespace vantrel::testing

@@ -212,9 +212,10 @@ void tst_editor::start_up()
     QStringList items;
     for (const QAction* item : w.form().Editor1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") + item->text() : item->text());
-    // The separator is a plain line, with no text beside it.
+    // The separators are plain lines, with no text beside them.
     QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Idi na...", "|",
-                                 "Izlaz"}));
+                                 "Izaberi sve", "Izaberi...", "Kopiraj", "Kopiraj kao", "Kopiraj poziciju",
+                                 "Kontrolne sume...", "|", "Izlaz"}));
     QCOMPARE(w.form().Prikaz1->title(), QStringLiteral("&Prikaz"));
     QVERIFY(!w.form().Ponovoucitaj1->isEnabled());
     for (const QIcon& icon : {w.form().Otvori1->icon(), w.form().Izlaz1->icon(), w.windowIcon()})

@@ -66,13 +66,16 @@ public:
 
     QWidget window;
     std::int64_t cursor = 0;
+    std::optional<byte_range> selected;
     std::vector<shown_place> shown;
     Tfind_controller controller{&window,
                                 {[this] { return cursor; },
                                  [this](std::int64_t offset, int length) {
                                      shown.push_back({offset, length});
                                      cursor = offset;
-                                 }}};
+                                     selected.reset();  // as the window's does
+                                 },
+                                 [this] { return selected; }}};
     std::optional<find_request> answer;
     std::optional<QString> go_to_answer;
     bool yes = false;
@@ -102,6 +105,7 @@ private slots:
     void repeats_nothing_before_a_find_and_asks_for_one();
     void goes_to_an_offset_and_says_what_is_wrong();
     void drops_a_result_for_another_file();
+    void finds_in_the_selection();
 };
 
 void tst_find_controller::finds_then_goes_on_from_the_match()
@@ -199,6 +203,39 @@ void tst_find_controller::drops_a_result_for_another_file()
     QVERIFY(QTest::qWaitFor([&] { return !b.controller.searching(); }, 10000));
     QVERIFY(b.shown.empty());
     QVERIFY(b.errors.isEmpty() && b.notices.isEmpty() && b.questions.isEmpty());
+}
+
+void tst_find_controller::finds_in_the_selection()
+{
+    find_bench b(dir);
+    b.answer = abc();
+    b.answer->in_selection = true;
+    // Bytes 150 to 949: from the first of them (not the cursor's), so the "abc" at
+    // 100 lies before them and the one at 900 is found.
+    b.selected = byte_range{150, 800};
+    b.cursor = 0;
+    QVERIFY(b.run([&] { b.controller.find(); }));
+    QCOMPARE(b.shown, (std::vector<shown_place>{{900, 3}}));
+    // Bytes 50 to 901: the match at 900 reaches past them. Backward from their last.
+    b.shown.clear();
+    b.selected = byte_range{50, 852};
+    b.answer->direction = search_direction::backward;
+    QVERIFY(b.run([&] { b.controller.find(); }));
+    QCOMPARE(b.shown, (std::vector<shown_place>{{100, 3}}));
+    // Again, though the selection went with the find: within the same bytes, from
+    // their other end when the user says so.
+    b.yes = true;
+    QVERIFY(b.run([&] { b.controller.find_again(search_direction::backward); }));
+    QVERIFY(QTest::qWaitFor([&] { return b.shown.size() == 2 && !b.controller.searching(); }, 10000));
+    QCOMPARE(b.questions,
+             QStringList{QStringLiteral("Nije nadjeno do pocetka izabranog. Traziti od kraja izabranog?")});
+    QCOMPARE(b.shown, (std::vector<shown_place>{{100, 3}, {100, 3}}));
+    // Asked with nothing selected: said so, nothing searched, the view as it was.
+    b.selected.reset();
+    QVERIFY(b.run([&] { b.controller.find(); }));
+    QCOMPARE(b.notices, QStringList{QStringLiteral("Nista nije izabrano.")});
+    QCOMPARE(b.shown.size(), std::size_t{2});
+    QVERIFY(b.errors.isEmpty());
 }
 
 QTEST_MAIN(tst_find_controller)

@@ -529,9 +529,9 @@ void tst_view::inspector_window()
     QStringList captions;
     for (const QLabel* label : inspector.findChildren<QLabel*>())
         captions << label->text();
-    QCOMPARE(captions,
-             (QStringList{"Mali endian", "Veliki endian", "int8", "uint8", "int16", "uint16", "int32", "uint32",
-                          "int64", "uint64", "float32", "float64", "Znak 1250", "Znak 1252", "UTF-8"}));
+    QCOMPARE(captions, (QStringList{"Izbor od", "Izbor do", "Izbor duzina", "Mali endian", "Veliki endian", "int8",
+                                    "uint8", "int16", "uint16", "int32", "uint32", "int64", "uint64", "float32",
+                                    "float64", "Znak 1250", "Znak 1252", "UTF-8"}));
 
     QStringList names;
     for (const QLineEdit* field : inspector.findChildren<QLineEdit*>()) {
@@ -539,7 +539,13 @@ void tst_view::inspector_window()
         QVERIFY(field->isReadOnly());
         QCOMPARE(field->text(), QString());
     }
-    QCOMPARE(names, (QStringList{"int8",
+    QCOMPARE(names, (QStringList{"Izbor od, dekadno",
+                                 "Izbor od, hex",
+                                 "Izbor do, dekadno",
+                                 "Izbor do, hex",
+                                 "Izbor duzina, dekadno",
+                                 "Izbor duzina, hex",
+                                 "int8",
                                  "uint8",
                                  "int16, mali endian",
                                  "int16, veliki endian",

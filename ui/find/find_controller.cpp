@@ -29,9 +29,18 @@ void Tfind_controller::find()
     if (!request)
         return;
     byte_pattern pattern = pattern_of(*request);
+    const std::optional<byte_range> within =
+        request->in_selection && view_.selection ? view_.selection() : std::nullopt;
     last_find_ = request;
+    if (request->in_selection && !within) {
+        notice_box()(QStringLiteral("Nista nije izabrano."));
+        return;
+    }
     last_pattern_ = pattern;
-    start_search(std::move(pattern), request->direction, view_.cursor_offset(), false);
+    last_within_ = within;
+    const bool forward = request->direction == search_direction::forward;
+    const std::int64_t start = within ? (forward ? within->first : within->last()) : view_.cursor_offset();
+    start_search(std::move(pattern), request->direction, start, false);
 }
 
 void Tfind_controller::find_again(search_direction direction)
@@ -72,6 +81,7 @@ void Tfind_controller::start_search(byte_pattern pattern, search_direction direc
     request.file_size = podaci.file_size;
     request.start = start;
     request.direction = direction;
+    request.within = last_within_;
     const auto length = static_cast<int>(pattern.length());
     // A descriptor of the search's own, kept with the work for as long as it runs.
     auto file = std::make_shared<record_file>(share_page_file());
@@ -101,17 +111,24 @@ void Tfind_controller::start_search(byte_pattern pattern, search_direction direc
 
 void Tfind_controller::not_found(search_direction direction, std::int64_t start, bool wrapped)
 {
-    // Once more from the other end, when the search did not begin there already.
+    // Once more from the other end (of the file, or of the range the find is
+    // limited to), when the search did not begin there already.
     const bool forward = direction == search_direction::forward;
-    const bool from_end = forward ? start <= 0 : start >= podaci.file_size - 1;
+    const byte_range range = last_within_.value_or(byte_range{0, podaci.file_size});
+    const bool from_end = forward ? start <= range.first : start >= range.last();
     if (wrapped || from_end || !last_pattern_) {
         notice_box()(QStringLiteral("Nije nadjeno."));
         return;
     }
-    const QString question = forward ? QStringLiteral("Nije nadjeno do kraja fajla. Traziti od pocetka?")
-                                     : QStringLiteral("Nije nadjeno do pocetka fajla. Traziti od kraja?");
+    QString question;
+    if (last_within_)
+        question = forward ? QStringLiteral("Nije nadjeno do kraja izabranog. Traziti od pocetka izabranog?")
+                           : QStringLiteral("Nije nadjeno do pocetka izabranog. Traziti od kraja izabranog?");
+    else
+        question = forward ? QStringLiteral("Nije nadjeno do kraja fajla. Traziti od pocetka?")
+                           : QStringLiteral("Nije nadjeno do pocetka fajla. Traziti od kraja?");
     if (question_box()(question))
-        start_search(*last_pattern_, direction, forward ? 0 : podaci.file_size - 1, true);
+        start_search(*last_pattern_, direction, forward ? range.first : range.last(), true);
 }
 
 }  // namespace vantrel

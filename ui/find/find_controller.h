@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/byte_pattern.h"
+#include "core/byte_range.h"
 #include "core/byte_search.h"
 #include "ui/find/text_pattern.h"
 
@@ -25,11 +26,13 @@ class Tfind_controller : public QObject {
     Q_OBJECT
 public:
     // What the controller needs of the view it finds in: the cursor's byte
-    // (counted from 0 in the file), and a way to show a place found: the byte at
-    // `offset` becomes the cursor's, and `length` bytes from it are marked.
+    // (counted from 0 in the file), a way to show a place found (the byte at
+    // `offset` becomes the cursor's, and `length` bytes from it are marked), and
+    // the selection a find may be limited to (nothing: none).
     struct view {
         std::function<std::int64_t()> cursor_offset;
         std::function<void(std::int64_t offset, int length)> show_found;
+        std::function<std::optional<byte_range>()> selection;
     };
 
     // `window` is the parent of the dialogs and the search's progress.
@@ -37,10 +40,13 @@ public:
     ~Tfind_controller() override;
 
     // "Trazi...": asks what to find, then searches from the cursor's byte itself
-    // (right after an open a pattern at offset 0 is found).
+    // (right after an open a pattern at offset 0 is found). "U izabranom" searches
+    // the selection as it stands, from its first (last) byte, and says so when
+    // nothing is selected.
     void find();
     // "Trazi dalje" / "Trazi nazad": the last find again, after (before) the
-    // cursor's byte; with no find made yet, asks for one.
+    // cursor's byte, within the range the last find was limited to (a find's
+    // result takes the selection away); with no find made yet, asks for one.
     void find_again(search_direction direction);
     // "Idi na...": asks for an offset and shows it.
     void go_to();
@@ -62,6 +68,7 @@ private:
     view view_;
     std::optional<find_request> last_find_;
     std::optional<byte_pattern> last_pattern_;
+    std::optional<byte_range> last_within_;  // the selection the last find was limited to
     std::unique_ptr<Tjob_run> search_;
 };
 

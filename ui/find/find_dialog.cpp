@@ -46,7 +46,8 @@ Tfind_dialog::Tfind_dialog(QWidget* parent)
       encoding_(new QComboBox(this)),
       match_case_(new QCheckBox(QStringLiteral("Razlikuj velika i mala slova"), this)),
       forward_(new QRadioButton(QStringLiteral("Napred"), this)),
-      backward_(new QRadioButton(QStringLiteral("Nazad"), this))
+      backward_(new QRadioButton(QStringLiteral("Nazad"), this)),
+      in_selection_(new QCheckBox(QStringLiteral("U izabranom"), this))
 {
     setObjectName(QStringLiteral("dialog_trazi"));
     setWindowTitle(QStringLiteral("Trazi"));
@@ -82,6 +83,8 @@ Tfind_dialog::Tfind_dialog(QWidget* parent)
     form->addRow(QStringLiteral("Kodna strana:"), encoding_);
     form->addRow(QString(), match_case_);
     form->addRow(QStringLiteral("Smer:"), direction_row);
+    in_selection_->setObjectName(QStringLiteral("check_u_izabranom"));
+    form->addRow(QString(), in_selection_);
     form->addRow(buttons);
     connect(hex_, &QRadioButton::toggled, this, [this] { follow_kind(); });
     set_request({});
@@ -95,6 +98,7 @@ void Tfind_dialog::set_request(const find_request& request)
     encoding_->setCurrentIndex(encoding_->findData(int(request.encoding)));
     match_case_->setChecked(request.match_case);
     (request.direction == search_direction::forward ? forward_ : backward_)->setChecked(true);
+    in_selection_->setChecked(request.in_selection);
     follow_kind();
 }
 
@@ -106,6 +110,7 @@ find_request Tfind_dialog::request() const
     request.encoding = static_cast<text_encoding>(encoding_->currentData().toInt());
     request.match_case = match_case_->isChecked();
     request.direction = forward_->isChecked() ? search_direction::forward : search_direction::backward;
+    request.in_selection = in_selection_->isChecked();
     return request;
 }
 

@@ -16,7 +16,7 @@ class QRadioButton;
 namespace vantrel {
 
 // The find dialog: the pattern, "Tekst" or "Hex", the code page, "Razlikuj
-// velika i mala slova", and the direction.
+// velika i mala slova", the direction, and "U izabranom".
 class Tfind_dialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ private:
     QCheckBox* match_case_;
     QRadioButton* forward_;
     QRadioButton* backward_;
+    QCheckBox* in_selection_;
 };
 
 // Asks for a find over `parent`, starting from the last request; nothing when

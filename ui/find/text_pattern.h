@@ -22,6 +22,9 @@ struct find_request {
     text_encoding encoding = text_encoding::windows_1250;
     bool match_case = true;
     search_direction direction = search_direction::forward;
+    // "U izabranom": only matches that lie in the selection, from its first byte
+    // (forward) or its last (backward).
+    bool in_selection = false;
 };
 
 // The bytes `request` asks for. Throws input_error, its message naming the bad

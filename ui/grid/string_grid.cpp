@@ -215,6 +215,16 @@ void TstringGrid::set_on_click(std::function<void()> on_click)
     cells_.set_on_click(std::move(on_click));
 }
 
+void TstringGrid::set_on_key(key_fn on_key)
+{
+    on_key_ = std::move(on_key);
+}
+
+void TstringGrid::set_on_pointer(pointer_fn on_pointer)
+{
+    on_pointer_ = std::move(on_pointer);
+}
+
 void TstringGrid::set_marks(cell_mark kind, const page_marks& cells)
 {
     page_marks& marks = marks_[static_cast<std::size_t>(kind)];
@@ -282,7 +292,14 @@ void TstringGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    guarded([this, pressed = *key] { cells_.press_key(pressed); });
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier) && *key != grid_key::backtab;
+    guarded([this, pressed = *key, shift] {
+        const std::function<void()> handle = [this, pressed] { cells_.press_key(pressed); };
+        if (on_key_)
+            on_key_(shift, handle);
+        else
+            handle();
+    });
 }
 
 void TstringGrid::wheelEvent(QWheelEvent* event)
@@ -321,7 +338,15 @@ void TstringGrid::mousePressEvent(QMouseEvent* event)
         return;
     dragging_ = true;
     drag_pos_ = pos;
-    cells_.move_cursor(cell);
+    pointer_to(cell, true, event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void TstringGrid::pointer_to(grid_cell to, bool press, bool shift)
+{
+    const grid_cell from = cells_.cursor();
+    const bool moved = cells_.move_cursor(to);
+    if (on_pointer_ && (moved || press))
+        guarded([&] { on_pointer_({from, to, press, shift}); });
 }
 
 void TstringGrid::mouseMoveEvent(QMouseEvent* event)
@@ -337,7 +362,7 @@ void TstringGrid::mouseMoveEvent(QMouseEvent* event)
     drag_timer_->stop();
     grid_cell cell;
     if (cell_at(drag_pos_, cell))
-        cells_.move_cursor(cell);
+        pointer_to(cell, false, false);
 }
 
 void TstringGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -380,7 +405,7 @@ void TstringGrid::drag_step()
         to.row = std::max(to.row - 1, 0);
     else if (drag_pos_.y() > client.bottom())
         to.row = std::min(to.row + 1, grid_last);
-    cells_.move_cursor(to);
+    pointer_to(to, false, false);
 }
 
 // The current cell is drawn as selected whether or not the grid has the focus,

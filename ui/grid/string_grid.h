@@ -91,6 +91,26 @@ public:
     // Runs on every change of the current cell (and at the end of a mouse click).
     void set_on_click(std::function<void()> on_click);
 
+    // Runs around the whole handling of each of the table's keys: `handle` makes
+    // the key's move and runs every click it causes, nested runs included, and
+    // throws what they throw. `shift` tells that Shift was held with the key; never
+    // for Shift+Tab, which is a key of its own. Without it, the key is handled alone.
+    using key_fn = std::function<void(bool shift, const std::function<void()>& handle)>;
+    void set_on_key(key_fn on_key);
+
+    // Told after each move of the cursor by the left button, before the click that
+    // ends it runs: at the press (`press`), with `shift` telling that Shift was
+    // held, and at each later move of the drag. `from` is the cell the cursor left,
+    // `to` the one it stands on.
+    struct pointer_move {
+        grid_cell from;
+        grid_cell to;
+        bool press = false;
+        bool shift = false;
+    };
+    using pointer_fn = std::function<void(const pointer_move&)>;
+    void set_on_pointer(pointer_fn on_pointer);
+
     // Where the cells are drawn and hit: inside the frame, and 2 pixels in at
     // least, the frame the window's layout was made for. A style that draws a
     // thinner frame (Fusion draws 1 pixel) leaves the rest as a margin, so that at
@@ -145,6 +165,8 @@ private:
 
     // Moves the dragged cursor one cell towards the pointer outside the client area.
     void drag_step();
+    // A move of the cursor by the left button to `to`, told to on_pointer_.
+    void pointer_to(grid_cell to, bool press, bool shift);
 
     // What a screen reader is told, gathered while an event runs and told once it
     // is over (a queued call), so that a walk through the ring to the next row or
@@ -168,6 +190,8 @@ private:
     bool dragging_ = false;  // a left press began on a cell and is held
     QPoint drag_pos_;        // last pointer position while dragging
     QTimer* drag_timer_;     // steps the cursor while the pointer is outside
+    key_fn on_key_;
+    pointer_fn on_pointer_;
 
     bool telling_queued_ = false;
     bool cells_changed_ = false;

@@ -149,10 +149,25 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent, Qt::Tool)
     setFont(viewer_font());
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    grid->addWidget(new QLabel(QStringLiteral("Mali endian"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Veliki endian"), this), 0, 2);
+    int row = 0;
+    // The selection at the top, where it is seen first.
+    const std::array<QString, 3> selection_names{QStringLiteral("Izbor od"), QStringLiteral("Izbor do"),
+                                                 QStringLiteral("Izbor duzina")};
+    for (std::size_t k = 0; k < selection_names.size(); ++k, ++row) {
+        auto* label = new QLabel(selection_names[k], this);
+        grid->addWidget(label, row, 0);
+        for (int column = 0; column < 2; ++column) {
+            QLineEdit* field = make_field(
+                this, selection_names[k] + (column == 0 ? QStringLiteral(", dekadno") : QStringLiteral(", hex")));
+            grid->addWidget(field, row, 1 + column);
+            selection_[k][static_cast<std::size_t>(column)] = field;
+        }
+        label->setBuddy(selection_[k][0]);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Mali endian"), this), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Veliki endian"), this), row, 2);
 
-    int row = 1;
+    ++row;
     for (std::size_t k = 0; k < all_value_kinds.size(); ++k, ++row) {
         const value_kind kind = all_value_kinds[k];
         auto* label = new QLabel(kind_name(kind), this);
@@ -204,6 +219,18 @@ void Tinspector::show_bytes(const cursor_bytes& bytes, bool read_failed)
     cp1250_->setText(code_page_text(code_page::windows_1250, bytes, read_failed, cp1250_->fontMetrics()));
     cp1252_->setText(code_page_text(code_page::windows_1252, bytes, read_failed, cp1252_->fontMetrics()));
     utf8_->setText(utf8_text(bytes, read_failed, utf8_->fontMetrics()));
+}
+
+void Tinspector::show_selection(const std::optional<byte_range>& selected)
+{
+    const std::array<std::int64_t, 3> numbers =
+        selected ? std::array<std::int64_t, 3>{selected->first, selected->last(), selected->length}
+                 : std::array<std::int64_t, 3>{};
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        selection_[k][0]->setText(selected ? QString::number(numbers[k]) : QString());
+        selection_[k][1]->setText(selected ? QStringLiteral("0x") + QString::number(numbers[k], 16).toUpper()
+                                           : QString());
+    }
 }
 
 void Tinspector::show_nothing()

@@ -1,6 +1,7 @@
 #pragma once
-// The value inspector: a small window beside the viewer that shows what the bytes
-// from the cursor's byte on read as: integers of 8 to 64 bits, signed and
+// The value inspector: a small window beside the viewer that shows the selection's
+// first and last bytes and its length, and what the bytes from the cursor's byte
+// on read as: integers of 8 to 64 bits, signed and
 // unsigned, and 32- and 64-bit floats, each in both byte orders, and the byte's
 // character under code pages 1250 and 1252 and as the start of a UTF-8 sequence.
 // It only shows what it is given; the window decides which bytes.
@@ -11,7 +12,9 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
+#include "core/byte_range.h"
 #include "core/value_inspector.h"
 
 class QLineEdit;
@@ -42,6 +45,9 @@ public:
     void show_bytes(const cursor_bytes& bytes, bool read_failed);
     // Every field empty, for when no file is open.
     void show_nothing();
+    // The selection's first and last offsets and its length, in decimal and hex;
+    // empty fields when nothing is selected.
+    void show_selection(const std::optional<byte_range>& selected);
 
     // Puts the window beside `main` on main's screen (beside_position); the
     // window's frame is taken to be as thick as main's.
@@ -62,6 +68,9 @@ private:
     QLineEdit* cp1250_ = nullptr;
     QLineEdit* cp1252_ = nullptr;
     QLineEdit* utf8_ = nullptr;
+    // The selection's rows, od / do / duzina (from, to, length), each in decimal
+    // and hex.
+    std::array<std::array<QLineEdit*, 2>, 3> selection_{};
 };
 
 }  // namespace vantrel

@@ -20,6 +20,11 @@ constexpr auto rows = std::to_array<key_row>({
     {"F3", "Trazidalje1", "poslednja pretraga ponovo, posle bajta pod kursorom"},
     {"Shift+F3", "Trazinazad1", "poslednja pretraga ponovo, pre bajta pod kursorom"},
     {"Ctrl+G", "Idina1", "ide na bajt: broj od 0, 0x.. hex, ili +/- od kursora"},
+    {"Ctrl+A", "Izaberisve1", "izabere ceo fajl"},
+    {"Ctrl+E", "Izaberi1", "izabere bajtove od jednog mesta do drugog, ili toliko bajtova"},
+    {"Ctrl+C", "Kopiraj1", "kopira izabrane bajtove (ili bajt pod kursorom) kao hex"},
+    {"Ctrl+Shift+C", "Kopirajpoziciju1", "kopira mesto kursora u fajlu, dekadno i hex"},
+    {"Ctrl+Shift+K", "Kontrolnesume1", "kontrolne sume izabranog (ili celog fajla)"},
     {"Ctrl+Q", "Izlaz1", "zatvara program"},
     {"Ctrl+H", "Hex1", "bajtovi tabele kao hex, pa opet kao znakovi"},
     {"Ctrl+I", "Inspektor1", "otvara i zatvara inspektor vrednosti"},
@@ -36,8 +41,10 @@ constexpr auto rows = std::to_array<key_row>({
     {"PgUp, Ctrl+PgUp", "", "Tabela: prethodni slog, ista kolona"},
     {"Ctrl+Home / Ctrl+End", "", "Tabela: kroz gornji levi / donji desni ugao u prethodni / sledeci slog"},
     {"Klik", "", "Tabela: kursor na bajt pod misem"},
-    {"Prevlacenje misem", "", "Tabela: kursor prati mis; van tabele ide dalje ka njemu"},
+    {"Prevlacenje misem", "", "Tabela: kursor prati mis i bira bajtove sloga; van tabele ide dalje ka njemu"},
     {"Tocak misa", "", "Tabela: red dole / gore, kao strelice"},
+    {"Shift+tasteri tabele", "", "Tabela: kursor ide kao bez Shift, a izbor se siri do njega"},
+    {"Shift+klik", "", "Tabela: siri izbor do bajta pod misem"},
     {"Klik na Sledeci / Prethodni", "", "Slog: sledeci / prethodni slog"},
     {"Cifre", "", "Lista slogova: sledeci slog ciji broj pocinje otkucanim ciframa"},
     {"Strelice, PgUp, PgDown, Home, End, tocak", "", "Lista slogova: bira slog"},
@@ -46,7 +53,7 @@ constexpr auto rows = std::to_array<key_row>({
     {"Strelice, Home, End", "", "Klizac: pocetak / kraj fajla"},
     {"PgUp / PgDown", "", "Klizac: dva posto fajla napred / nazad"},
     {"Prevuci fajl na prozor", "", "otvara ga"},
-    {"Escape", "", "prekida pretragu koja traje; zatvara inspektor i ovaj spisak"},
+    {"Escape", "", "ponistava izbor; prekida posao koji traje; zatvara inspektor i ovaj spisak"},
 });
 
 QString from_view(std::string_view text)

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLayout>
 #include <QMimeData>
@@ -25,6 +26,8 @@
 #include "ui/find/find_controller.h"
 #include "ui/grid/page_cells.h"
 #include "ui/panes/inspector.h"
+#include "ui/select/copy_controller.h"
+#include "ui/select/select_controller.h"
 #include "ui/window/accessible.h"
 #include "ui/window/file_watch.h"
 #include "ui/window/first_run_hint.h"
@@ -226,6 +229,7 @@ public:
         }
         w.form().grupa_editor->setVisible(viewer_shown_);
         inspect_cursor();  // the earlier view's cursor byte again
+        show_selection();  // its selection on its page
     }
 
 private:
@@ -307,6 +311,19 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->Inspektor1, &QAction::triggered, this, &Teditor::Inspektor1Click);
     connect_handler(ui_->Tasteri1, &QAction::triggered, this, &Teditor::Tasteri1Click);
     connect_handler(ui_->Oprogramu1, &QAction::triggered, this, &Teditor::Oprogramu1Click);
+    connect_handler(ui_->Izaberisve1, &QAction::triggered, this, &Teditor::Izaberisve1Click);
+    connect_handler(ui_->Izaberi1, &QAction::triggered, this, &Teditor::Izaberi1Click);
+    connect_handler(ui_->Kopiraj1, &QAction::triggered, this, &Teditor::Kopiraj1Click);
+    connect_handler(ui_->Hexsarazmacima1, &QAction::triggered, this, &Teditor::Hexsarazmacima1Click);
+    connect_handler(ui_->Hexbezrazmaka1, &QAction::triggered, this, &Teditor::Hexbezrazmaka1Click);
+    connect_handler(ui_->Cniz1, &QAction::triggered, this, &Teditor::Cniz1Click);
+    connect_handler(ui_->Pythonbajtovi1, &QAction::triggered, this, &Teditor::Pythonbajtovi1Click);
+    connect_handler(ui_->Base641, &QAction::triggered, this, &Teditor::Base641Click);
+    connect_handler(ui_->Tekst12501, &QAction::triggered, this, &Teditor::Tekst12501Click);
+    connect_handler(ui_->Tekst12521, &QAction::triggered, this, &Teditor::Tekst12521Click);
+    connect_handler(ui_->TekstUTF81, &QAction::triggered, this, &Teditor::TekstUTF81Click);
+    connect_handler(ui_->Kopirajpoziciju1, &QAction::triggered, this, &Teditor::Kopirajpoziciju1Click);
+    connect_handler(ui_->Kontrolnesume1, &QAction::triggered, this, &Teditor::Kontrolnesume1Click);
 
     // Every command has its key, from the one table the help lists (key_table.h);
     // Alt+E (the menu title's mnemonic) and F10 open the menu.
@@ -320,7 +337,22 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
                         ui_->Otvori1);
 
     find_ = new Tfind_controller(this, {[this] { return cursor_offset(); },
-                                        [this](std::int64_t offset, int length) { show_found(offset, length); }});
+                                        [this](std::int64_t offset, int length) { show_found(offset, length); },
+                                        [this] { return selection(); }});
+    select_ = new Tselect_controller(
+        this, {[this] { return cursor_byte(); }, [this](std::int64_t offset) { show_byte(offset); }, show_selection});
+    copy_ = new Tcopy_controller(this, {[this] { return selection(); }, [this] { return cursor_byte(); }});
+    // Shift with a key of the table extends the selection, a plain move clears it;
+    // the mouse selects within the page. Either way the cursor moves as before.
+    ui_->tabela->set_on_key(
+        [this](bool shift, const std::function<void()>& handle) { select_->key_move(shift, handle); });
+    ui_->tabela->set_on_pointer([this](const TstringGrid::pointer_move& move) {
+        const auto byte_of = [](grid_cell cell) {
+            const grid_cell on_page{std::clamp(cell.col, 1, page_cols), std::clamp(cell.row, 1, page_rows)};
+            return (std::int64_t{podaci.current_page} - 1) * page_size + page_index(on_page);
+        };
+        select_->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
+    });
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
 
     watch_ = new Tfile_watch(this);
@@ -347,8 +379,9 @@ void Teditor::FormCreate()
 
 void Teditor::FormClose()
 {
-    // A search still running is stopped, and its thread waited for, first.
+    // A search or copy still running is stopped, and its thread waited for, first.
     find_->stop();
+    copy_->stop();
     close_file();
 }
 
@@ -358,6 +391,17 @@ void Teditor::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();  // an error while closing keeps the window open
+}
+
+void Teditor::keyPressEvent(QKeyEvent* event)
+{
+    // Not a shortcut: one would take Esc from the inspector's window too.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        guarded([this] { select_->clear(); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Teditor::showEvent(QShowEvent* event)
@@ -467,9 +511,11 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 
 void Teditor::forget_file_state()
 {
-    // A search of the file shown before has nothing to find in this one: it is
-    // stopped and its thread waited for.
+    // A search, copy or checksum of the file shown before has nothing to do with
+    // this one: it is stopped and its thread waited for. Its selection goes too.
     find_->stop();
+    copy_->stop();
+    select_->clear();
 }
 
 void Teditor::Ponovoucitaj1Click()
@@ -511,6 +557,11 @@ void Teditor::watch_file()
     show_file_change(file_change::none);
     for (QAction* command : {ui_->Ponovoucitaj1, ui_->Trazi1, ui_->Trazidalje1, ui_->Trazinazad1, ui_->Idina1})
         command->setEnabled(true);
+    for (QAction* command : {ui_->Izaberisve1, ui_->Izaberi1, ui_->Kopiraj1, ui_->Hexsarazmacima1, ui_->Hexbezrazmaka1,
+                             ui_->Cniz1, ui_->Pythonbajtovi1, ui_->Base641, ui_->Tekst12501, ui_->Tekst12521,
+                             ui_->TekstUTF81, ui_->Kopirajpoziciju1, ui_->Kontrolnesume1})
+        command->setEnabled(true);
+    ui_->Kopirajkao1->setEnabled(true);
 }
 
 std::int64_t Teditor::cursor_offset() const
@@ -548,12 +599,44 @@ Tjob_run* Teditor::search_run() const
     return find_->search_run();
 }
 
+std::optional<byte_range> Teditor::selection() const
+{
+    return select_->selection();
+}
+
+bool Teditor::copying() const
+{
+    return copy_->running();
+}
+
+Tjob_run* Teditor::copy_run() const
+{
+    return copy_->job_run();
+}
+
+std::optional<std::int64_t> Teditor::cursor_byte() const
+{
+    if (podaci.file_name.empty() || !is_page_cell({ui_->tabela->col(), ui_->tabela->row()}))
+        return std::nullopt;
+    return cursor_offset();
+}
+
 QFileDialog* Teditor::dialog_otvori()
 {
     return dialog_otvori_->dialog();
 }
 
 void Teditor::show_found(std::int64_t offset, int length)
+{
+    select_->clear();
+    show_byte(offset);
+    // The match's bytes on the page on show; a move of the cursor or the page
+    // takes the mark away.
+    if (length > 0)
+        ui_->tabela->set_mark(static_cast<int>(offset % page_size), length);
+}
+
+void Teditor::show_byte(std::int64_t offset)
 {
     // Through the routines every page change and cursor change take, so that the
     // slider, selector and panels agree with what is shown.
@@ -564,16 +647,23 @@ void Teditor::show_found(std::int64_t offset, int length)
     ui_->tabela->set_row(page_cell(index).row);
     ui_->tabela->set_col(page_cell(index).col);
     show_position();
-    // The match's bytes on the page on show; a move of the cursor or the page
-    // takes the mark away.
-    if (length > 0)
-        ui_->tabela->set_mark(index, length);
 }
 
 void Teditor::show_file_change(file_change change)
 {
-    const file_notice notice = notice_for(change, podaci.file_name);
-    ui_->StatusBar->set_panel_text(4, notice.text);
+    shown_change_ = change;
+    show_fifth_panel();
+}
+
+void Teditor::show_fifth_panel()
+{
+    const file_notice notice = notice_for(shown_change_, podaci.file_name);
+    QString text = notice.text;
+    if (shown_change_ == file_change::none) {
+        if (const std::optional<byte_range> selected = selection())
+            text = QStringLiteral("Izbor: ") + decimal(selected->length) + QStringLiteral(" Bytes");
+    }
+    ui_->StatusBar->set_panel_text(4, text);
     ui_->StatusBar->set_panel_icon(4, notice.warning ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     ui_->StatusBar->set_panel_tooltip(4, notice.tooltip);
 }
@@ -618,6 +708,72 @@ void Teditor::Inspektor1Click()
     inspector_->place_beside(*this);
     inspector_->show();
     inspect_cursor();
+    inspector_->show_selection(selection());
+}
+
+void Teditor::Izaberisve1Click()
+{
+    select_->select_all();
+}
+
+void Teditor::Izaberi1Click()
+{
+    select_->select_range();
+}
+
+void Teditor::Kopiraj1Click()
+{
+    copy_->copy(copy_form::hex_spaced);
+}
+
+void Teditor::Hexsarazmacima1Click()
+{
+    copy_->copy(copy_form::hex_spaced);
+}
+
+void Teditor::Hexbezrazmaka1Click()
+{
+    copy_->copy(copy_form::hex_joined);
+}
+
+void Teditor::Cniz1Click()
+{
+    copy_->copy(copy_form::c_array);
+}
+
+void Teditor::Pythonbajtovi1Click()
+{
+    copy_->copy(copy_form::python_bytes);
+}
+
+void Teditor::Base641Click()
+{
+    copy_->copy(copy_form::base64);
+}
+
+void Teditor::Tekst12501Click()
+{
+    copy_->copy(copy_form::text_1250);
+}
+
+void Teditor::Tekst12521Click()
+{
+    copy_->copy(copy_form::text_1252);
+}
+
+void Teditor::TekstUTF81Click()
+{
+    copy_->copy(copy_form::text_utf8);
+}
+
+void Teditor::Kopirajpoziciju1Click()
+{
+    copy_->copy_position();
+}
+
+void Teditor::Kontrolnesume1Click()
+{
+    copy_->checksums();
 }
 
 void Teditor::Tasteri1Click()
@@ -672,6 +828,7 @@ void set_page(std::int32_t n)
     point_page_controls(n);
     editor->form().tabela->clear_mark();
     show_loaded_page(page);
+    show_selection();
     inspect_cursor();
 }
 
@@ -705,6 +862,16 @@ void show_position()
     editor->form().edit_bin->setText(QString::fromStdString(to_binary(v)));
     editor->form().edit_hex->setText(QString::fromStdString(to_hex(v)));
     inspect_cursor();
+}
+
+void show_selection()
+{
+    Q_ASSERT(editor != nullptr);
+    const std::optional<byte_range> selected = editor->selection();
+    editor->form().tabela->set_marks(TstringGrid::cell_mark::selection, page_selection(selected, podaci.current_page));
+    if (editor->inspector() != nullptr)
+        editor->inspector()->show_selection(selected);
+    editor->show_fifth_panel();
 }
 
 void reset_view()

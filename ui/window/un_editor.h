@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/byte_range.h"
 #include "ui/grid/grid_nav.h"
 
 class QActionGroup;
@@ -23,9 +25,11 @@ class Teditor;
 
 namespace vantrel {
 
+class Tcopy_controller;
 class Tfile_watch;
 class Tfind_controller;
 class Thelp;
+class Tselect_controller;
 class Tinspector;
 class Tjob_run;
 class Topen_dialog;
@@ -67,6 +71,19 @@ public:
     void Inspektor1Click();
     void Tasteri1Click();
     void Oprogramu1Click();
+    void Izaberisve1Click();
+    void Izaberi1Click();
+    void Kopiraj1Click();
+    void Hexsarazmacima1Click();
+    void Hexbezrazmaka1Click();
+    void Cniz1Click();
+    void Pythonbajtovi1Click();
+    void Base641Click();
+    void Tekst12501Click();
+    void Tekst12521Click();
+    void TekstUTF81Click();
+    void Kopirajpoziciju1Click();
+    void Kontrolnesume1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -79,6 +96,12 @@ public:
     // True while a search runs; the run (its progress dialog) for tests.
     [[nodiscard]] bool searching() const;
     [[nodiscard]] Tjob_run* search_run() const;
+
+    // The selected bytes of the open file; nothing when none are selected.
+    [[nodiscard]] std::optional<byte_range> selection() const;
+    // True while a copy or checksum job runs; the run (its progress dialog) for tests.
+    [[nodiscard]] bool copying() const;
+    [[nodiscard]] Tjob_run* copy_run() const;
 
     // The open dialog, made on first use, ready for a run: its name field empty,
     // its folder the one the user was in last.
@@ -93,6 +116,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc not taken by the control that has the focus clears the selection.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -117,13 +142,27 @@ private:
     void show_file_change(file_change change);
     // The open file's name in the title, its path in the accessible description.
     void show_file_name();
+    // Status panel 4: the notice of a file change while one is on show, else the
+    // selection's length, else nothing.
+    void show_fifth_panel();
     // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
-    // bytes from it that lie on that page are marked.
+    // bytes from it that lie on that page are marked. The selection goes: a find
+    // or a go-to shows a place of its own.
     void show_found(std::int64_t offset, int length);
+    // The byte at `offset` becomes the cursor's byte, its page shown.
+    void show_byte(std::int64_t offset);
+    // The byte the cursor stands on; nothing while it stands on no byte cell or no
+    // file is open.
+    [[nodiscard]] std::optional<std::int64_t> cursor_byte() const;
+
+    friend void show_selection();
 
     std::unique_ptr<Ui::Teditor> ui_;
     Tfile_watch* watch_ = nullptr;
     Tfind_controller* find_ = nullptr;
+    Tselect_controller* select_ = nullptr;
+    Tcopy_controller* copy_ = nullptr;
+    file_change shown_change_{};           // the notice on show in status panel 4
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
     Thelp* help_ = nullptr;
@@ -153,5 +192,10 @@ void show_position();
 // Prepares the view after an open: ring hidden, selector filled, page 1, cursor
 // at column 1, row 1.
 void reset_view();
+
+// Shows the selection: marks its bytes on the page on show, and writes its
+// offsets and length in the inspector and, when no notice of a file change is on
+// show, its length in status panel 4.
+void show_selection();
 
 }  // namespace vantrel
