@@ -12,6 +12,7 @@
 
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
+#include "ui/compare/compare_controller.h"
 #include "ui/find/find_dialog.h"
 #include "ui/window/open_dialog.h"
 
@@ -132,6 +133,7 @@ editor_fixture::editor_fixture()
         return question_answer_;
     });
     (void)notice_box().replace([this](const QString& text) { notices_ << text; });
+    (void)summary_dialog().replace([this](QWidget*, const comparison_report& report) { reports_.push_back(report); });
     forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
@@ -150,11 +152,24 @@ editor_fixture::~editor_fixture()
     (void)go_to_dialog().replace({});
     (void)question_box().replace({});
     (void)notice_box().replace({});
+    (void)summary_dialog().replace({});
 }
 
 bool editor_fixture::wait_for_search(int ms)
 {
     return QTest::qWaitFor([this] { return !window_->searching(); }, ms);
+}
+
+void editor_fixture::compare_with(const QString& path)
+{
+    next_file_ = path;
+    confirm_ = true;
+    QTest::keyClick(window_.get(), Qt::Key_K, Qt::ControlModifier);
+}
+
+bool editor_fixture::wait_for_scan(int ms)
+{
+    return QTest::qWaitFor([this] { return !window_->comparison()->scanning(); }, ms);
 }
 
 void editor_fixture::open(const QString& path)

@@ -214,7 +214,8 @@ void tst_editor::start_up()
         items << (item->isSeparator() ? QStringLiteral("|") + item->text() : item->text());
     // The separator is a plain line, with no text beside it.
     QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Idi na...", "|",
-                                 "Izlaz"}));
+                                 "Izlaz", "|", "Uporedi sa...", "Zavrsi poredjenje", "Sledeca razlika",
+                                 "Prethodna razlika", "Rezultat poredjenja"}));
     QCOMPARE(w.form().Prikaz1->title(), QStringLiteral("&Prikaz"));
     QVERIFY(!w.form().Ponovoucitaj1->isEnabled());
     for (const QIcon& icon : {w.form().Otvori1->icon(), w.form().Izlaz1->icon(), w.windowIcon()})

@@ -23,6 +23,7 @@ class Teditor;
 
 namespace vantrel {
 
+class Tcompare_controller;
 class Tfile_watch;
 class Tfind_controller;
 class Tinspector;
@@ -64,6 +65,11 @@ public:
     void Znakovi1Click();
     void Hex1Click();
     void Inspektor1Click();
+    void Uporedisa1Click();
+    void Zavrsiporedjenje1Click();
+    void Sledecarazlika1Click();
+    void Prethodnarazlika1Click();
+    void Rezultatporedjenja1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -84,6 +90,10 @@ public:
     // The value inspector's window: null until "Inspektor" first opens it, then
     // kept, hidden while the menu item is off.
     [[nodiscard]] Tinspector* inspector() const { return inspector_; }
+
+    // The comparison with a second file ("Uporedi sa..."): on or not, the second
+    // file, its scan.
+    [[nodiscard]] Tcompare_controller* comparison() const { return compare_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,10 +121,13 @@ private:
     // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
     // bytes from it that lie on that page are marked.
     void show_found(std::int64_t offset, int length);
+    // A comparison began or ended: the commands that need one, and the inspector.
+    void show_comparing(bool comparing);
 
     std::unique_ptr<Ui::Teditor> ui_;
     Tfile_watch* watch_ = nullptr;
     Tfind_controller* find_ = nullptr;
+    Tcompare_controller* compare_ = nullptr;
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
     bool centred_ = false;
