@@ -209,24 +209,19 @@ void tst_compare::next_and_previous_data()
     QTest::addColumn<QStringList>("after");
 
     QTest::newRow("forward, a run across a page edge marked on each page")
-        << qint64{3000} << qint64{0} << "F7 F7 F7 F7"
-        << QStringList{"255 255+1", "256 0+2", "257 0+2", "1000 232+4"};
-    QTest::newRow("backward from the middle of a run")
-        << qint64{3000} << qint64{1002} << "S-F7 S-F7 S-F7 S-F7"
-        << QStringList{"1001 232+4", "1000 232+4", "257 0+2", "256 0+2"};
-    QTest::newRow("backward to the first byte") << qint64{3000} << qint64{255} << "S-F7"
-                                                << QStringList{"0 0+1"};
+        << qint64{3000} << qint64{0} << "F7 F7 F7 F7" << QStringList{"255 255+1", "256 0+2", "257 0+2", "1000 232+4"};
+    QTest::newRow("backward from the middle of a run") << qint64{3000} << qint64{1002} << "S-F7 S-F7 S-F7 S-F7"
+                                                       << QStringList{"1001 232+4", "1000 232+4", "257 0+2", "256 0+2"};
+    QTest::newRow("backward to the first byte") << qint64{3000} << qint64{255} << "S-F7" << QStringList{"0 0+1"};
     QTest::newRow("B shorter: A's bytes past its end differ")
         << qint64{2900} << qint64{1003} << "F7 F7 S-F7 S-F7"
         << QStringList{"2900 84+100", "2901 84+100", "2900 84+100", "1003 232+4"};
     QTest::newRow("B longer: the cells past A's end differ")
-        << qint64{3100} << qint64{2999} << "F7 F7 S-F7"
-        << QStringList{"3000 184+72", "3001 184+72", "3000 184+72"};
+        << qint64{3100} << qint64{2999} << "F7 F7 S-F7" << QStringList{"3000 184+72", "3001 184+72", "3000 184+72"};
     QTest::newRow("backward from a cell past A's end, inside B")
-        << qint64{3100} << qint64{3020} << "S-F7"
-        << QStringList{"3019 184+72"};
-    QTest::newRow("backward from a cell past both ends") << qint64{2900} << qint64{3020} << "S-F7"
-                                                         << QStringList{"2999 84+100"};
+        << qint64{3100} << qint64{3020} << "S-F7" << QStringList{"3019 184+72"};
+    QTest::newRow("backward from a cell past both ends")
+        << qint64{2900} << qint64{3020} << "S-F7" << QStringList{"2999 84+100"};
 }
 
 void tst_compare::next_and_previous()
@@ -324,11 +319,11 @@ void tst_compare::marks_follow_every_page()
 
 void tst_compare::not_found_offers_the_other_end_data()
 {
-    QTest::addColumn<qint64>("b_size");    // B is A's first bytes, or A and more
-    QTest::addColumn<qint64>("from");      // the cursor's byte
-    QTest::addColumn<bool>("forward");     // F7, or Shift+F7
+    QTest::addColumn<qint64>("b_size");     // B is A's first bytes, or A and more
+    QTest::addColumn<qint64>("from");       // the cursor's byte
+    QTest::addColumn<bool>("forward");      // F7, or Shift+F7
     QTest::addColumn<QString>("question");  // asked first; empty: none
-    QTest::addColumn<QString>("notice");   // told after the other end was tried too
+    QTest::addColumn<QString>("notice");    // told after the other end was tried too
 
     // A holds 1024 bytes: 4 whole pages.
     QTest::newRow("equal, forward") << qint64{1024} << qint64{500} << true
@@ -344,9 +339,9 @@ void tst_compare::not_found_offers_the_other_end_data()
         << qint64{1024} << qint64{1023} << true << "Nema vise razlika do kraja fajla. Traziti od pocetka?"
         << "Nema razlika.";
     // B goes on past every page of A: no page shows its bytes, and the user is told.
-    QTest::newRow("B longer than A's pages") << qint64{1100} << qint64{500} << true
-                                             << "Nema vise razlika do kraja fajla. Traziti od pocetka?"
-                                             << "Nema razlika do kraja ovog fajla; drugi fajl je duzi.";
+    QTest::newRow("B longer than A's pages")
+        << qint64{1100} << qint64{500} << true << "Nema vise razlika do kraja fajla. Traziti od pocetka?"
+        << "Nema razlika do kraja ovog fajla; drugi fajl je duzi.";
 }
 
 void tst_compare::not_found_offers_the_other_end()
@@ -445,9 +440,10 @@ void tst_compare::cell_names_data()
 
     QTest::newRow("no difference") << QByteArray("A") << QByteArray() << "A, 65, 0x41, red 2, kolona 3";
     QTest::newRow("a control code against a letter")
-        << QByteArray("\x0a") << QByteArray("a") << "kontrolni znak, 10, 0x0A, razlika, drugi fajl: a, 97, 0x61, red 2, kolona 3";
-    QTest::newRow("A ended, B goes on")
-        << QByteArray("kraj") << QByteArray(" ") << "kraj, razlika, drugi fajl: razmak, 32, 0x20, red 2, kolona 3";
+        << QByteArray("\x0a") << QByteArray("a")
+        << "kontrolni znak, 10, 0x0A, razlika, drugi fajl: a, 97, 0x61, red 2, kolona 3";
+    QTest::newRow("A ended, B goes on") << QByteArray("kraj") << QByteArray(" ")
+                                        << "kraj, razlika, drugi fajl: razmak, 32, 0x20, red 2, kolona 3";
     QTest::newRow("B ended") << QByteArray("\xff") << QByteArray("kraj")
                              << QString::fromUtf8("˙, 255, 0xFF, razlika, drugi fajl: kraj, red 2, kolona 3");
 }

@@ -14,8 +14,7 @@
 namespace vantrel {
 namespace {
 
-const job_texts scan_texts{QStringLiteral("Uporedi"), QStringLiteral("Poredim..."),
-                           QStringLiteral("dialog_poredim")};
+const job_texts scan_texts{QStringLiteral("Uporedi"), QStringLiteral("Poredim..."), QStringLiteral("dialog_poredim")};
 
 // Reads B's bytes at page `number` of the pair into `into` (its first byte at
 // page index 0) and returns how many B has there: fewer than a page where it
@@ -50,7 +49,8 @@ compared_file open_compared_file(const std::string& name)
     // Its first page must be there to be compared: a file whose size promises
     // more than it gives is refused now, while nothing has changed.
     std::array<std::uint8_t, page_size> first{};
-    read_exactly_at(b.file.descriptor(), std::span(first).first(static_cast<std::size_t>(std::min<std::int64_t>(size, page_size))), 0);
+    read_exactly_at(b.file.descriptor(),
+                    std::span(first).first(static_cast<std::size_t>(std::min<std::int64_t>(size, page_size))), 0);
     b.name = name;
     b.key = {b.file.identity(), size};
     return b;

@@ -72,8 +72,7 @@ public:
         std::function<void(int first, int count)> mark_run;
         // Marks the page's cells that differ and hands the table B's bytes at
         // them (fewer than 256 where B ends); both empty: no comparison.
-        std::function<void(const page_differences& differing, std::span<const std::uint8_t> compared)>
-            show_differences;
+        std::function<void(const page_differences& differing, std::span<const std::uint8_t> compared)> show_differences;
         // A comparison began (true) or ended (false).
         std::function<void(bool comparing)> comparing_changed;
     };

@@ -679,8 +679,8 @@ void Teditor::Rezultatporedjenja1Click()
 
 void Teditor::show_comparing(bool comparing)
 {
-    for (QAction* command : {ui_->Zavrsiporedjenje1, ui_->Sledecarazlika1, ui_->Prethodnarazlika1,
-                             ui_->Rezultatporedjenja1})
+    for (QAction* command :
+         {ui_->Zavrsiporedjenje1, ui_->Sledecarazlika1, ui_->Prethodnarazlika1, ui_->Rezultatporedjenja1})
         command->setEnabled(comparing);
     inspect_cursor();
 }
