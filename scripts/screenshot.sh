@@ -4,7 +4,8 @@
 # moves the cursor, and grabs the window; then turns on the hex view (Ctrl+H) and
 # the value inspector (Ctrl+I) and grabs the window with the inspector beside it.
 # Writes docs/screenshot.png and docs/screenshot-hex.png and, at a scale factor
-# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png.
+# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png; and
+# docs/screenshot-compare.png: the sample compared with a changed copy of it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -108,5 +109,71 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     wait "$pid" 2>/dev/null || true
 }
 
+# grab_beside MAIN INSPECTOR OUTPUT: the two windows, from the screen: the part
+# of it that holds them.
+grab_beside() {
+    local left top right bottom X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+    eval "$(xdotool getwindowgeometry --shell "$2")"
+    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
+    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
+    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$3"
+    echo "wrote $3"
+}
+
+# pick_in_dialog PID FILE: types FILE into the open dialog once it shows, confirms
+# it, and waits until the program is done with it.
+pick_in_dialog() {
+    local dialog
+    dialog="$(visible_window '^Open$')"
+    [ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 15 "$2"
+    sleep 0.5
+    xdotool key Return
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null || true)" ] && break
+        sleep 0.2
+    done
+    wait_idle "$1"
+}
+
+# shoot_compare OUTPUT: the sample compared with a copy in which three runs of
+# bytes differ ("Uporedi sa...", Ctrl+K), the cursor on the first difference
+# (F7), and the inspector beside the window showing both files' bytes.
+shoot_compare() {
+    local output="$1" other="$work/sample-changed.bin" pid wid inspector
+    cp "$sample" "$other"
+    printf 'VANTREL' | dd of="$other" bs=1 seek=70 conv=notrunc status=none
+    printf '\001\002' | dd of="$other" bs=1 seek=100 conv=notrunc status=none
+    printf 'xyz' | dd of="$other" bs=1 seek=200 conv=notrunc status=none
+    "$program" >/dev/null 2>&1 &
+    pid=$!
+    wid="$(visible_window '^Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    xdotool key ctrl+o
+    pick_in_dialog "$pid" "$sample"
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape  # closes the name completer's popup, if it stayed open
+    xdotool key ctrl+k
+    pick_in_dialog "$pid" "$other"
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape
+    sleep 0.3
+    xdotool key F7 ctrl+i
+    inspector="$(visible_window '^Inspektor$')"
+    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$pid"
+    grab_beside "$wid" "$inspector" "$output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 shoot 1 docs/screenshot.png docs/screenshot-hex.png
 shoot 2 docs/screenshot-2x.png docs/screenshot-hex-2x.png
+shoot_compare docs/screenshot-compare.png

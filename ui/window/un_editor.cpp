@@ -198,7 +198,8 @@ void show_opened_view()
 
 // Everything the view shows of the open file, kept so that an open that fails
 // after the new file became the open one can put the earlier view back exactly.
-// Taking and restoring it reads no file and runs no handler.
+// Taking and restoring it runs no handler and reads no file of the view's:
+// restoring reads only a compared file's page again, to mark its differences.
 class view_memo {
 public:
     explicit view_memo(const Teditor& w)
