@@ -20,10 +20,16 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 sample="$work/sample.bin"
 { head -c 1200 README.md; for b in $(seq 0 255); do printf "\\$(printf %03o "$b")"; done; head -c 600 README.md; } >"$sample"
 
-display=":$((90 + RANDOM % 100))"
-# Room at scale 2 for the window and the inspector side by side.
-Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp >/dev/null 2>&1 &
-sleep 1
+# Room at scale 2 for the window and the inspector side by side. A display that
+# another program's X server holds already (another run on this machine) would
+# refuse ours and show that program's windows: another number is tried then.
+for _ in $(seq 10); do
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+    sleep 1
+    kill -0 $! 2>/dev/null && break
+done
+kill -0 $! 2>/dev/null || { echo "screenshot.sh: no X server could be started" >&2; exit 1; }
 export DISPLAY="$display"
 
 # The id of the visible window named NAME (a regular expression), once it is there
