@@ -146,7 +146,9 @@ extern Teditor* editor;
 // view put back after a failed open, which gives back the page it showed.
 void set_page(std::int32_t n);
 
-// Shows the current page in the table and status panel 3.
+// Shows the current page in the table and status panel 3. Both this and set_page
+// mark, while a comparison is on, the page's bytes that differ from the compared
+// file's.
 void show_page();
 
 // Fills status panels 0 to 2, the "Ekran" fields and the inspector for the
