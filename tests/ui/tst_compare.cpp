@@ -701,36 +701,36 @@ void tst_compare::summary_counts_data()
 {
     QTest::addColumn<QByteArray>("a");
     QTest::addColumn<QByteArray>("b");
-    QTest::addColumn<bool>("sparse");  // written with holes where the bytes are 0
+    QTest::addColumn<QString>("sparse");  // the files written with holes where the bytes are 0: "a", "both" or none
 
     const QByteArray base = pattern_bytes(5000);
-    QTest::newRow("equal") << base << base << false;
-    QTest::newRow("B shorter") << base << base.left(4000) << false;
-    QTest::newRow("B longer, differing before") << base << changed_at(base, {7}) + "tail" << false;
-    QTest::newRow("the first byte") << base << changed_at(base, {0}) << false;
-    QTest::newRow("the last byte") << base << changed_at(base, {4999}) << false;
-    QTest::newRow("runs and single bytes") << base << changed_at(base, {10, 11, 12, 300, 302, 4095, 4096}) << false;
+    QTest::newRow("equal") << base << base << "";
+    QTest::newRow("B shorter") << base << base.left(4000) << "";
+    QTest::newRow("B longer, differing before") << base << changed_at(base, {7}) + "tail" << "";
+    QTest::newRow("the first byte") << base << changed_at(base, {0}) << "";
+    QTest::newRow("the last byte") << base << changed_at(base, {4999}) << "";
+    QTest::newRow("runs and single bytes") << base << changed_at(base, {10, 11, 12, 300, 302, 4095, 4096}) << "";
     QByteArray every_other = base;
     for (qsizetype k = 0; k < every_other.size(); k += 2)
         every_other[k] = static_cast<char>(~every_other.at(k));
-    QTest::newRow("every other byte") << base << every_other << false;
+    QTest::newRow("every other byte") << base << every_other << "";
     // 1 MiB pairs with holes: both have one at the same place, or only one has.
     QByteArray holes(1 << 20, '\0');
     holes.replace(0, 5000, base);
     holes.replace(900000, 5000, base);
-    QTest::newRow("holes in both") << holes << changed_at(holes, {900001}) << true;
-    QByteArray dense_zeros = holes;
-    QTest::newRow("a hole against data") << holes << changed_at(dense_zeros, {500000}) << false;
+    QTest::newRow("holes in both") << holes << changed_at(holes, {900001}) << "both";
+    QTest::newRow("a hole against data") << holes << changed_at(holes, {500000, 500001, 700000}) << "a";
+    QTest::newRow("a hole against zeros") << holes << holes << "a";
 }
 
 void tst_compare::summary_counts()
 {
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
-    QFETCH(bool, sparse);
-    // Sparse files keep a hole wherever 64 KiB of zeros stand.
+    QFETCH(QString, sparse);
+    // A sparse file keeps a hole wherever 64 KiB of zeros stand.
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        if (!sparse)
+        if (sparse != u"both" && !(sparse == u"a" && name == u"sum-a"))
             return write_file(dir, name, bytes);
         std::vector<std::pair<std::int64_t, QByteArray>> data;
         for (qsizetype at = 0; at < bytes.size(); at += 65536) {
