@@ -15,7 +15,10 @@ export HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 
 if command -v strace >/dev/null; then
-    strace -f -qq -o "$work/trace" -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat \
+    # LeakSanitizer cannot run under ptrace and ends a sanitizer build's run with
+    # a fatal error there; the other tests look for leaks, this one for files.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -f -qq -o "$work/trace" -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat \
         "$program"
     # Successful calls that create or write a path outside the session's temporary folder.
     created=$(grep -E 'O_CREAT|O_WRONLY|O_RDWR|mkdir|rename|link\(|linkat|symlink|creat\(' "$work/trace" \
