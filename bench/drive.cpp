@@ -5,6 +5,7 @@
 //   vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]
 //   vantrel_drive FILE --search-gap TEXT
 //   vantrel_drive FILE --checksum-gap
+//   vantrel_drive FILE --compare-gap OTHER
 //   vantrel_drive --dialog FOLDER
 //
 // --next N          presses "Sledeci" N times, each page drawn before the next;
@@ -17,6 +18,10 @@
 // --checksum-gap    computes CRC-32, SHA-256 and XXH3 of the whole file through
 //                   "Kontrolne sume" and prints the longest gap between two ticks
 //                   of a 10 ms timer on the window's thread while they run;
+// --compare-gap OTHER compares FILE with OTHER (equal to it, so that the whole
+//                   pair is read) through "Uporedi sa..." and "Sledeca razlika",
+//                   and prints the longest gap between two ticks of a 10 ms timer
+//                   on the window's thread while the scan runs;
 // --dialog FOLDER   shows the open dialog on FOLDER and prints the longest gap
 //                   between two ticks of a 10 ms timer until its list has every
 //                   entry with its type, and the resident memory it added.
@@ -24,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QPushButton>
@@ -38,6 +44,7 @@
 #include "bench/bench_window.h"
 #include "core/checksums.h"
 #include "core/file_pages.h"
+#include "ui/compare/compare_controller.h"
 #include "ui/find/find_dialog.h"
 
 namespace {
@@ -50,6 +57,7 @@ int usage()
     std::fprintf(stderr, "usage: vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]\n"
                          "       vantrel_drive FILE --search-gap TEXT\n"
                          "       vantrel_drive FILE --checksum-gap\n"
+                         "       vantrel_drive FILE --compare-gap OTHER\n"
                          "       vantrel_drive --dialog FOLDER\n");
     return 2;
 }
@@ -109,6 +117,31 @@ int checksum_gap(bench_window& window)
     return 0;
 }
 
+int compare_gap(bench_window& window, const std::string& other)
+{
+    Teditor& w = window.window();
+    window.fixture().set_next_file(QFile::decodeName(other.c_str()));
+    w.form().Uporedisa1->trigger();
+    if (!w.comparison()->comparing()) {
+        std::fprintf(stderr, "cannot compare with %s: %s\n", other.c_str(),
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    w.form().Sledecarazlika1->trigger();
+    const double gap = longest_tick_gap([&w] { return w.comparison()->scanning(); });
+    // Equal files end in the offer to go on from the start (declined); anything
+    // else is void.
+    if (!window.errors().isEmpty() ||
+        window.fixture().questions() !=
+            QStringList{QStringLiteral("Nema vise razlika do kraja fajla. Traziti od pocetka?")}) {
+        std::fprintf(stderr, "the scan did not end without a difference: %s\n",
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    std::printf("compare_gap_ms=%.1f\n", gap);
+    return 0;
+}
+
 int dialog_stall(const QString& folder)
 {
     bench_window window;
@@ -149,6 +182,7 @@ int main(int argc, char** argv)
         return argc == 3 ? dialog_stall(QFile::decodeName(argv[2])) : usage();
     const std::string file = argv[1];
     std::string search_text;
+    std::string compared;
     long next = 0;
     long changes = 0;
     bool last = false;
@@ -170,6 +204,8 @@ int main(int argc, char** argv)
             search_text = argv[++i];
         } else if (arg == "--checksum-gap") {
             checksums = true;
+        } else if (arg == "--compare-gap" && i + 1 < argc) {
+            compared = argv[++i];
         } else {
             return usage();
         }
@@ -187,6 +223,8 @@ int main(int argc, char** argv)
         return search_gap(window, search_text);
     if (checksums)
         return checksum_gap(window);
+    if (!compared.empty())
+        return compare_gap(window, compared);
 
     for (long i = 0; i < next; ++i) {
         window.window().form().sledeci->click();

@@ -126,13 +126,23 @@ run_map_bench() {
 # run_compare_bench PROGRAM: the comparison of two files over the 1 GiB pairs the
 # program writes in $work (identical, one byte apart at 512 MiB, every other byte
 # apart) against a bare loop and cmp, and over two 100 GiB sparse files against a
-# dense pair of 2 MiB; it removes its files. Leaves compare.txt in $work.
+# dense pair of 2 MiB; it removes its files. Leaves compare.txt in $work, and, with
+# the window built, compare-gap.txt.
 run_compare_bench() {
     local compare_repetitions=5
     [ -z "${BENCH_QUICK:-}" ] || compare_repetitions=3
     need_room 2202010 "the comparison needs 2.1 GiB"
     echo "measuring the comparison of two files (two 1 GiB files, two 100 GiB sparse files)" >&2
     "$1" --work="$work" --repetitions="$compare_repetitions" >"$work/compare.txt"
+    if [ -z "${COMPARE_ONLY:-}" ]; then
+        # The window's "Sledeca razlika" over two equal files of 1 GiB of random
+        # bytes (in the page cache), with the window's thread watched.
+        head -c 1073741824 /dev/urandom >"$work/compare-gap-a"
+        cp "$work/compare-gap-a" "$work/compare-gap-b"
+        cat "$work/compare-gap-a" "$work/compare-gap-b" >/dev/null
+        "$drive" "$work/compare-gap-a" --compare-gap "$work/compare-gap-b" >"$work/compare-gap.txt"
+        rm -f "$work/compare-gap-a" "$work/compare-gap-b"
+    fi
 }
 
 labels=(1KB 100MiB 2GiB-1 100GiB)

@@ -11,8 +11,9 @@
 # (docs/screenshot-open-dialog.png) and the list of keys, "Pomoc > Tasteri"
 # (docs/screenshot-help.png); a selection across a page boundary with the inspector
 # beside it (docs/screenshot-selection.png, at scale 2 docs/screenshot-selection-2x.png).
+# And the sample compared with a changed copy of it (docs/screenshot-compare.png).
 #   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
-#                                     help, selection; all of them when none is named
+#                                     help, selection, compare; all of them when none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -27,10 +28,16 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 sample="$work/sample.bin"
 { head -c 1200 README.md; for b in $(seq 0 255); do printf "\\$(printf %03o "$b")"; done; head -c 600 README.md; } >"$sample"
 
-display=":$((90 + RANDOM % 100))"
-# Room at scale 2 for the window and the inspector side by side.
-Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp >/dev/null 2>&1 &
-sleep 1
+# Room at scale 2 for the window and the inspector side by side. A display that
+# another program's X server holds already (another run on this machine) would
+# refuse ours and show that program's windows: another number is tried then.
+for _ in $(seq 10); do
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+    sleep 1
+    kill -0 $! 2>/dev/null && break
+done
+kill -0 $! 2>/dev/null || { echo "screenshot.sh: no X server could be started" >&2; exit 1; }
 export DISPLAY="$display"
 
 # The id of the visible window named NAME (a regular expression), once it is there
@@ -234,8 +241,73 @@ shoot_selection() {
     wait "$pid" 2>/dev/null || true
 }
 
+# grab_beside MAIN INSPECTOR OUTPUT: the two windows, from the screen: the part
+# of it that holds them.
+grab_beside() {
+    local left top right bottom X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+    eval "$(xdotool getwindowgeometry --shell "$2")"
+    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
+    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
+    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$3"
+    echo "wrote $3"
+}
+
+# pick_in_dialog PID FILE: types FILE into the open dialog once it shows, confirms
+# it, and waits until the program is done with it.
+pick_in_dialog() {
+    local dialog
+    dialog="$(visible_window '^Open$')"
+    [ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 15 "$2"
+    sleep 0.5
+    xdotool key Return
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null || true)" ] && break
+        sleep 0.2
+    done
+    wait_idle "$1"
+}
+
+# shoot_compare OUTPUT: the sample compared with a copy in which three runs of
+# bytes differ ("Uporedi sa...", Ctrl+K), the cursor on the first difference
+# (F7), and the inspector beside the window showing both files' bytes.
+shoot_compare() {
+    local output="$1" other="$work/sample-changed.bin" pid wid inspector
+    cp "$sample" "$other"
+    printf 'VANTREL' | dd of="$other" bs=1 seek=70 conv=notrunc status=none
+    printf '\001\002' | dd of="$other" bs=1 seek=100 conv=notrunc status=none
+    printf 'xyz' | dd of="$other" bs=1 seek=200 conv=notrunc status=none
+    "$program" >/dev/null 2>&1 &
+    pid=$!
+    wid="$(visible_window '^Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    xdotool key ctrl+o
+    pick_in_dialog "$pid" "$sample"
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape  # closes the name completer's popup, if it stayed open
+    xdotool key ctrl+k
+    pick_in_dialog "$pid" "$other"
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape
+    sleep 0.3
+    xdotool key F7 ctrl+i
+    inspector="$(visible_window '^Inspektor$')"
+    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
+    sleep 0.5
+    wait_idle "$pid"
+    grab_beside "$wid" "$inspector" "$output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection)
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare)
 for shot in "${shots[@]}"; do
     case "$shot" in
         main)
@@ -250,6 +322,7 @@ for shot in "${shots[@]}"; do
             shoot_selection 1 docs/screenshot-selection.png
             shoot_selection 2 docs/screenshot-selection-2x.png
             ;;
+        compare) shoot_compare docs/screenshot-compare.png ;;
         *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
     esac
 done

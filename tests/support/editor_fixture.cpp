@@ -12,6 +12,7 @@
 
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
+#include "ui/compare/compare_controller.h"
 #include "ui/find/find_dialog.h"
 #include "ui/window/help.h"
 #include "ui/window/open_dialog.h"
@@ -143,6 +144,7 @@ editor_fixture::editor_fixture()
     });
     (void)checksum_results().replace(
         [this](QWidget*, const checksum_report& report) { checksum_reports_.push_back(report); });
+    (void)summary_dialog().replace([this](QWidget*, const comparison_report& report) { reports_.push_back(report); });
     forget_file();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
@@ -165,6 +167,7 @@ editor_fixture::~editor_fixture()
     (void)select_dialog().replace({});
     (void)checksum_dialog().replace({});
     (void)checksum_results().replace({});
+    (void)summary_dialog().replace({});
 }
 
 bool editor_fixture::wait_for_search(int ms)
@@ -175,6 +178,18 @@ bool editor_fixture::wait_for_search(int ms)
 bool editor_fixture::wait_for_copy(int ms)
 {
     return QTest::qWaitFor([this] { return !window_->copying(); }, ms);
+}
+
+void editor_fixture::compare_with(const QString& path)
+{
+    next_file_ = path;
+    confirm_ = true;
+    QTest::keyClick(window_.get(), Qt::Key_K, Qt::ControlModifier);
+}
+
+bool editor_fixture::wait_for_scan(int ms)
+{
+    return QTest::qWaitFor([this] { return !window_->comparison()->scanning(); }, ms);
 }
 
 void editor_fixture::open(const QString& path)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "ui/compare/compare_dialog.h"
 #include "ui/find/text_pattern.h"
 #include "ui/select/checksum_dialog.h"
 #include "ui/select/select_dialog.h"
@@ -148,6 +149,14 @@ public:
     // Waits until no search runs; false when one still runs after `ms`.
     [[nodiscard]] bool wait_for_search(int ms = 20000);
 
+    // Compares the open file with `path` through "Uporedi sa..." (Ctrl+K), as the
+    // user confirming it in the open dialog.
+    void compare_with(const QString& path);
+    // The summaries "Rezultat poredjenja" showed.
+    [[nodiscard]] const std::vector<comparison_report>& reports() const { return reports_; }
+    // Waits until no comparison's scan runs; false when one still runs after `ms`.
+    [[nodiscard]] bool wait_for_scan(int ms = 20000);
+
 private:
     std::unique_ptr<Teditor> window_;
     std::vector<error_shown> errors_;
@@ -164,6 +173,7 @@ private:
     std::optional<checksum_choice> checksum_answer_;
     std::vector<checksum_target> checksum_asked_;
     std::vector<checksum_report> checksum_reports_;
+    std::vector<comparison_report> reports_;
 };
 
 }  // namespace vantrel::testing

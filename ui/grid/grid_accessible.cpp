@@ -29,6 +29,25 @@ QString byte_words(std::uint8_t byte, const byte_glyph& glyph)
     }
 }
 
+// What a cell's text says: its byte in words and numbers, "kraj", or the text
+// itself as the table draws it.
+QString cell_words(std::string_view text)
+{
+    if (text == end_text)
+        return QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
+    if (text.empty())
+        return QStringLiteral("prazno");
+    if (text.size() == 1) {
+        const auto byte = static_cast<std::uint8_t>(text.front());
+        return byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") +
+               QString::number(byte) + QStringLiteral(", 0x") + QString::fromStdString(to_hex(byte));
+    }
+    QString said;
+    for (const char c : text)
+        said += glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(c)).text;
+    return said;
+}
+
 // A cell of the table.
 class Tgrid_cell_accessible : public Tpart_accessible<TstringGrid>, public QAccessibleTableCellInterface {
 public:
@@ -40,6 +59,10 @@ public:
     {
         if (t != QAccessible::Name || !widget())
             return {};
+        if (widget()->is_marked(cell_, TstringGrid::cell_mark::difference)) {
+            const std::string compared = widget()->compared_text(cell_);
+            return grid_cell_name(widget()->cell(cell_.col, cell_.row), cell_.row, cell_.col, compared);
+        }
         return grid_cell_name(widget()->cell(cell_.col, cell_.row), cell_.row, cell_.col);
     }
 
@@ -182,21 +205,11 @@ private:
 
 }  // namespace
 
-QString grid_cell_name(std::string_view text, int row, int col)
+QString grid_cell_name(std::string_view text, int row, int col, std::optional<std::string_view> compared)
 {
-    QString said;
-    if (text == end_text) {
-        said = QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
-    } else if (text.empty()) {
-        said = QStringLiteral("prazno");
-    } else if (text.size() == 1) {
-        const auto byte = static_cast<std::uint8_t>(text.front());
-        said = byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") +
-               QString::number(byte) + QStringLiteral(", 0x") + QString::fromStdString(to_hex(byte));
-    } else {
-        for (const char c : text)
-            said += glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(c)).text;
-    }
+    QString said = cell_words(text);
+    if (compared)
+        said += QStringLiteral(", razlika, drugi fajl: ") + cell_words(*compared);
     return said + QStringLiteral(", red %1, kolona %2").arg(row).arg(col);
 }
 

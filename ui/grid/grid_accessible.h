@@ -16,6 +16,7 @@
 // changed (a table model reset).
 
 #include <QString>
+#include <optional>
 #include <string_view>
 
 class QAccessibleInterface;
@@ -28,7 +29,12 @@ class TstringGrid;
 // decimal and hexadecimal values, then its row and column in the grid ("red",
 // "kolona", 1 to 16). Bytes that draw as a placeholder or as blank space are
 // said in words ("kontrolni znak, 10, 0x0A, ..."); "kraj" says "kraj".
-[[nodiscard]] QString grid_cell_name(std::string_view text, int row, int col);
+// `compared`, given for a cell whose byte differs from the compared file's, is
+// that file's cell text there (its byte, or "kraj" where it ended): said after
+// the cell's own, before its place ("A, 65, 0x41, razlika, drugi fajl: B, 66,
+// 0x42, red 1, kolona 1").
+[[nodiscard]] QString grid_cell_name(std::string_view text, int row, int col,
+                                     std::optional<std::string_view> compared = std::nullopt);
 
 // The grid's accessible interface, for the interface factory.
 [[nodiscard]] QAccessibleInterface* make_grid_accessible(TstringGrid* grid);

@@ -10,6 +10,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "core/byte_text.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/grid/page_cells.h"
 
@@ -80,12 +81,23 @@ QString character_text(char32_t code, const QFontMetrics& metrics)
     return QString::fromUcs4(&code, 1) + u' ' + code_text;
 }
 
+QString byte_character(code_page page, std::uint8_t byte, const QFontMetrics& metrics)
+{
+    const byte_glyph& glyph = glyph_for(page, byte);
+    return glyph.character ? character_text(*glyph.character, metrics) : QStringLiteral("nedefinisan");
+}
+
 QString code_page_text(code_page page, const cursor_bytes& bytes, bool read_failed, const QFontMetrics& metrics)
 {
     if (bytes.length == 0)
         return missing_text(read_failed);
-    const byte_glyph& glyph = glyph_for(page, bytes.data[0]);
-    return glyph.character ? character_text(*glyph.character, metrics) : QStringLiteral("nedefinisan");
+    return byte_character(page, bytes.data[0], metrics);
+}
+
+// A byte's value in the comparison's rows: "65 0x41".
+QString byte_value_text(std::uint8_t byte)
+{
+    return QString::number(byte) + QStringLiteral(" 0x") + QString::fromStdString(to_hex(byte));
 }
 
 QString utf8_text(const cursor_bytes& bytes, bool read_failed, const QFontMetrics& metrics)
@@ -219,6 +231,10 @@ void Tinspector::show_bytes(const cursor_bytes& bytes, bool read_failed)
     cp1250_->setText(code_page_text(code_page::windows_1250, bytes, read_failed, cp1250_->fontMetrics()));
     cp1252_->setText(code_page_text(code_page::windows_1252, bytes, read_failed, cp1252_->fontMetrics()));
     utf8_->setText(utf8_text(bytes, read_failed, utf8_->fontMetrics()));
+    last_bytes_ = bytes;
+    last_read_failed_ = read_failed;
+    if (!compared_rows_.isEmpty())
+        show_here(bytes, read_failed);
 }
 
 void Tinspector::show_selection(const std::optional<byte_range>& selected)
@@ -231,6 +247,68 @@ void Tinspector::show_selection(const std::optional<byte_range>& selected)
         selection_[k][1]->setText(selected ? QStringLiteral("0x") + QString::number(numbers[k], 16).toUpper()
                                            : QString());
     }
+}
+
+void Tinspector::show_here(const cursor_bytes& bytes, bool read_failed)
+{
+    const compared_fields& here = compared_[0];
+    here.value->setText(bytes.length > 0 ? byte_value_text(bytes.data[0]) : missing_text(read_failed));
+    here.cp1250->setText(code_page_text(code_page::windows_1250, bytes, read_failed, here.cp1250->fontMetrics()));
+    here.cp1252->setText(code_page_text(code_page::windows_1252, bytes, read_failed, here.cp1252->fontMetrics()));
+}
+
+void Tinspector::add_compared_rows()
+{
+    // This file's byte beside the other file's, under the two byte orders'
+    // columns, below the rows there are.
+    auto* grid = static_cast<QGridLayout*>(layout());
+    int row = grid->rowCount();
+    const std::array<QString, 2> sides{QStringLiteral("ovaj fajl"), QStringLiteral("drugi fajl")};
+    compared_rows_ << new QLabel(QStringLiteral("Poredjenje"), this) << new QLabel(QStringLiteral("Ovaj fajl"), this)
+                   << new QLabel(QStringLiteral("Drugi fajl"), this);
+    for (int column = 0; column < 3; ++column)
+        grid->addWidget(compared_rows_[column], row, column);
+    ++row;
+    const auto add_row = [this, grid, &row, &sides](const QString& name, QLineEdit* compared_fields::*field) {
+        auto* label = new QLabel(name, this);
+        grid->addWidget(label, row, 0);
+        compared_rows_ << label;
+        for (std::size_t side = 0; side < sides.size(); ++side) {
+            QLineEdit* shown = make_field(this, name + QStringLiteral(", ") + sides[side]);
+            grid->addWidget(shown, row, 1 + static_cast<int>(side));
+            compared_[side].*field = shown;
+            compared_rows_ << shown;
+        }
+        label->setBuddy(compared_[0].*field);
+        ++row;
+    };
+    add_row(QStringLiteral("Bajt"), &compared_fields::value);
+    add_row(QStringLiteral("Znak 1250"), &compared_fields::cp1250);
+    add_row(QStringLiteral("Znak 1252"), &compared_fields::cp1252);
+}
+
+void Tinspector::show_compared(std::optional<std::uint8_t> byte)
+{
+    if (compared_rows_.isEmpty()) {
+        add_compared_rows();
+        show_here(last_bytes_, last_read_failed_);
+    }
+    const compared_fields& other = compared_[1];
+    other.value->setText(byte ? byte_value_text(*byte) : missing_text(false));
+    other.cp1250->setText(byte ? byte_character(code_page::windows_1250, *byte, other.cp1250->fontMetrics())
+                               : missing_text(false));
+    other.cp1252->setText(byte ? byte_character(code_page::windows_1252, *byte, other.cp1252->fontMetrics())
+                               : missing_text(false));
+    if (!compared_rows_.front()->isVisibleTo(this)) {
+        for (QWidget* part : compared_rows_)
+            part->show();
+    }
+}
+
+void Tinspector::hide_compared()
+{
+    for (QWidget* part : compared_rows_)
+        part->hide();
 }
 
 void Tinspector::show_nothing()

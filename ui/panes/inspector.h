@@ -6,12 +6,14 @@
 // character under code pages 1250 and 1252 and as the start of a UTF-8 sequence.
 // It only shows what it is given; the window decides which bytes.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "core/byte_range.h"
@@ -49,6 +51,15 @@ public:
     // empty fields when nothing is selected.
     void show_selection(const std::optional<byte_range>& selected);
 
+    // While the window's file is compared with another: the comparison's rows,
+    // the cursor's byte of this file (as show_bytes gave it) beside the other
+    // file's `byte` at the same offset, each as its value and its characters
+    // under code pages 1250 and 1252; no `byte`: the other file has ended there
+    // (end_text). Shown until hide_compared.
+    void show_compared(std::optional<std::uint8_t> byte);
+    // No comparison: its rows hidden.
+    void hide_compared();
+
     // Puts the window beside `main` on main's screen (beside_position); the
     // window's frame is taken to be as thick as main's.
     void place_beside(const QWidget& main);
@@ -71,6 +82,24 @@ private:
     // The selection's rows, od / do / duzina (from, to, length), each in decimal
     // and hex.
     std::array<std::array<QLineEdit*, 2>, 3> selection_{};
+    // Makes the comparison's rows, at its first show_compared.
+    void add_compared_rows();
+    // This file's column of the comparison's rows.
+    void show_here(const cursor_bytes& bytes, bool read_failed);
+
+    // The comparison's rows: what they show of this file (column 0) and of the
+    // other (column 1), and every widget of them; none until a comparison is
+    // first shown, hidden while nothing is compared.
+    struct compared_fields {
+        QLineEdit* value = nullptr;
+        QLineEdit* cp1250 = nullptr;
+        QLineEdit* cp1252 = nullptr;
+    };
+    std::array<compared_fields, 2> compared_{};
+    QList<QWidget*> compared_rows_;
+    // What show_bytes was given last, for this file's column made later.
+    cursor_bytes last_bytes_;
+    bool last_read_failed_ = false;
 };
 
 }  // namespace vantrel

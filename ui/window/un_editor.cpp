@@ -23,6 +23,7 @@
 #include "core/value_inspector.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/base/error_box.h"
+#include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
 #include "ui/grid/page_cells.h"
 #include "ui/panes/inspector.h"
@@ -43,6 +44,10 @@ namespace vantrel {
 Teditor* editor = nullptr;
 
 namespace {
+
+// The page on show as it was loaded: the comparison marks its differences from
+// these bytes, not from the cells' texts.
+shown_page page_on_show;
 
 constexpr int ring_first = 0;
 constexpr int ring_last = grid_last;
@@ -116,6 +121,14 @@ void fit_labels(const std::array<QLabel*, 5>& labels, int room)
     }
 }
 
+// Marks the differences of the page on show from the compared file, while a
+// comparison is on.
+void mark_differences()
+{
+    if (Tcompare_controller* comparison = editor->comparison())
+        comparison->page_shown();
+}
+
 // Shows in the inspector, while it is open, the values that start at the
 // cursor's byte, read from the file (one read, whichever page they run into).
 // When the read fails, the values that need it say so in the inspector: a cursor
@@ -133,6 +146,12 @@ void inspect_cursor()
     const bool on_byte = is_page_cell({tabela->col(), tabela->row()});
     const inspected_bytes read = on_byte ? read_cursor_bytes(editor->cursor_offset()) : inspected_bytes{};
     inspector->show_bytes(read.bytes, read.read_failed);
+    const Tcompare_controller* comparison = editor->comparison();
+    if (comparison != nullptr && comparison->comparing())
+        inspector->show_compared(on_byte ? comparison->compared_byte_at(page_index({tabela->col(), tabela->row()}))
+                                         : std::nullopt);
+    else
+        inspector->hide_compared();
 }
 
 // Puts the slider and the selector at page n (writes by the program: they run
@@ -160,6 +179,8 @@ void show_loaded_page(const Tslog& page)
         else
             editor->form().tabela->set_cell(cell.col, cell.row, end_text);
     }
+    page_on_show = {podaci.current_page, page};
+    mark_differences();
 }
 
 // Turns to page n for a cursor that crossed into the hidden ring. When the page
@@ -187,11 +208,12 @@ void show_opened_view()
 
 // Everything the view shows of the open file, kept so that an open that fails
 // after the new file became the open one can put the earlier view back exactly.
-// Taking and restoring it reads no file and runs no handler.
+// Taking and restoring it runs no handler and reads no file of the view's:
+// restoring reads only a compared file's page again, to mark its differences.
 class view_memo {
 public:
     explicit view_memo(const Teditor& w)
-        : page_(podaci.current_page), cursor_{w.form().tabela->col(), w.form().tabela->row()}
+        : page_(podaci.current_page), shown_(page_on_show), cursor_{w.form().tabela->col(), w.form().tabela->row()}
     {
         for (int i = 0; i < grid_size; ++i) {
             ring_[static_cast<std::size_t>(i)] = {w.form().tabela->col_width(i), w.form().tabela->row_height(i)};
@@ -228,8 +250,10 @@ public:
             fields_of(w)[i]->setText(fields_[i].first);
         }
         w.form().grupa_editor->setVisible(viewer_shown_);
-        inspect_cursor();  // the earlier view's cursor byte again
-        show_selection();  // its selection on its page
+        page_on_show = shown_;
+        mark_differences();  // the earlier page's differences again
+        inspect_cursor();    // the earlier view's cursor byte again
+        show_selection();    // its selection on its page
     }
 
 private:
@@ -239,6 +263,7 @@ private:
     }
 
     std::int32_t page_;
+    shown_page shown_;
     grid_cell cursor_;
     std::array<std::pair<int, int>, grid_size> ring_{};
     std::array<std::string, grid_size * grid_size> cells_;
@@ -324,6 +349,11 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->TekstUTF81, &QAction::triggered, this, &Teditor::TekstUTF81Click);
     connect_handler(ui_->Kopirajpoziciju1, &QAction::triggered, this, &Teditor::Kopirajpoziciju1Click);
     connect_handler(ui_->Kontrolnesume1, &QAction::triggered, this, &Teditor::Kontrolnesume1Click);
+    connect_handler(ui_->Uporedisa1, &QAction::triggered, this, &Teditor::Uporedisa1Click);
+    connect_handler(ui_->Zavrsiporedjenje1, &QAction::triggered, this, &Teditor::Zavrsiporedjenje1Click);
+    connect_handler(ui_->Sledecarazlika1, &QAction::triggered, this, &Teditor::Sledecarazlika1Click);
+    connect_handler(ui_->Prethodnarazlika1, &QAction::triggered, this, &Teditor::Prethodnarazlika1Click);
+    connect_handler(ui_->Rezultatporedjenja1, &QAction::triggered, this, &Teditor::Rezultatporedjenja1Click);
 
     // Every command has its key, from the one table the help lists (key_table.h);
     // Alt+E (the menu title's mnemonic) and F10 open the menu.
@@ -354,6 +384,22 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         select_->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
     });
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
+    compare_ = new Tcompare_controller(
+        this, {[this]() -> std::optional<std::string> {
+                   // The second file is chosen as a file to open is, in the same dialog.
+                   QString file_name;
+                   if (!open_dialog()(*dialog_otvori_, file_name))
+                       return std::nullopt;
+                   return file_name_bytes(file_name);
+               },
+               [this] { return cursor_offset(); }, []() -> const shown_page& { return page_on_show; },
+               [this](std::int64_t offset) { show_found(offset, 0); },
+               [this](int first, int count) { ui_->tabela->set_mark(first, count); },
+               [this](const page_differences& differing, std::span<const std::uint8_t> compared) {
+                   ui_->tabela->set_marks(TstringGrid::cell_mark::difference, differing);
+                   ui_->tabela->set_compared_bytes(compared);
+               },
+               [this](bool comparing) { show_comparing(comparing); }});
 
     watch_ = new Tfile_watch(this);
     connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
@@ -379,9 +425,11 @@ void Teditor::FormCreate()
 
 void Teditor::FormClose()
 {
-    // A search or copy still running is stopped, and its thread waited for, first.
+    // A search, a copy or a comparison's scan still running is stopped, and its
+    // thread waited for, first.
     find_->stop();
     copy_->stop();
+    compare_->stop();
     close_file();
 }
 
@@ -516,6 +564,8 @@ void Teditor::forget_file_state()
     find_->stop();
     copy_->stop();
     select_->clear();
+    // A comparison was of the file shown before.
+    compare_->end();
 }
 
 void Teditor::Ponovoucitaj1Click()
@@ -555,7 +605,8 @@ void Teditor::watch_file()
 {
     watch_->watch(podaci.file_name, open_file_status());
     show_file_change(file_change::none);
-    for (QAction* command : {ui_->Ponovoucitaj1, ui_->Trazi1, ui_->Trazidalje1, ui_->Trazinazad1, ui_->Idina1})
+    for (QAction* command :
+         {ui_->Ponovoucitaj1, ui_->Trazi1, ui_->Trazidalje1, ui_->Trazinazad1, ui_->Idina1, ui_->Uporedisa1})
         command->setEnabled(true);
     for (QAction* command : {ui_->Izaberisve1, ui_->Izaberi1, ui_->Kopiraj1, ui_->Hexsarazmacima1, ui_->Hexbezrazmaka1,
                              ui_->Cniz1, ui_->Pythonbajtovi1, ui_->Base641, ui_->Tekst12501, ui_->Tekst12521,
@@ -784,6 +835,39 @@ void Teditor::Tasteri1Click()
 void Teditor::Oprogramu1Click()
 {
     help_->show_about();
+}
+
+void Teditor::Uporedisa1Click()
+{
+    compare_->compare_with();
+}
+
+void Teditor::Zavrsiporedjenje1Click()
+{
+    compare_->end();
+}
+
+void Teditor::Sledecarazlika1Click()
+{
+    compare_->next_difference(search_direction::forward);
+}
+
+void Teditor::Prethodnarazlika1Click()
+{
+    compare_->next_difference(search_direction::backward);
+}
+
+void Teditor::Rezultatporedjenja1Click()
+{
+    compare_->summarize();
+}
+
+void Teditor::show_comparing(bool comparing)
+{
+    for (QAction* command :
+         {ui_->Zavrsiporedjenje1, ui_->Sledecarazlika1, ui_->Prethodnarazlika1, ui_->Rezultatporedjenja1})
+        command->setEnabled(comparing);
+    inspect_cursor();
 }
 
 void Teditor::dragEnterEvent(QDragEnterEvent* event)

@@ -26,6 +26,7 @@ class Teditor;
 namespace vantrel {
 
 class Tcopy_controller;
+class Tcompare_controller;
 class Tfile_watch;
 class Tfind_controller;
 class Thelp;
@@ -84,6 +85,11 @@ public:
     void TekstUTF81Click();
     void Kopirajpoziciju1Click();
     void Kontrolnesume1Click();
+    void Uporedisa1Click();
+    void Zavrsiporedjenje1Click();
+    void Sledecarazlika1Click();
+    void Prethodnarazlika1Click();
+    void Rezultatporedjenja1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -113,6 +119,9 @@ public:
 
     // The "Pomoc" menu's commands (the list of keys, once shown, for tests).
     [[nodiscard]] Thelp* help() const { return help_; }
+    // The comparison with a second file ("Uporedi sa..."): on or not, the second
+    // file, its scan.
+    [[nodiscard]] Tcompare_controller* comparison() const { return compare_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +165,8 @@ private:
     [[nodiscard]] std::optional<std::int64_t> cursor_byte() const;
 
     friend void show_selection();
+    // A comparison began or ended: the commands that need one, and the inspector.
+    void show_comparing(bool comparing);
 
     std::unique_ptr<Ui::Teditor> ui_;
     Tfile_watch* watch_ = nullptr;
@@ -163,6 +174,7 @@ private:
     Tselect_controller* select_ = nullptr;
     Tcopy_controller* copy_ = nullptr;
     file_change shown_change_{};           // the notice on show in status panel 4
+    Tcompare_controller* compare_ = nullptr;
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
     Thelp* help_ = nullptr;
@@ -182,7 +194,9 @@ extern Teditor* editor;
 // view put back after a failed open, which gives back the page it showed.
 void set_page(std::int32_t n);
 
-// Shows the current page in the table and status panel 3.
+// Shows the current page in the table and status panel 3. Both this and set_page
+// mark, while a comparison is on, the page's bytes that differ from the compared
+// file's.
 void show_page();
 
 // Fills status panels 0 to 2, the "Ekran" fields and the inspector for the
