@@ -1,22 +1,16 @@
 #include "ui/panes/inspector.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <algorithm>
 
 #include "ui/base/byte_glyph.h"
 #include "ui/grid/page_cells.h"
 
 namespace vantrel {
 namespace {
-
-constexpr int beside_gap = 8;  // between the two windows' frames
 
 // The longest text a number field shows (the smallest normal float64, negative).
 constexpr const char* longest_number = "-2.2250738585072014e-308";
@@ -112,24 +106,9 @@ int width_showing(const QLineEdit* field, const QString& text)
 
 }  // namespace
 
-QPoint beside_position(const QRect& main, const QSize& size, const QRect& room)
-{
-    const int room_end = room.left() + room.width();
-    int x = main.left() + main.width() + beside_gap;
-    if (x + size.width() > room_end) {
-        x = main.left() - beside_gap - size.width();
-        if (x < room.left())
-            x = std::max(room.left(), room_end - size.width());
-    }
-    const int lowest_top = std::max(room.top(), room.top() + room.height() - size.height());
-    return {x, std::clamp(main.top(), room.top(), lowest_top)};
-}
-
-Tinspector::Tinspector(QWidget* parent) : QWidget(parent, Qt::Tool)
+Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Inspektor"));
-    // It only shows: the keys stay with the table it follows.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(viewer_font());
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -194,31 +173,6 @@ void Tinspector::show_nothing()
 {
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->clear();
-}
-
-void Tinspector::place_beside(const QWidget& main)
-{
-    adjustSize();
-    const QRect outer = main.frameGeometry();
-    const QSize frame = outer.size() - main.size();
-    const QScreen* screen = main.screen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : outer;
-    move(beside_position(outer, size() + frame, room));
-}
-
-void Tinspector::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    emit closed();
-}
-
-void Tinspector::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace vantrel

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/byte_text.h"
 #include "core/errors.h"
@@ -22,7 +23,11 @@
 #include "ui/base/error_box.h"
 #include "ui/find/find_controller.h"
 #include "ui/grid/page_cells.h"
+#include "ui/panes/histogram_controller.h"
 #include "ui/panes/inspector.h"
+#include "ui/panes/map_controller.h"
+#include "ui/panes/map_pane.h"
+#include "ui/panes/tool_pane.h"
 #include "ui/window/accessible.h"
 #include "ui/window/file_watch.h"
 #include "ui/window/open_dialog.h"
@@ -125,6 +130,33 @@ void inspect_cursor()
     inspector->show_bytes(read.bytes, read.read_failed);
 }
 
+// Tells the panes that follow the page which page is on show: the map marks it,
+// the histogram counts it.
+void show_page_in_panes()
+{
+    editor->file_map()->show_page(podaci.current_page);
+    editor->histogram()->page_changed();
+}
+
+// The bytes of the page on show as the table shows them, up to its first "kraj":
+// what the histogram counts of the page, so that the two never disagree, also
+// when a failed open has put the earlier view back.
+std::vector<std::uint8_t> page_bytes_on_show()
+{
+    std::vector<std::uint8_t> bytes;
+    if (podaci.file_name.empty() || podaci.current_page <= 0)
+        return bytes;
+    bytes.reserve(page_size);
+    for (int k = 0; k < page_size; ++k) {
+        const grid_cell cell = page_cell(k);
+        const std::string& text = editor->form().tabela->cell(cell.col, cell.row);
+        if (text == end_text || text.empty())
+            break;
+        bytes.push_back(static_cast<std::uint8_t>(text.front()));
+    }
+    return bytes;
+}
+
 // Puts the slider and the selector at page n (writes by the program: they run
 // no handler).
 void point_page_controls(std::int32_t n)
@@ -219,6 +251,7 @@ public:
         }
         w.form().grupa_editor->setVisible(viewer_shown_);
         inspect_cursor();  // the earlier view's cursor byte again
+        show_page_in_panes();
     }
 
 private:
@@ -294,6 +327,8 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->Znakovi1, &QAction::triggered, this, &Teditor::Znakovi1Click);
     connect_handler(ui_->Hex1, &QAction::triggered, this, &Teditor::Hex1Click);
     connect_handler(ui_->Inspektor1, &QAction::triggered, this, &Teditor::Inspektor1Click);
+    connect_handler(ui_->Mapa1, &QAction::triggered, this, &Teditor::Mapa1Click);
+    connect_handler(ui_->Histogram1, &QAction::triggered, this, &Teditor::Histogram1Click);
 
     // Every command has its key: the desktop's own for open and quit, Alt+E (the
     // menu title's mnemonic) and F10 for the menu.
@@ -312,6 +347,39 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
                                         [this](std::int64_t offset, int length) { show_found(offset, length); }});
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
 
+    // The tool panes: the map and the inspector beside the window's own area, in
+    // that order, the histogram below it (its 256 bars want the width). Each is
+    // made docked and hidden, so that it comes back where it was docked last.
+    map_ = new Tmap_controller(this, {[](std::int32_t page) { set_page(page); },
+                                      [this](int pages) {
+                                          for (; pages > 0; --pages)
+                                              sledeciClick();
+                                          for (; pages < 0; ++pages)
+                                              prethodniClick();
+                                      }});
+    histogram_ = new Thistogram_controller(this, {page_bytes_on_show});
+    setDockOptions(QMainWindow::AllowTabbedDocks);
+    inspector_pane_ = new Ttool_pane(QStringLiteral("Inspektor"), QStringLiteral("panel_inspektor"), this);
+    map_pane_ = new Ttool_pane(QStringLiteral("Mapa"), QStringLiteral("panel_mapa"), this);
+    map_pane_->setWidget(map_->pane());
+    histogram_pane_ = new Ttool_pane(QStringLiteral("Histogram"), QStringLiteral("panel_histogram"), this);
+    histogram_pane_->setWidget(histogram_->pane());
+    addDockWidget(Qt::RightDockWidgetArea, map_pane_);
+    addDockWidget(Qt::RightDockWidgetArea, inspector_pane_);
+    splitDockWidget(map_pane_, inspector_pane_, Qt::Horizontal);
+    addDockWidget(Qt::BottomDockWidgetArea, histogram_pane_);
+    for (Ttool_pane* pane : {map_pane_, inspector_pane_, histogram_pane_})
+        pane->hide();
+    connect(inspector_pane_, &Ttool_pane::closed, this, [this] { ui_->Inspektor1->setChecked(false); });
+    connect(map_pane_, &Ttool_pane::closed, this, [this] {
+        ui_->Mapa1->setChecked(false);
+        map_->set_shown(false);
+    });
+    connect(histogram_pane_, &Ttool_pane::closed, this, [this] {
+        ui_->Histogram1->setChecked(false);
+        histogram_->set_shown(false);
+    });
+
     watch_ = new Tfile_watch(this);
     connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
 
@@ -321,6 +389,9 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
 
 Teditor::~Teditor()
 {
+    // The panes' jobs report to the window's thread: they end before it goes.
+    map_->stop();
+    histogram_->stop();
     if (editor == this)
         editor = nullptr;
 }
@@ -336,8 +407,11 @@ void Teditor::FormCreate()
 
 void Teditor::FormClose()
 {
-    // A search still running is stopped, and its thread waited for, first.
+    // A search, a map or a count still running is stopped, and its thread waited
+    // for, first.
     find_->stop();
+    map_->stop();
+    histogram_->stop();
     close_file();
 }
 
@@ -454,8 +528,11 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 void Teditor::forget_file_state()
 {
     // A search of the file shown before has nothing to find in this one: it is
-    // stopped and its thread waited for.
+    // stopped and its thread waited for. So are the map and the histogram's
+    // count, whose bins, marks and counts were of that file.
     find_->stop();
+    map_->file_changed();
+    histogram_->file_changed();
 }
 
 void Teditor::Ponovoucitaj1Click()
@@ -552,8 +629,10 @@ void Teditor::show_found(std::int64_t offset, int length)
     show_position();
     // The match's bytes on the page on show; a move of the cursor or the page
     // takes the mark away.
-    if (length > 0)
+    if (length > 0) {
         ui_->tabela->set_mark(index, length);
+        map_->note_match(offset, length);
+    }
 }
 
 void Teditor::show_file_change(file_change change)
@@ -589,17 +668,27 @@ void Teditor::Hex1Click()
 void Teditor::Inspektor1Click()
 {
     if (!ui_->Inspektor1->isChecked()) {
-        if (inspector_ != nullptr)
-            inspector_->hide();
+        inspector_pane_->hide();
         return;
     }
     if (inspector_ == nullptr) {
-        inspector_ = new Tinspector(this);
-        connect(inspector_, &Tinspector::closed, this, [this] { ui_->Inspektor1->setChecked(false); });
+        inspector_ = new Tinspector(inspector_pane_);
+        inspector_pane_->setWidget(inspector_);
     }
-    inspector_->place_beside(*this);
-    inspector_->show();
+    inspector_pane_->show();
     inspect_cursor();
+}
+
+void Teditor::Mapa1Click()
+{
+    map_pane_->setVisible(ui_->Mapa1->isChecked());
+    map_->set_shown(ui_->Mapa1->isChecked());
+}
+
+void Teditor::Histogram1Click()
+{
+    histogram_pane_->setVisible(ui_->Histogram1->isChecked());
+    histogram_->set_shown(ui_->Histogram1->isChecked());
 }
 
 void Teditor::dragEnterEvent(QDragEnterEvent* event)
@@ -645,6 +734,7 @@ void set_page(std::int32_t n)
     editor->form().tabela->clear_mark();
     show_loaded_page(page);
     inspect_cursor();
+    show_page_in_panes();
 }
 
 void show_page()

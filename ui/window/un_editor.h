@@ -25,9 +25,12 @@ namespace vantrel {
 
 class Tfile_watch;
 class Tfind_controller;
+class Thistogram_controller;
 class Tinspector;
 class Tjob_run;
+class Tmap_controller;
 class Topen_dialog;
+class Ttool_pane;
 class opened_file;
 enum class file_change;
 
@@ -64,6 +67,8 @@ public:
     void Znakovi1Click();
     void Hex1Click();
     void Inspektor1Click();
+    void Mapa1Click();
+    void Histogram1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -81,9 +86,20 @@ public:
     // its folder the one the user was in last.
     [[nodiscard]] QFileDialog* dialog_otvori();
 
-    // The value inspector's window: null until "Inspektor" first opens it, then
-    // kept, hidden while the menu item is off.
+    // The tool panes, docked beside and below the window's own area, which keeps
+    // its size: the window grows by the panes shown. Each is hidden while its
+    // menu item is off.
+    [[nodiscard]] Ttool_pane* inspector_pane() const { return inspector_pane_; }
+    [[nodiscard]] Ttool_pane* map_pane() const { return map_pane_; }
+    [[nodiscard]] Ttool_pane* histogram_pane() const { return histogram_pane_; }
+
+    // The value inspector, the inspector pane's content: null until "Inspektor"
+    // first opens the pane, then kept.
     [[nodiscard]] Tinspector* inspector() const { return inspector_; }
+    // The file map and the histogram, whose marks and selection other parts of
+    // the window set.
+    [[nodiscard]] Tmap_controller* file_map() const { return map_; }
+    [[nodiscard]] Thistogram_controller* histogram() const { return histogram_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +133,11 @@ private:
     Tfind_controller* find_ = nullptr;
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
+    Tmap_controller* map_ = nullptr;
+    Thistogram_controller* histogram_ = nullptr;
+    Ttool_pane* inspector_pane_ = nullptr;
+    Ttool_pane* map_pane_ = nullptr;
+    Ttool_pane* histogram_pane_ = nullptr;
     bool centred_ = false;
     std::unique_ptr<Topen_dialog> dialog_otvori_;
 };
@@ -127,9 +148,10 @@ private:
 extern Teditor* editor;
 
 // Makes page n current and shows it: the slider, the selector, the table, the
-// kilobyte panel and the inspector (the cursor now stands on another byte). The
-// cursor panels and the "Ekran" fields keep their texts. Page 0 and pages past the
-// end show an empty page. The only writer of podaci.current_page but for the
+// kilobyte panel, the inspector (the cursor now stands on another byte), the
+// page's mark on the map and the page's histogram. The cursor panels and the
+// "Ekran" fields keep their texts. Page 0 and pages past the end show an empty
+// page. The only writer of podaci.current_page but for the
 // view put back after a failed open, which gives back the page it showed.
 void set_page(std::int32_t n);
 
