@@ -45,7 +45,7 @@ Thistogram_chart::Thistogram_chart(QWidget* parent) : QWidget(parent)
 
 QSize Thistogram_chart::sizeHint() const
 {
-    return {2 * values + 2 * margin, 120};
+    return {2 * values + 2 * margin, 96};
 }
 
 QSize Thistogram_chart::minimumSizeHint() const
@@ -177,8 +177,7 @@ void Thistogram_chart::paintEvent(QPaintEvent*)
         if (height == 0)
             continue;
         const QRect column = column_rect(value);
-        painter.fillRect(QRect(column.left(), column.bottom() + 1 - height, std::max(1, column.width()), height),
-                         bar);
+        painter.fillRect(QRect(column.left(), column.bottom() + 1 - height, std::max(1, column.width()), height), bar);
     }
     painter.setPen(colours.color(QPalette::Text));
     const int baseline = area.bottom() + 2 + fontMetrics().ascent();

@@ -81,7 +81,8 @@ void Thistogram_controller::set_selection(std::optional<byte_range> selection)
 void Thistogram_controller::file_changed()
 {
     stop();
-    counted_.reset();
+    file_counts_.reset();
+    selection_counts_.reset();
     selection_.reset();
     if (shown_)
         recount();
@@ -139,9 +140,10 @@ QString Thistogram_controller::range_status(const byte_range& range, bool whole_
 
 void Thistogram_controller::count_range(const byte_range& range, bool whole_file)
 {
-    if (counted_ && counted_->range == range && counted_->whole_file == whole_file) {
+    const std::optional<counted>& kept = whole_file ? file_counts_ : selection_counts_;
+    if (kept && kept->range == range) {
         stop();
-        pane_->chart()->set_counts(counted_->counts);
+        pane_->chart()->set_counts(kept->counts);
         pane_->set_status(range_status(range, whole_file));
         return;
     }
@@ -155,11 +157,10 @@ void Thistogram_controller::count_range(const byte_range& range, bool whole_file
     auto file = std::make_shared<record_file>(share_page_file());
     const std::int64_t size = podaci.file_size;
     job_ = start_job<histogram_result>(
-        {QStringLiteral("Histogram"), QStringLiteral("Brojim bajtove..."), QStringLiteral("dialog_histogram")},
-        window_, *key,
+        {QStringLiteral("Histogram"), QStringLiteral("Brojim bajtove..."), QStringLiteral("dialog_histogram")}, window_,
+        *key,
         [file, size, range](std::stop_token stop, const job_progress& progress) {
-            return histogram_of_range(file->descriptor(), size, range.first, range.length, std::move(stop),
-                                      progress);
+            return histogram_of_range(file->descriptor(), size, range.first, range.length, std::move(stop), progress);
         },
         [this, range, whole_file](job_outcome<histogram_result> outcome) {
             // The run is done with: it goes once its own call has returned.
@@ -176,7 +177,7 @@ void Thistogram_controller::count_range(const byte_range& range, bool whole_file
                     pane_->set_status(QStringLiteral("Prekinuto"));
                     return;
                 }
-                counted_ = counted{range, whole_file, outcome.result->counts};
+                (whole_file ? file_counts_ : selection_counts_) = counted{range, outcome.result->counts};
                 pane_->chart()->set_counts(outcome.result->counts);
                 pane_->set_status(range_status(range, whole_file));
             });

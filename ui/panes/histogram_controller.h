@@ -77,13 +77,14 @@ private:
     Thistogram_pane* pane_;
     bool shown_ = false;
     std::optional<byte_range> selection_;
-    // The last range counted by a job, and whether it was the whole file.
+    // What a job counted, kept until the file or the range changes: the whole
+    // file's counts, and those of the range last selected.
     struct counted {
         byte_range range;
-        bool whole_file;
         byte_histogram counts;
     };
-    std::optional<counted> counted_;
+    std::optional<counted> file_counts_;
+    std::optional<counted> selection_counts_;
     QTimer selection_settled_;
     std::unique_ptr<Tjob_run> job_;
 };

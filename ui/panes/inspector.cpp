@@ -112,6 +112,9 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
     setFont(viewer_font());
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Close rows, so that the pane is no taller than the window's own area.
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(QStringLiteral("Mali endian"), this), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Veliki endian"), this), 0, 2);
 

@@ -21,8 +21,8 @@ constexpr int wheel_notch = 120;  // angleDelta units of one wheel notch
 // differences, matches.
 constexpr std::array<int, 5> column_widths{8, 4, 24, 4, 4};
 constexpr int bins_column = 2;
-constexpr int strip_width = column_widths[0] + column_widths[1] + column_widths[2] + column_widths[3] +
-                            column_widths[4];
+constexpr int strip_width =
+    column_widths[0] + column_widths[1] + column_widths[2] + column_widths[3] + column_widths[4];
 // The column each kind of mark is drawn in.
 constexpr std::array<int, map_mark_count> mark_columns{0, 1, 3, 4};
 // A match marks at least this many rows, so that one byte found shows.
@@ -101,7 +101,7 @@ void Tmap_strip::reset(const map_bins& bins)
     if (QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&event);
-        tell_current_bin();
+        note_for_reader(false);
     }
 }
 
@@ -135,7 +135,7 @@ void Tmap_strip::set_marks(map_mark kind, std::vector<byte_range> ranges)
     rebuild_mark_rows(kind);
     update(column(mark_columns[static_cast<std::size_t>(kind)]));
     if (kind == map_mark::page && current_bin() != before)
-        tell_current_bin();
+        note_for_reader(false);
 }
 
 const std::vector<byte_range>& Tmap_strip::marks(map_mark kind) const
@@ -462,9 +462,7 @@ void Tmap_strip::keyPressEvent(QKeyEvent* event)
 void Tmap_strip::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    const int current = current_bin();
-    if (current >= 0)
-        tell_reader(QAccessible::Focus, current);
+    note_for_reader(true);
 }
 
 void Tmap_strip::tell_reader(QAccessible::Event type, int child)
@@ -476,16 +474,28 @@ void Tmap_strip::tell_reader(QAccessible::Event type, int child)
     QAccessible::updateAccessibility(&event);
 }
 
+void Tmap_strip::note_for_reader(bool focus_gained)
+{
+    if (!QAccessible::isActive())
+        return;
+    focus_gained_ = focus_gained_ || focus_gained;
+    if (!std::exchange(telling_queued_, true))
+        QMetaObject::invokeMethod(
+            this, [this] { tell_current_bin(); }, Qt::QueuedConnection);
+}
+
 void Tmap_strip::tell_current_bin()
 {
+    const bool focus_gained = std::exchange(focus_gained_, false);
+    telling_queued_ = false;
     const int current = current_bin();
-    if (current == told_bin_ || !QAccessible::isActive())
-        return;
+    const bool moved = current != told_bin_;
     told_bin_ = current;
-    if (current < 0)
+    if (current < 0 || !QAccessible::isActive())
         return;
-    tell_reader(QAccessible::Selection, current);
-    if (hasFocus())
+    if (moved)
+        tell_reader(QAccessible::Selection, current);
+    if (hasFocus() && (moved || focus_gained))
         tell_reader(QAccessible::Focus, current);
 }
 

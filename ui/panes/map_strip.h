@@ -121,6 +121,12 @@ private:
     void rebuild_mark_rows(map_mark kind);
     void go_to(std::int64_t offset);
     void tell_reader(QAccessible::Event type, int child);
+    // What a screen reader is told of the bin of the page on show: gathered while
+    // an event runs and told once it is over (a queued call), after what Qt tells
+    // of the strip itself (its own focus), so that the bin is the last word: the
+    // bin as selected when it changed, and as focused while the strip has the
+    // focus. Nothing is gathered while no reader listens.
+    void note_for_reader(bool focus_gained);
     void tell_current_bin();
 
     map_bins bins_{0, 0};
@@ -133,6 +139,8 @@ private:
     QImage image_;  // one pixel a row, the bins' colours
     int image_rows_ = 0;
     int told_bin_ = -1;  // the current bin a screen reader was last told of
+    bool telling_queued_ = false;
+    bool focus_gained_ = false;
 
     bool dragging_ = false;
     int wheel_rest_ = 0;

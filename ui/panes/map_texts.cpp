@@ -62,8 +62,8 @@ QString bin_text(const bin_text_facts& facts)
         const std::int64_t length = facts.end - facts.first;
         if (facts.summary->hole_bytes > 0 && length > 0) {
             // Some hole and some data: never "0 %" nor "100 %".
-            const auto share = static_cast<int>(std::lround(100.0 * static_cast<double>(facts.summary->hole_bytes) /
-                                                            static_cast<double>(length)));
+            const auto share = static_cast<int>(
+                std::lround(100.0 * static_cast<double>(facts.summary->hole_bytes) / static_cast<double>(length)));
             text += QStringLiteral(", %1 % rupa").arg(std::clamp(share, 1, 99));
         }
     }

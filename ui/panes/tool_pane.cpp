@@ -5,12 +5,10 @@
 
 namespace vantrel {
 
-Ttool_pane::Ttool_pane(const QString& title, const QString& object_name, QWidget* window)
-    : QDockWidget(title, window)
+Ttool_pane::Ttool_pane(const QString& title, const QString& object_name, QWidget* window) : QDockWidget(title, window)
 {
     setObjectName(object_name);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     // The panes stand beside and below the window's own area, never above it:
     // the menu and the table keep their places.
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
