@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -143,6 +144,7 @@ private slots:
     void map_is_made_only_while_shown();
     void refinement_stopped_data();
     void refinement_stopped();
+    void refinement_read_error_in_the_pane();
 
     // The histogram.
     void bytes_text_data();
@@ -643,6 +645,37 @@ void tst_panes::refinement_stopped()
         QCOMPARE(w.file_map()->map_stage(), map_stage::stopped);
         QCOMPARE(w.file_map()->pane()->status(), QStringLiteral("Zaustavljeno"));
     }
+    QVERIFY(f.errors().empty());
+}
+
+// A read of the refinement fails: the pane says why, the first picture stays,
+// and no error box comes up for a job the user did not start by a command.
+void tst_panes::refinement_read_error_in_the_pane()
+{
+    const QString dense = make_dense_file(dir, QStringLiteral("dense-failing"), QByteArray("tail"));
+    test::call_hooks hooks;
+    hooks.pread = [](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+        if (size >= (1u << 20)) {
+            errno = EIO;
+            return -1;
+        }
+        return system_calls::real().pread(fd, buffer, size, offset);
+    };
+    const test::scoped_hooks failing(std::move(hooks));
+    editor_fixture f;
+    Teditor& w = f.window();
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    f.open(dense);
+    QVERIFY(QTest::qWaitFor([&w] { return !w.file_map()->running(); }, 20000));
+    QCOMPARE(w.file_map()->map_stage(), map_stage::failed);
+    QCOMPARE(w.file_map()->pane()->status(), QStringLiteral("I/O error 5."));
+    Tmap_strip* strip = w.file_map()->strip();
+    for (int bin = 0; bin < strip->bins().count(); ++bin)
+        QVERIFY2(strip->sampled(bin), qPrintable(strip->bin_text(bin)));
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+    // The view goes on: a page change works.
+    QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
+    QCOMPARE(podaci.current_page, 2);
     QVERIFY(f.errors().empty());
 }
 
