@@ -4,6 +4,7 @@
 //
 //   vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]
 //   vantrel_drive FILE --search-gap TEXT
+//   vantrel_drive FILE --map-gap
 //   vantrel_drive --dialog FOLDER
 //
 // --next N          presses "Sledeci" N times, each page drawn before the next;
@@ -13,6 +14,11 @@
 // --search-gap TEXT finds TEXT (absent, so the whole file is read) through "Trazi"
 //                   and prints the longest gap between two ticks of a 10 ms timer
 //                   on the window's thread while the search runs;
+// --map-gap         opens FILE with the map's pane shown and prints the time from
+//                   the open's start to the first picture (every bin sampled) and
+//                   to the refined map, the longest gap between two ticks of a
+//                   10 ms timer on the window's thread from the open's end until
+//                   the map is refined, and the resident memory the map added;
 // --dialog FOLDER   shows the open dialog on FOLDER and prints the longest gap
 //                   between two ticks of a 10 ms timer until its list has every
 //                   entry with its type, and the resident memory it added.
@@ -34,6 +40,8 @@
 #include "bench/bench_window.h"
 #include "core/file_pages.h"
 #include "ui/find/find_dialog.h"
+#include "ui/panes/map_controller.h"
+#include "ui/panes/map_strip.h"
 
 namespace {
 
@@ -44,6 +52,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]\n"
                          "       vantrel_drive FILE --search-gap TEXT\n"
+                         "       vantrel_drive FILE --map-gap\n"
                          "       vantrel_drive --dialog FOLDER\n");
     return 2;
 }
@@ -85,6 +94,41 @@ int search_gap(bench_window& window, const std::string& text)
         return 1;
     }
     std::printf("search_gap_ms=%.1f\n", gap);
+    return 0;
+}
+
+int map_gap(bench_window& window, const std::string& file)
+{
+    Teditor& w = window.window();
+    w.form().Mapa1->trigger();
+    settle();
+    const Tmap_strip& strip = *w.file_map()->strip();
+    const memory_status before = read_memory_status();
+    QElapsedTimer clock;
+    clock.start();
+    if (!window.open(file)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", file.c_str(),
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    // Bins come in order: the first picture is whole once the last one is known.
+    const auto pictured = [&strip] { return strip.bins().count() > 0 && strip.summary(strip.bins().count() - 1); };
+    qint64 first_picture_ns = pictured() ? clock.nsecsElapsed() : -1;
+    const double gap = longest_tick_gap([&] {
+        if (first_picture_ns < 0 && pictured())
+            first_picture_ns = clock.nsecsElapsed();
+        return w.file_map()->running();
+    });
+    const qint64 refined_ns = clock.nsecsElapsed();
+    const memory_status after = read_memory_status();
+    if (w.file_map()->map_stage() != Tmap_controller::stage::done || first_picture_ns < 0 ||
+        !window.errors().isEmpty()) {
+        std::fprintf(stderr, "the map did not end refined: %s\n", qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    std::printf("map_first_picture_ms=%.1f map_refined_ms=%.1f map_gap_ms=%.1f map_bins=%d map_rss_added_kib=%lld\n",
+                static_cast<double>(first_picture_ns) / 1e6, static_cast<double>(refined_ns) / 1e6, gap,
+                strip.bins().count(), static_cast<long long>(after.rss_kib - before.rss_kib));
     return 0;
 }
 
@@ -132,6 +176,7 @@ int main(int argc, char** argv)
     long changes = 0;
     bool last = false;
     bool memory = false;
+    bool map = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--next" && i + 1 < argc) {
@@ -144,6 +189,8 @@ int main(int argc, char** argv)
             changes = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--memory") {
             memory = true;
+        } else if (arg == "--map-gap") {
+            map = true;
         } else if (arg == "--search-gap" && i + 1 < argc) {
             search_text = argv[++i];
         } else {
@@ -152,6 +199,8 @@ int main(int argc, char** argv)
     }
 
     bench_window window;
+    if (map)
+        return map_gap(window, file);
     const memory_status before = read_memory_status();
     if (!window.open(file)) {
         std::fprintf(stderr, "cannot open %s: %s\n", file.c_str(),

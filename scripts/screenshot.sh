@@ -2,9 +2,13 @@
 # Takes screenshots of the real window under Xvfb, as a user sees it: starts the
 # program, opens a sample file through "Editor > Otvori" and the open dialog,
 # moves the cursor, and grabs the window; then turns on the hex view (Ctrl+H) and
-# the value inspector (Ctrl+I) and grabs the window with the inspector beside it.
-# Writes docs/screenshot.png and docs/screenshot-hex.png and, at a scale factor
-# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png.
+# the value inspector's pane (Ctrl+I) and grabs the window with the pane docked
+# beside the table. Writes docs/screenshot.png and docs/screenshot-hex.png and, at
+# a scale factor of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png.
+# Then starts the program on a mixed file made of Debian's own files (a program,
+# licence texts, zeros, a hole, the program compressed), shows the file map
+# (Ctrl+M) and the histogram (Ctrl+Shift+H), and grabs the window once the map is
+# read whole: docs/screenshot-map.png and docs/screenshot-map-2x.png.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -20,7 +24,7 @@ sample="$work/sample.bin"
 { head -c 1200 README.md; for b in $(seq 0 255); do printf "\\$(printf %03o "$b")"; done; head -c 600 README.md; } >"$sample"
 
 display=":$((90 + RANDOM % 100))"
-# Room at scale 2 for the window and the inspector side by side.
+# Room at scale 2 for the window with its panes.
 Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp >/dev/null 2>&1 &
 sleep 1
 export DISPLAY="$display"
@@ -90,23 +94,53 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     xdotool key ctrl+h
     sleep 0.3
     xdotool key ctrl+i
-    local inspector
-    inspector="$(visible_window '^Inspektor$')"
-    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$pid"
-    # Both windows, from the screen: the part of it that holds them.
-    local left top right bottom
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
-    eval "$(xdotool getwindowgeometry --shell "$inspector")"
-    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
-    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
-    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$hex_output"
+    # The pane is docked in the window, which grew by it.
+    import -window "$wid" "$hex_output"
     echo "wrote $hex_output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# mixed_file PATH: a file of real kinds of bytes, from files every Debian system
+# has: the program ls, the licence texts, 128 KiB of zeros, a hole of 512 KiB, ls
+# compressed by gzip, and the GPL once more.
+mixed_file() {
+    local path="$1" licences=/usr/share/common-licenses
+    cat /usr/bin/ls "$licences/GPL-3" "$licences/GPL-2" "$licences/LGPL-2.1" "$licences/Apache-2.0" >"$path"
+    head -c 131072 /dev/zero >>"$path"
+    truncate -s "+524288" "$path"
+    gzip -9 -c /usr/bin/ls >>"$path"
+    cat "$licences/GPL-3" >>"$path"
+}
+
+shoot_map() {  # shoot_map SCALE OUTPUT
+    local scale="$1" output="$2"
+    QT_SCALE_FACTOR="$scale" "$program" "$mixed" >/dev/null 2>&1 &
+    local pid=$!
+    local wid
+    wid="$(visible_window '^Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    xdotool key ctrl+m
+    sleep 0.3
+    xdotool key ctrl+shift+h
+    sleep 0.5
+    # The map read whole (a second at most for this file) and drawn.
+    wait_idle "$pid"
+    sleep 1
+    wait_idle "$pid"
+    import -window "$wid" "$output"
+    echo "wrote $output"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
 
 shoot 1 docs/screenshot.png docs/screenshot-hex.png
 shoot 2 docs/screenshot-2x.png docs/screenshot-hex-2x.png
+mixed="$work/mixed.bin"
+mixed_file "$mixed"
+shoot_map 1 docs/screenshot-map.png
+shoot_map 2 docs/screenshot-map-2x.png
