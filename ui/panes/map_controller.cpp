@@ -54,10 +54,11 @@ Tmap_controller::Tmap_controller(QWidget* window, view shown)
         if (view_.turn)
             view_.turn(pages);
     });
-    strip()->set_on_rows_changed([this](int rows) { rows_changed(rows); });
+    // Entries from Qt (a resize, a timer): their errors end in the error box.
+    strip()->set_on_rows_changed([this](int rows) { guarded([this, rows] { rows_changed(rows); }); });
     resized_.setSingleShot(true);
     resized_.setInterval(resize_settle_ms);
-    connect(&resized_, &QTimer::timeout, this, [this] { restart(); });
+    connect(&resized_, &QTimer::timeout, this, [this] { guarded([this] { restart(); }); });
 }
 
 Tmap_controller::~Tmap_controller()
