@@ -15,6 +15,9 @@ export HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 
 if command -v strace >/dev/null; then
+    # LeakSanitizer cannot run under ptrace and ends a sanitized program with a
+    # fatal error at its exit: here it is off (every other run checks leaks).
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     strace -f -qq -o "$work/trace" -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat \
         "$program"
     # Successful calls that create or write a path outside the session's temporary folder.
