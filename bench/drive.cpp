@@ -6,6 +6,7 @@
 //   vantrel_drive FILE --search-gap TEXT
 //   vantrel_drive FILE --checksum-gap
 //   vantrel_drive FILE --compare-gap OTHER
+//   vantrel_drive FILE --map-gap
 //   vantrel_drive --dialog FOLDER
 //
 // --next N          presses "Sledeci" N times, each page drawn before the next;
@@ -22,6 +23,11 @@
 //                   pair is read) through "Uporedi sa..." and "Sledeca razlika",
 //                   and prints the longest gap between two ticks of a 10 ms timer
 //                   on the window's thread while the scan runs;
+// --map-gap         opens FILE with the map's pane shown and prints the time from
+//                   the open's start to the first picture (every bin sampled) and
+//                   to the refined map, the longest gap between two ticks of a
+//                   10 ms timer on the window's thread from the open's end until
+//                   the map is refined, and the resident memory the map added;
 // --dialog FOLDER   shows the open dialog on FOLDER and prints the longest gap
 //                   between two ticks of a 10 ms timer until its list has every
 //                   entry with its type, and the resident memory it added.
@@ -46,6 +52,8 @@
 #include "core/file_pages.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_dialog.h"
+#include "ui/panes/map_controller.h"
+#include "ui/panes/map_strip.h"
 
 namespace {
 
@@ -58,6 +66,7 @@ int usage()
                          "       vantrel_drive FILE --search-gap TEXT\n"
                          "       vantrel_drive FILE --checksum-gap\n"
                          "       vantrel_drive FILE --compare-gap OTHER\n"
+                         "       vantrel_drive FILE --map-gap\n"
                          "       vantrel_drive --dialog FOLDER\n");
     return 2;
 }
@@ -142,6 +151,42 @@ int compare_gap(bench_window& window, const std::string& other)
     return 0;
 }
 
+int map_gap(bench_window& window, const std::string& file)
+{
+    Teditor& w = window.window();
+    w.form().Mapa1->trigger();
+    settle();
+    const Tmap_strip& strip = *w.file_map()->strip();
+    const memory_status before = read_memory_status();
+    QElapsedTimer clock;
+    clock.start();
+    if (!window.open(file)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", file.c_str(),
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    // Bins come in order: the first picture is whole once the last one is known.
+    const auto pictured = [&strip] { return strip.bins().count() > 0 && strip.summary(strip.bins().count() - 1); };
+    qint64 first_picture_ns = pictured() ? clock.nsecsElapsed() : -1;
+    const double gap = longest_tick_gap([&] {
+        if (first_picture_ns < 0 && pictured())
+            first_picture_ns = clock.nsecsElapsed();
+        return w.file_map()->running();
+    });
+    const qint64 refined_ns = clock.nsecsElapsed();
+    const memory_status after = read_memory_status();
+    if (w.file_map()->map_stage() != Tmap_controller::stage::done || first_picture_ns < 0 ||
+        !window.errors().isEmpty()) {
+        std::fprintf(stderr, "the map did not end refined: %s\n",
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    std::printf("map_first_picture_ms=%.1f map_refined_ms=%.1f map_gap_ms=%.1f map_bins=%d map_rss_added_kib=%lld\n",
+                static_cast<double>(first_picture_ns) / 1e6, static_cast<double>(refined_ns) / 1e6, gap,
+                strip.bins().count(), static_cast<long long>(after.rss_kib - before.rss_kib));
+    return 0;
+}
+
 int dialog_stall(const QString& folder)
 {
     bench_window window;
@@ -188,6 +233,7 @@ int main(int argc, char** argv)
     bool last = false;
     bool memory = false;
     bool checksums = false;
+    bool map = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--next" && i + 1 < argc) {
@@ -200,6 +246,8 @@ int main(int argc, char** argv)
             changes = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--memory") {
             memory = true;
+        } else if (arg == "--map-gap") {
+            map = true;
         } else if (arg == "--search-gap" && i + 1 < argc) {
             search_text = argv[++i];
         } else if (arg == "--checksum-gap") {
@@ -212,6 +260,8 @@ int main(int argc, char** argv)
     }
 
     bench_window window;
+    if (map)
+        return map_gap(window, file);
     const memory_status before = read_memory_status();
     if (!window.open(file)) {
         std::fprintf(stderr, "cannot open %s: %s\n", file.c_str(),

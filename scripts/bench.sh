@@ -110,7 +110,9 @@ run_checksum_bench() {
 # bytes (written for the run and read once so that it is in the page cache,
 # removed after) and over the 100 GiB sparse file, the refinement against the
 # same reads with a plain histogram, and the memory a map adds. Leaves map.txt in
-# $work.
+# $work, and, with the window built, map-gap.txt and map-gap-sparse.txt: the map's
+# pane in the window on the same two files (first picture, refinement, the
+# window's longest gap).
 run_map_bench() {
     local map_repetitions=5
     [ -z "${BENCH_QUICK:-}" ] || map_repetitions=2
@@ -120,6 +122,10 @@ run_map_bench() {
     cat "$work/map-1GiB" >/dev/null
     "$core_bench/vantrel_map_bench" --dense="$work/map-1GiB" --sparse="$work/100GiB" \
         --repetitions="$map_repetitions" >"$work/map.txt"
+    if [ -z "${MAP_ONLY:-}" ]; then
+        "$drive" "$work/map-1GiB" --map-gap >"$work/map-gap.txt"
+        "$drive" "$work/100GiB" --map-gap >"$work/map-gap-sparse.txt"
+    fi
     rm -f "$work/map-1GiB"
 }
 

@@ -2,18 +2,21 @@
 # Takes screenshots of the real window under Xvfb, as a user sees it: starts the
 # program, opens a sample file through "Editor > Otvori" and the open dialog,
 # moves the cursor, and grabs the window; then turns on the hex view (Ctrl+H) and
-# the value inspector (Ctrl+I) and grabs the window with the inspector beside it.
-# Writes docs/screenshot.png and docs/screenshot-hex.png and, at a scale factor
-# of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png. Then what a new
-# user meets: the window before the first open with its hint
+# the value inspector's pane (Ctrl+I) and grabs the window with the pane docked
+# beside the table. Writes docs/screenshot.png and docs/screenshot-hex.png and, at
+# a scale factor of 2, docs/screenshot-2x.png and docs/screenshot-hex-2x.png. Then
+# what a new user meets: the window before the first open with its hint
 # (docs/screenshot-first-run.png), an error box over it
 # (docs/screenshot-error-box.png), the open dialog
 # (docs/screenshot-open-dialog.png) and the list of keys, "Pomoc > Tasteri"
-# (docs/screenshot-help.png); a selection across a page boundary with the inspector
-# beside it (docs/screenshot-selection.png, at scale 2 docs/screenshot-selection-2x.png).
-# And the sample compared with a changed copy of it (docs/screenshot-compare.png).
+# (docs/screenshot-help.png); a selection across a page boundary with the
+# inspector's pane (docs/screenshot-selection.png, at scale 2 -2x); the sample
+# compared with a changed copy of it (docs/screenshot-compare.png); and a mixed
+# file made of Debian's own files (a program, licence texts, zeros, a hole, the
+# program compressed) with the file map (Ctrl+M) and the histogram (Ctrl+Shift+H)
+# (docs/screenshot-map.png, at scale 2 -2x).
 #   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
-#                                     help, selection, compare; all of them when none is named
+#                                     help, selection, compare, map; all when none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -28,7 +31,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 sample="$work/sample.bin"
 { head -c 1200 README.md; for b in $(seq 0 255); do printf "\\$(printf %03o "$b")"; done; head -c 600 README.md; } >"$sample"
 
-# Room at scale 2 for the window and the inspector side by side. A display that
+# Room at scale 2 for the window with its panes. A display that
 # another program's X server holds already (another run on this machine) would
 # refuse ours and show that program's windows: another number is tried then.
 for _ in $(seq 10); do
@@ -70,7 +73,7 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     QT_SCALE_FACTOR="$scale" "$program" >/dev/null 2>&1 &
     local pid=$!
     local wid dialog
-    wid="$(visible_window '^Vantrel 1.1$')"
+    wid="$(visible_window 'Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$pid"  # on a busy machine the menu is not ready at once
@@ -106,19 +109,10 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     xdotool key ctrl+h
     sleep 0.3
     xdotool key ctrl+i
-    local inspector
-    inspector="$(visible_window '^Inspektor$')"
-    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$pid"
-    # Both windows, from the screen: the part of it that holds them.
-    local left top right bottom
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
-    eval "$(xdotool getwindowgeometry --shell "$inspector")"
-    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
-    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
-    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$hex_output"
+    # The pane is docked in the window, which grew by it.
+    import -window "$wid" "$hex_output"
     echo "wrote $hex_output"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -131,7 +125,7 @@ start() {  # start FOLDER [ARGUMENT...]
     shift
     (cd "$folder" && exec "$program" "$@") >/dev/null 2>&1 &
     PID=$!
-    WID="$(visible_window '^Vantrel 1.1$')"
+    WID="$(visible_window 'Vantrel 1.1$')"
     [ -n "$WID" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$PID"
@@ -162,7 +156,7 @@ shoot_error_box() {  # shoot_error_box OUTPUT
     mkdir -p "$work/Dokumenti"
     (cd "$work" && exec "$program" "$work/Dokumenti/izvestaj-2026.bin") >/dev/null 2>&1 &
     PID=$!
-    WID="$(visible_window '^Vantrel 1.1$')"
+    WID="$(visible_window 'Vantrel 1.1$')"
     local box
     box="$(visible_window '^vantrel$')"
     [ -n "$WID" ] && [ -n "$box" ] || { echo "the error box did not appear" >&2; exit 1; }
@@ -209,13 +203,13 @@ shoot_help() {  # shoot_help OUTPUT
 
 # shoot_selection SCALE OUTPUT: the sample opened from the command line, a
 # selection made with Shift+Down from row 14 of the first page into the second,
-# and the window grabbed with the inspector beside it (the selection's offsets).
+# and the window grabbed with the inspector's pane (the selection's offsets).
 shoot_selection() {
     local scale="$1" output="$2"
     QT_SCALE_FACTOR="$scale" "$program" "$sample" >/dev/null 2>&1 &
     local pid=$!
-    local wid inspector
-    wid="$(visible_window '^Vantrel 1.1$')"
+    local wid
+    wid="$(visible_window 'Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$pid"
@@ -225,40 +219,19 @@ shoot_selection() {
     xdotool key shift+Down shift+Down shift+Down shift+Down shift+Down
     sleep 0.3
     xdotool key ctrl+i
-    inspector="$(visible_window '^Inspektor$')"
-    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$pid"
-    local left top right bottom
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
-    eval "$(xdotool getwindowgeometry --shell "$inspector")"
-    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
-    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
-    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$output"
+    import -window "$wid" "$output"
     echo "wrote $output"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-}
-
-# grab_beside MAIN INSPECTOR OUTPUT: the two windows, from the screen: the part
-# of it that holds them.
-grab_beside() {
-    local left top right bottom X Y WIDTH HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
-    eval "$(xdotool getwindowgeometry --shell "$2")"
-    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
-    right=$((X + WIDTH > right ? X + WIDTH : right)) bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
-    import -window root -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$3"
-    echo "wrote $3"
 }
 
 # pick_in_dialog PID FILE: types FILE into the open dialog once it shows, confirms
 # it, and waits until the program is done with it.
 pick_in_dialog() {
     local dialog
-    dialog="$(visible_window '^Open$')"
+    dialog="$(visible_window '^Otvori$')"
     [ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
     sleep 0.5
     xdotool windowfocus --sync "$dialog"
@@ -266,7 +239,7 @@ pick_in_dialog() {
     sleep 0.5
     xdotool key Return
     for _ in $(seq 50); do
-        [ -z "$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null || true)" ] && break
+        [ -z "$(xdotool search --onlyvisible --name '^Otvori$' 2>/dev/null || true)" ] && break
         sleep 0.2
     done
     wait_idle "$1"
@@ -274,16 +247,16 @@ pick_in_dialog() {
 
 # shoot_compare OUTPUT: the sample compared with a copy in which three runs of
 # bytes differ ("Uporedi sa...", Ctrl+K), the cursor on the first difference
-# (F7), and the inspector beside the window showing both files' bytes.
+# (F7), and the inspector's pane showing both files' bytes.
 shoot_compare() {
-    local output="$1" other="$work/sample-changed.bin" pid wid inspector
+    local output="$1" other="$work/sample-changed.bin" pid wid
     cp "$sample" "$other"
     printf 'VANTREL' | dd of="$other" bs=1 seek=70 conv=notrunc status=none
     printf '\001\002' | dd of="$other" bs=1 seek=100 conv=notrunc status=none
     printf 'xyz' | dd of="$other" bs=1 seek=200 conv=notrunc status=none
     "$program" >/dev/null 2>&1 &
     pid=$!
-    wid="$(visible_window '^Vantrel 1.1$')"
+    wid="$(visible_window 'Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
     xdotool windowfocus --sync "$wid"
@@ -297,17 +270,51 @@ shoot_compare() {
     xdotool key Escape
     sleep 0.3
     xdotool key F7 ctrl+i
-    inspector="$(visible_window '^Inspektor$')"
-    [ -n "$inspector" ] || { echo "the inspector did not appear" >&2; exit 1; }
     sleep 0.5
     wait_idle "$pid"
-    grab_beside "$wid" "$inspector" "$output"
+    import -window "$wid" "$output"
+    echo "wrote $output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# mixed_file PATH: a file of real kinds of bytes, from files every Debian system
+# has: the program ls, the licence texts, 128 KiB of zeros, a hole of 512 KiB, ls
+# compressed by gzip, and the GPL once more.
+mixed_file() {
+    local path="$1" licences=/usr/share/common-licenses
+    cat /usr/bin/ls "$licences/GPL-3" "$licences/GPL-2" "$licences/LGPL-2.1" "$licences/Apache-2.0" >"$path"
+    head -c 131072 /dev/zero >>"$path"
+    truncate -s "+524288" "$path"
+    gzip -9 -c /usr/bin/ls >>"$path"
+    cat "$licences/GPL-3" >>"$path"
+}
+
+shoot_map() {  # shoot_map SCALE OUTPUT
+    local scale="$1" output="$2"
+    QT_SCALE_FACTOR="$scale" "$program" "$mixed" >/dev/null 2>&1 &
+    local pid=$!
+    local wid
+    wid="$(visible_window 'Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    xdotool key ctrl+m
+    sleep 0.3
+    xdotool key ctrl+shift+h
+    sleep 0.5
+    # The map read whole (a second at most for this file) and drawn.
+    wait_idle "$pid"
+    sleep 1
+    wait_idle "$pid"
+    import -window "$wid" "$output"
+    echo "wrote $output"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
 
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare)
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map)
 for shot in "${shots[@]}"; do
     case "$shot" in
         main)
@@ -323,6 +330,12 @@ for shot in "${shots[@]}"; do
             shoot_selection 2 docs/screenshot-selection-2x.png
             ;;
         compare) shoot_compare docs/screenshot-compare.png ;;
+        map)
+            mixed="$work/mixed.bin"
+            mixed_file "$mixed"
+            shoot_map 1 docs/screenshot-map.png
+            shoot_map 2 docs/screenshot-map-2x.png
+            ;;
         *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
     esac
 done

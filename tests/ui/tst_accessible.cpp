@@ -1,7 +1,7 @@
 // The window as a screen reader gets it, through Qt's accessibility API: the
 // table of bytes with its cells and their names, what it tells a client as the
-// cursor walks and the page turns, the page selector's popup, the status panels
-// and the "Ekran" fields. The offscreen platform has no accessibility bridge, so
+// cursor walks and the page turns, the page selector's popup, the status panels,
+// the "Ekran" fields and the file map's bins. The offscreen platform has no accessibility bridge, so
 // the test switches the platform's accessibility on itself, as a client's
 // arrival does, and records the events a bridge would get.
 
@@ -19,6 +19,8 @@
 #include "editor_fixture.h"
 #include "ui/window/accessible.h"
 #include "ui/grid/grid_accessible.h"
+#include "ui/panes/map_controller.h"
+#include "ui/panes/map_strip.h"
 #include "ui/selector/page_combo.h"
 #include "ui/window/status_bar.h"
 
@@ -32,7 +34,7 @@ void set_accessibility_active(bool active)
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
 }
 
-// The events of our own widgets (the grid, the popup, the status bar), each as
+// The events of our own widgets (the grid, the popup, the status bar, the map), each as
 // one line: its type, the child it names and that child's name at the time.
 QStringList& recorded()
 {
@@ -56,7 +58,7 @@ void record_event(QAccessibleEvent* event)
 {
     QObject* source = event->object();
     if (qobject_cast<TstringGrid*>(source) == nullptr && qobject_cast<Tpage_popup*>(source) == nullptr &&
-        qobject_cast<Tstatus_bar*>(source) == nullptr)
+        qobject_cast<Tstatus_bar*>(source) == nullptr && qobject_cast<Tmap_strip*>(source) == nullptr)
         return;
     if (event->type() == QAccessible::TableModelChanged) {
         const auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
@@ -98,6 +100,12 @@ void play(QWidget* widget, const QString& keys)
         for (int i = 0; i < times; ++i)
             QTest::keyClick(widget, names.value(parts.front()));
     }
+}
+
+// The events recorded of the file map's strip (its bins are named "odeljak").
+QStringList map_events()
+{
+    return recorded().filter(QRegularExpression(QStringLiteral("odeljak|Mapa fajla")));
 }
 
 QString name_of(QAccessibleInterface* iface)
@@ -173,6 +181,9 @@ private slots:
     void status_panels();
     void named_controls_data();
     void named_controls();
+
+    // The file map.
+    void map_bins();
 };
 
 void tst_accessible::initTestCase()
@@ -661,6 +672,74 @@ void tst_accessible::named_controls()
             labels << other->object()->objectName();
         QVERIFY2(labels.contains(label), qPrintable(labels.join(u' ')));
     }
+}
+
+// 4 KiB, 16 bins of a page: eight pages of text, eight of zeros.
+void tst_accessible::map_bins()
+{
+    QByteArray text;
+    while (text.size() < 2048)
+        text += "abcdefghijklmnop";
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text + QByteArray(2048, '\0')), qint64{4096});
+    file.close();
+
+    editor_fixture fixture;
+    Teditor& w = fixture.window();
+    fixture.open(path);
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&w] { return w.file_map()->map_stage() == Tmap_controller::stage::done; }, 20000));
+    Tmap_strip* strip = w.file_map()->strip();
+    settle();
+    recorded().clear();
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), u"Mapa fajla"_qs);
+    QCOMPARE(list->childCount(), 16);
+    QAccessibleInterface* first = list->child(0);
+    QCOMPARE(first->role(), QAccessible::ListItem);
+    QCOMPARE(first->text(QAccessible::Name),
+             u"odeljak 1 od 16, 0x0 do 0xFF, 4,0 bita po bajtu: tekst; slog na ekranu"_qs);
+    QVERIFY(first->state().selected);
+    QVERIFY(!first->state().focused);
+    QAccessibleInterface* zeros = list->child(8);
+    QCOMPARE(zeros->text(QAccessible::Name), u"odeljak 9 od 16, 0x800 do 0x8FF, 0,0 bita po bajtu: nule"_qs);
+    QVERIFY(!zeros->state().selected);
+    QCOMPARE(list->indexOfChild(zeros), 8);
+    QCOMPARE(zeros->parent(), list);
+    QCOMPARE(zeros->rect(), QRect(strip->mapToGlobal(strip->bin_rect(8).topLeft()), strip->bin_rect(8).size()));
+    QCOMPARE(list->childAt(zeros->rect().center().x(), zeros->rect().center().y()), zeros);
+    QCOMPARE(list->child(16), nullptr);
+
+    // A click on bin 9 shows its page: the strip has the focus, the bin is the
+    // selected and focused one, and the reader is told so once.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->bin_rect(8).center());
+    settle();
+    QCOMPARE(podaci.current_page, 9);
+    QVERIFY(strip->hasFocus());
+    const QString ninth = u"odeljak 9 od 16, 0x800 do 0x8FF, 0,0 bita po bajtu: nule; slog na ekranu"_qs;
+    QCOMPARE(map_events(),
+             (QStringList{u"Focus -1 Mapa fajla"_qs, u"Selection 8 "_qs + ninth, u"Focus 8 "_qs + ninth}));
+    QVERIFY(zeros->state().selected);
+    QVERIFY(zeros->state().focused);
+    QCOMPARE(list->focusChild(), zeros);
+    // Down goes to the next bin; the table's page turns with it.
+    recorded().clear();
+    QTest::keyClick(strip, Qt::Key_Down);
+    settle();
+    QCOMPARE(podaci.current_page, 10);
+    const QString tenth = u"odeljak 10 od 16, 0x900 do 0x9FF, 0,0 bita po bajtu: nule; slog na ekranu"_qs;
+    QCOMPARE(map_events(), (QStringList{u"Selection 9 "_qs + tenth, u"Focus 9 "_qs + tenth}));
+    // A page change elsewhere moves the selected bin too, without the focus.
+    recorded().clear();
+    w.form().tabela->setFocus();
+    QTest::mouseClick(w.form().prethodni, Qt::LeftButton);
+    settle();
+    QCOMPARE(map_events(), (QStringList{u"Selection 8 "_qs + ninth}));
+    QVERIFY(fixture.errors().empty());
 }
 
 QTEST_MAIN(tst_accessible)

@@ -1,5 +1,5 @@
 // The "Prikaz" menu through real Qt events on the offscreen platform: the hex
-// view of the table, the value inspector beside the window, and the texts of the
+// view of the table, the value inspector in its pane, and the texts of the
 // status panels and the "Ekran" labels shown whole.
 
 #include <QActionGroup>
@@ -19,6 +19,7 @@
 #include "editor_fixture.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/panes/inspector.h"
+#include "ui/panes/tool_pane.h"
 #include "ui/grid/string_grid.h"
 
 using namespace vantrel;
@@ -165,9 +166,7 @@ private slots:
     void inspector_read_error_stays_in_its_fields();
     void inspector_reads_once_beside_the_last_page();
     void inspector_follows_the_cursor();
-    void inspector_window();
-    void beside_position_data();
-    void beside_position();
+    void inspector_pane();
 
     // Texts shown whole.
     void panels_show_whole_texts_data();
@@ -206,7 +205,7 @@ void tst_view::view_choice()
     QStringList items;
     for (const QAction* item : w.form().Prikaz1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") : item->text());
-    QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor"}));
+    QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor", "Mapa", "Histogram"}));
     // One exclusive group: the menu draws its items as radio items.
     QVERIFY(w.form().Znakovi1->actionGroup() != nullptr);
     QCOMPARE(w.form().Hex1->actionGroup(), w.form().Znakovi1->actionGroup());
@@ -489,7 +488,7 @@ void tst_view::inspector_follows_the_cursor()
     QCOMPARE(uint8_shown(), QStringLiteral("42"));
 
     // Closed, it reads nothing, even where a value would need the next page.
-    inspector.close();
+    w.inspector_pane()->close();
     QVERIFY(!w.form().Inspektor1->isChecked());
     QVERIFY(!inspector.isVisible());
     f.open(make_fixture_file(dir, QStringLiteral("follow"), 1000));
@@ -516,15 +515,15 @@ void tst_view::inspector_follows_the_cursor()
     QVERIFY(f.errors().empty());
 }
 
-void tst_view::inspector_window()
+void tst_view::inspector_pane()
 {
     editor_fixture f;
     Teditor& w = f.window();
     w.form().Inspektor1->trigger();  // before any file: every field empty
     Tinspector& inspector = *w.inspector();
-    QCOMPARE(inspector.windowTitle(), QStringLiteral("Inspektor"));
-    QVERIFY(inspector.isWindow());
-    QCOMPARE(inspector.parentWidget(), &w);
+    QCOMPARE(w.inspector_pane()->windowTitle(), QStringLiteral("Inspektor"));
+    QCOMPARE(inspector.parentWidget(), w.inspector_pane());
+    QCOMPARE(w.inspector_pane()->widget(), &inspector);
 
     QStringList captions;
     for (const QLabel* label : inspector.findChildren<QLabel*>())
@@ -567,44 +566,15 @@ void tst_view::inspector_window()
                                  "Znak 1252",
                                  "UTF-8"}));
 
-    // Beside the window, on its screen.
-    QCOMPARE(inspector.screen(), w.screen());
-    const QRect room = w.screen()->availableGeometry();
-    QVERIFY(room.contains(inspector.frameGeometry()));
-    QCOMPARE(inspector.pos(), vantrel::beside_position(w.frameGeometry(), inspector.frameGeometry().size(), room));
-    // The keys stay with the window.
-    QVERIFY(!inspector.isActiveWindow());
-}
-
-void tst_view::beside_position_data()
-{
-    QTest::addColumn<QRect>("main");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QRect>("room");
-    QTest::addColumn<QPoint>("position");
-
-    const QRect screen(0, 0, 1600, 1000);
-    QTest::newRow("room on the right") << QRect(100, 100, 600, 400) << QSize(300, 500) << screen << QPoint(708, 100);
-    QTest::newRow("right edge exactly") << QRect(100, 100, 1192, 400) << QSize(300, 500) << screen << QPoint(1300, 100);
-    QTest::newRow("room on the left only")
-        << QRect(1000, 100, 500, 400) << QSize(300, 500) << screen << QPoint(692, 100);
-    QTest::newRow("room on neither side")
-        << QRect(100, 100, 1400, 400) << QSize(300, 500) << screen << QPoint(1300, 100);
-    QTest::newRow("low on the screen") << QRect(100, 800, 600, 150) << QSize(300, 500) << screen << QPoint(708, 500);
-    QTest::newRow("above the screen's top") << QRect(100, -50, 600, 400) << QSize(300, 500) << screen << QPoint(708, 0);
-    QTest::newRow("a second screen") << QRect(1700, 100, 600, 400) << QSize(300, 500) << QRect(1600, 0, 1920, 1080)
-                                     << QPoint(2308, 100);
-    QTest::newRow("taller than the screen")
-        << QRect(100, 100, 600, 400) << QSize(300, 1200) << screen << QPoint(708, 0);
-}
-
-void tst_view::beside_position()
-{
-    QFETCH(QRect, main);
-    QFETCH(QSize, size);
-    QFETCH(QRect, room);
-    QFETCH(QPoint, position);
-    QCOMPARE(vantrel::beside_position(main, size, room), position);
+    // Docked in the window, to the right of its own area; every field shows whole.
+    QVERIFY(!w.inspector_pane()->isFloating());
+    QCOMPARE(w.dockWidgetArea(w.inspector_pane()), Qt::RightDockWidgetArea);
+    QVERIFY(w.inspector_pane()->geometry().left() >= w.form().client->geometry().right());
+    QVERIFY(w.rect().contains(w.inspector_pane()->geometry()));
+    for (const QLineEdit* field : inspector.findChildren<QLineEdit*>())
+        QVERIFY2(field->isVisible() && field->width() > 0, qPrintable(field->accessibleName()));
+    // The keys stay with the table.
+    QVERIFY(!inspector.hasFocus());
 }
 
 // ---- texts shown whole ----------------------------------------------------------------------

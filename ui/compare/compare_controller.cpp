@@ -86,6 +86,7 @@ void Tcompare_controller::compare_with()
 void Tcompare_controller::end()
 {
     run_.reset();
+    stop_marking();
     if (!b_)
         return;
     b_.reset();
@@ -97,6 +98,69 @@ void Tcompare_controller::end()
 void Tcompare_controller::stop()
 {
     run_.reset();
+    marking_.reset();
+}
+
+void Tcompare_controller::stop_marking()
+{
+    marking_.reset();
+    ++marking_generation_;
+    differing_.clear();
+}
+
+void Tcompare_controller::mark_differing(std::vector<byte_range> ranges, ranges_fn differing)
+{
+    stop_marking();
+    if (!b_ || ranges.empty())
+        return;
+    auto a = std::make_shared<record_file>(share_page_file());
+    auto b = std::make_shared<record_file>(b_->file.duplicate());
+    const compared_files files{a->descriptor(), podaci.file_size, b->descriptor(), b_->key.size};
+    const std::uint64_t generation = marking_generation_;
+    // Each range found is told to the window's thread at once: a long pair shows
+    // its differing ranges as the scan comes to them.
+    const auto found = [this, generation, differing](byte_range range) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, differing, range] {
+                if (generation != marking_generation_)
+                    return;
+                differing_.push_back(range);
+                differing(differing_);
+            },
+            Qt::QueuedConnection);
+    };
+    marking_ = start_job<bool>(
+        job_texts{}, window_, *open_file_key(),
+        [files, a, b, ranges = std::move(ranges), found](std::stop_token stop, const job_progress&) {
+            // From the start of each range on, the next difference: it lies in
+            // this range or a later one, and the ranges before it hold none.
+            for (std::size_t next = 0; next < ranges.size();) {
+                difference_request request;
+                request.files = files;
+                request.start = ranges[next].first;
+                request.direction = search_direction::forward;
+                const difference_result result = find_difference(request, stop, {});
+                if (result.end != compare_end::found)
+                    return result.end == compare_end::not_found;
+                const auto holding =
+                    std::upper_bound(ranges.begin() + static_cast<std::ptrdiff_t>(next), ranges.end(), result.offset,
+                                     [](std::int64_t offset, const byte_range& range) { return offset < range.first; });
+                if (holding == ranges.begin() + static_cast<std::ptrdiff_t>(next))
+                    return true;  // before every range left: cannot be, the scan starts at the first
+                const auto at = static_cast<std::size_t>(holding - ranges.begin()) - 1;
+                if (!ranges[at].contains(result.offset))
+                    return true;  // past the ranges
+                found(ranges[at]);
+                next = at + 1;
+            }
+            return true;
+        },
+        [this](job_outcome<bool>) {
+            // The marks stay; a failed read shows nowhere: the map's marks are a
+            // help, and the scans the user asks for say what failed.
+            marking_.release()->deleteLater();
+        });
 }
 
 void Tcompare_controller::page_shown()

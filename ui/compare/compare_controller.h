@@ -17,7 +17,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "core/byte_range.h"
 #include "core/byte_search.h"
 #include "core/file_pages.h"
 #include "core/record_file.h"
@@ -100,8 +102,18 @@ public:
     // differing bytes and runs (summary_dialog()).
     void summarize();
 
-    // Stops a running scan and waits for its thread.
+    // Stops a running scan, and the search for differing ranges, and waits for
+    // their threads.
     void stop();
+
+    // Finds which of `ranges` (in order, not overlapping: the bins of the file
+    // map) hold a difference between A and B, on a thread of its own with no
+    // progress dialog, reading each file once at most; `differing` gets every
+    // range found so far, on the window's thread, as they come. Replaces a search
+    // that ran; ends with the comparison, and with stop_marking().
+    using ranges_fn = std::function<void(const std::vector<byte_range>& differing)>;
+    void mark_differing(std::vector<byte_range> ranges, ranges_fn differing);
+    void stop_marking();
 
     // The window has shown a page (page_on_show): its differences are marked anew.
     // When B cannot be read any more, the comparison ends and the error is shown
@@ -145,6 +157,11 @@ private:
     std::array<std::uint8_t, page_size> b_page_{};
     std::size_t b_length_ = 0;
     std::unique_ptr<Tjob_run> run_;
+    // The search for differing ranges: what it found, and a number raised by
+    // every new search, so that a late report of an earlier one is dropped.
+    std::unique_ptr<Tjob_run> marking_;
+    std::vector<byte_range> differing_;
+    std::uint64_t marking_generation_ = 0;
 };
 
 }  // namespace vantrel

@@ -1,14 +1,10 @@
 #include "ui/panes/inspector.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <algorithm>
 
 #include "core/byte_text.h"
 #include "ui/base/byte_glyph.h"
@@ -16,8 +12,6 @@
 
 namespace vantrel {
 namespace {
-
-constexpr int beside_gap = 8;  // between the two windows' frames
 
 // The widest text a number field can show in `metrics`. The longest are a
 // float64's, 24 characters: "-d.dddddddddddddddde+ddd". Digits and the two signs
@@ -140,27 +134,15 @@ int width_showing(const QLineEdit* field, const QString& text)
 
 }  // namespace
 
-QPoint beside_position(const QRect& main, const QSize& size, const QRect& room)
-{
-    const int room_end = room.left() + room.width();
-    int x = main.left() + main.width() + beside_gap;
-    if (x + size.width() > room_end) {
-        x = main.left() - beside_gap - size.width();
-        if (x < room.left())
-            x = std::max(room.left(), room_end - size.width());
-    }
-    const int lowest_top = std::max(room.top(), room.top() + room.height() - size.height());
-    return {x, std::clamp(main.top(), room.top(), lowest_top)};
-}
-
-Tinspector::Tinspector(QWidget* parent) : QWidget(parent, Qt::Tool)
+Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Inspektor"));
-    // It only shows: the keys stay with the table it follows.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(viewer_font());
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Close rows, so that the pane is no taller than the window's own area.
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
     int row = 0;
     // The selection at the top, where it is seen first.
     const std::array<QString, 3> selection_names{QStringLiteral("Izbor od"), QStringLiteral("Izbor do"),
@@ -315,31 +297,6 @@ void Tinspector::show_nothing()
 {
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->clear();
-}
-
-void Tinspector::place_beside(const QWidget& main)
-{
-    adjustSize();
-    const QRect outer = main.frameGeometry();
-    const QSize frame = outer.size() - main.size();
-    const QScreen* screen = main.screen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : outer;
-    move(beside_position(outer, size() + frame, room));
-}
-
-void Tinspector::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    emit closed();
-}
-
-void Tinspector::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace vantrel

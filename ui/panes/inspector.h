@@ -1,15 +1,13 @@
 #pragma once
-// The value inspector: a small window beside the viewer that shows the selection's
-// first and last bytes and its length, and what the bytes from the cursor's byte
-// on read as: integers of 8 to 64 bits, signed and
-// unsigned, and 32- and 64-bit floats, each in both byte orders, and the byte's
-// character under code pages 1250 and 1252 and as the start of a UTF-8 sequence.
-// It only shows what it is given; the window decides which bytes.
+// The value inspector: the content of the "Inspektor" tool pane, which shows the
+// selection's first and last bytes and its length, and what the bytes from the
+// cursor's byte on read as: integers of 8 to 64 bits, signed and unsigned, and
+// 32- and 64-bit floats, each in both byte orders, and the byte's character under
+// code pages 1250 and 1252 and as the start of a UTF-8 sequence; while the file is
+// compared with another, the other file's byte beside this one's. It only shows
+// what it is given; the window decides which bytes.
 
 #include <QList>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -27,16 +25,10 @@ namespace vantrel {
 // past the end of the file it reads as a cell past the end does (end_text).
 inline constexpr const char* inspector_error_word = "greska";
 
-// Where a window of `size` (its frame included) goes beside a window whose frame
-// is `main`, on a screen whose free area is `room`: to its right where it fits,
-// else to its left, else against the screen's right edge; its top level with the
-// main window's, moved up or down only as far as it takes to stay on the screen.
-[[nodiscard]] QPoint beside_position(const QRect& main, const QSize& size, const QRect& room);
-
 class Tinspector : public QWidget {
     Q_OBJECT
 public:
-    // A tool window of `parent` (the viewer), hidden, its fields empty.
+    // Its fields empty; the pane that holds it is `parent`.
     explicit Tinspector(QWidget* parent);
 
     // Shows the values that start at bytes.data[0]: `bytes` are the file's bytes
@@ -59,18 +51,6 @@ public:
     void show_compared(std::optional<std::uint8_t> byte);
     // No comparison: its rows hidden.
     void hide_compared();
-
-    // Puts the window beside `main` on main's screen (beside_position); the
-    // window's frame is taken to be as thick as main's.
-    void place_beside(const QWidget& main);
-
-signals:
-    // The user closed the window (its close button, Escape).
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The number fields, by kind (as all_value_kinds) and byte order (little,

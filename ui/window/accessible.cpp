@@ -5,6 +5,8 @@
 
 #include "ui/base/part_accessible.h"
 #include "ui/grid/grid_accessible.h"
+#include "ui/panes/map_accessible.h"
+#include "ui/panes/map_strip.h"
 #include "ui/selector/page_accessible.h"
 #include "ui/selector/page_combo.h"
 #include "ui/window/status_bar.h"
@@ -101,6 +103,8 @@ QAccessibleInterface* vantrel_accessible(const QString& class_name, QObject* obj
         return make_page_combo_accessible(static_cast<Tpage_combo*>(object));
     if (class_name == QLatin1String(Tpage_popup::staticMetaObject.className()))
         return make_page_popup_accessible(static_cast<Tpage_popup*>(object));
+    if (class_name == QLatin1String(Tmap_strip::staticMetaObject.className()))
+        return make_map_strip_accessible(static_cast<Tmap_strip*>(object));
     if (class_name == QLatin1String(Tstatus_bar::staticMetaObject.className()))
         return new Tstatus_bar_accessible(static_cast<Tstatus_bar*>(object));
     return nullptr;

@@ -31,6 +31,8 @@ constexpr auto rows = std::to_array<key_row>({
     {"Ctrl+Q", "Izlaz1", "zatvara program"},
     {"Ctrl+H", "Hex1", "bajtovi tabele kao hex, pa opet kao znakovi"},
     {"Ctrl+I", "Inspektor1", "otvara i zatvara inspektor vrednosti"},
+    {"Ctrl+M", "Mapa1", "otvara i zatvara mapu fajla"},
+    {"Ctrl+Shift+H", "Histogram1", "otvara i zatvara histogram vrednosti bajtova"},
     {"F1", "Tasteri1", "ovaj spisak tastera"},
     {"F10", "taster_meni", "otvara meni; zatim strelice i Enter"},
     {"Alt+E", "", "otvara meni Editor"},
@@ -55,8 +57,12 @@ constexpr auto rows = std::to_array<key_row>({
     {"Mis", "", "Klizac: mesto u fajlu"},
     {"Strelice, Home, End", "", "Klizac: pocetak / kraj fajla"},
     {"PgUp / PgDown", "", "Klizac: dva posto fajla napred / nazad"},
+    {"Klik, prevlacenje na mapi", "", "Mapa: slog na tom mestu fajla, kursor u istoj celiji"},
+    {"Tocak misa na mapi", "", "Mapa: sledeci / prethodni slog"},
+    {"Strelice, PgUp, PgDown, Home, End na mapi", "", "Mapa: susedni odeljak, 1/16 mape, prvi / poslednji odeljak"},
+    {"Ctrl+C u histogramu", "", "Histogram: kopira brojeve"},
     {"Prevuci fajl na prozor", "", "otvara ga"},
-    {"Escape", "", "ponistava izbor; prekida posao koji traje; zatvara inspektor i ovaj spisak"},
+    {"Escape", "", "ponistava izbor; prekida posao koji traje; zatvara panel koji ima fokus i ovaj spisak"},
 });
 
 QString from_view(std::string_view text)

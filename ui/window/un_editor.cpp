@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/byte_text.h"
 #include "core/errors.h"
@@ -26,9 +27,14 @@
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
 #include "ui/grid/page_cells.h"
+#include "ui/panes/histogram_controller.h"
 #include "ui/panes/inspector.h"
 #include "ui/select/copy_controller.h"
 #include "ui/select/select_controller.h"
+#include "ui/panes/map_controller.h"
+#include "ui/panes/map_pane.h"
+#include "ui/panes/map_strip.h"
+#include "ui/panes/tool_pane.h"
 #include "ui/window/accessible.h"
 #include "ui/window/file_watch.h"
 #include "ui/window/first_run_hint.h"
@@ -154,6 +160,33 @@ void inspect_cursor()
         inspector->hide_compared();
 }
 
+// Tells the panes that follow the page which page is on show: the map marks it,
+// the histogram counts it.
+void show_page_in_panes()
+{
+    editor->file_map()->show_page(podaci.current_page);
+    editor->histogram()->page_changed();
+}
+
+// The bytes of the page on show as the table shows them, up to its first "kraj":
+// what the histogram counts of the page, so that the two never disagree, also
+// when a failed open has put the earlier view back.
+std::vector<std::uint8_t> page_bytes_on_show()
+{
+    std::vector<std::uint8_t> bytes;
+    if (podaci.file_name.empty() || podaci.current_page <= 0)
+        return bytes;
+    bytes.reserve(page_size);
+    for (int k = 0; k < page_size; ++k) {
+        const grid_cell cell = page_cell(k);
+        const std::string& text = editor->form().tabela->cell(cell.col, cell.row);
+        if (text == end_text || text.empty())
+            break;
+        bytes.push_back(static_cast<std::uint8_t>(text.front()));
+    }
+    return bytes;
+}
+
 // Puts the slider and the selector at page n (writes by the program: they run
 // no handler).
 void point_page_controls(std::int32_t n)
@@ -254,6 +287,7 @@ public:
         mark_differences();  // the earlier page's differences again
         inspect_cursor();    // the earlier view's cursor byte again
         show_selection();    // its selection on its page
+        show_page_in_panes();
     }
 
 private:
@@ -354,6 +388,8 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->Sledecarazlika1, &QAction::triggered, this, &Teditor::Sledecarazlika1Click);
     connect_handler(ui_->Prethodnarazlika1, &QAction::triggered, this, &Teditor::Prethodnarazlika1Click);
     connect_handler(ui_->Rezultatporedjenja1, &QAction::triggered, this, &Teditor::Rezultatporedjenja1Click);
+    connect_handler(ui_->Mapa1, &QAction::triggered, this, &Teditor::Mapa1Click);
+    connect_handler(ui_->Histogram1, &QAction::triggered, this, &Teditor::Histogram1Click);
 
     // Every command has its key, from the one table the help lists (key_table.h);
     // Alt+E (the menu title's mnemonic) and F10 open the menu.
@@ -401,6 +437,42 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
                },
                [this](bool comparing) { show_comparing(comparing); }});
 
+    // The tool panes: the map and the inspector beside the window's own area, in
+    // that order, the histogram below it (its 256 bars want the width). Each is
+    // made docked and hidden, so that it comes back where it was docked last.
+    map_ = new Tmap_controller(this, {[](std::int32_t page) { set_page(page); },
+                                      [this](int pages) {
+                                          for (; pages > 0; --pages)
+                                              sledeciClick();
+                                          for (; pages < 0; ++pages)
+                                              prethodniClick();
+                                      }});
+    histogram_ = new Thistogram_controller(this, {page_bytes_on_show});
+    setDockOptions(QMainWindow::AllowTabbedDocks);
+    inspector_pane_ = new Ttool_pane(QStringLiteral("Inspektor"), QStringLiteral("panel_inspektor"), this);
+    map_pane_ = new Ttool_pane(QStringLiteral("Mapa"), QStringLiteral("panel_mapa"), this);
+    map_pane_->setWidget(map_->pane());
+    histogram_pane_ = new Ttool_pane(QStringLiteral("Histogram"), QStringLiteral("panel_histogram"), this);
+    histogram_pane_->setWidget(histogram_->pane());
+    addDockWidget(Qt::RightDockWidgetArea, map_pane_);
+    addDockWidget(Qt::RightDockWidgetArea, inspector_pane_);
+    splitDockWidget(map_pane_, inspector_pane_, Qt::Horizontal);
+    addDockWidget(Qt::BottomDockWidgetArea, histogram_pane_);
+    for (Ttool_pane* pane : {map_pane_, inspector_pane_, histogram_pane_})
+        pane->hide();
+    connect(inspector_pane_, &Ttool_pane::closed, this, [this] { ui_->Inspektor1->setChecked(false); });
+    connect(map_pane_, &Ttool_pane::closed, this, [this] {
+        ui_->Mapa1->setChecked(false);
+        map_->set_shown(false);
+        mark_differing_bins();
+    });
+    // The map's bins hold marks of the comparison's differences.
+    connect(map_, &Tmap_controller::bins_changed, this, [this] { mark_differing_bins(); });
+    connect(histogram_pane_, &Ttool_pane::closed, this, [this] {
+        ui_->Histogram1->setChecked(false);
+        histogram_->set_shown(false);
+    });
+
     watch_ = new Tfile_watch(this);
     connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
 
@@ -410,6 +482,9 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
 
 Teditor::~Teditor()
 {
+    // The panes' jobs report to the window's thread: they end before it goes.
+    map_->stop();
+    histogram_->stop();
     if (editor == this)
         editor = nullptr;
 }
@@ -425,11 +500,13 @@ void Teditor::FormCreate()
 
 void Teditor::FormClose()
 {
-    // A search, a copy or a comparison's scan still running is stopped, and its
-    // thread waited for, first.
+    // A search, a copy, a comparison's scan, the map or a count still running is
+    // stopped, and its thread waited for, first.
     find_->stop();
     copy_->stop();
     compare_->stop();
+    map_->stop();
+    histogram_->stop();
     close_file();
 }
 
@@ -560,12 +637,15 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 void Teditor::forget_file_state()
 {
     // A search, copy or checksum of the file shown before has nothing to do with
-    // this one: it is stopped and its thread waited for. Its selection goes too.
+    // this one: it is stopped and its thread waited for. So are the map and the
+    // histogram's count, whose bins, marks and counts were of that file. Its
+    // selection goes too, and a comparison was of it.
     find_->stop();
     copy_->stop();
     select_->clear();
-    // A comparison was of the file shown before.
     compare_->end();
+    map_->file_changed();
+    histogram_->file_changed();
 }
 
 void Teditor::Ponovoucitaj1Click()
@@ -683,8 +763,10 @@ void Teditor::show_found(std::int64_t offset, int length)
     show_byte(offset);
     // The match's bytes on the page on show; a move of the cursor or the page
     // takes the mark away.
-    if (length > 0)
+    if (length > 0) {
         ui_->tabela->set_mark(static_cast<int>(offset % page_size), length);
+        map_->note_match(offset, length);
+    }
 }
 
 void Teditor::show_byte(std::int64_t offset)
@@ -748,16 +830,14 @@ void Teditor::Hex1Click()
 void Teditor::Inspektor1Click()
 {
     if (!ui_->Inspektor1->isChecked()) {
-        if (inspector_ != nullptr)
-            inspector_->hide();
+        inspector_pane_->hide();
         return;
     }
     if (inspector_ == nullptr) {
-        inspector_ = new Tinspector(this);
-        connect(inspector_, &Tinspector::closed, this, [this] { ui_->Inspektor1->setChecked(false); });
+        inspector_ = new Tinspector(inspector_pane_);
+        inspector_pane_->setWidget(inspector_);
     }
-    inspector_->place_beside(*this);
-    inspector_->show();
+    inspector_pane_->show();
     inspect_cursor();
     inspector_->show_selection(selection());
 }
@@ -864,10 +944,41 @@ void Teditor::Rezultatporedjenja1Click()
 
 void Teditor::show_comparing(bool comparing)
 {
+    mark_differing_bins();
     for (QAction* command :
          {ui_->Zavrsiporedjenje1, ui_->Sledecarazlika1, ui_->Prethodnarazlika1, ui_->Rezultatporedjenja1})
         command->setEnabled(comparing);
     inspect_cursor();
+}
+
+void Teditor::Mapa1Click()
+{
+    map_pane_->setVisible(ui_->Mapa1->isChecked());
+    map_->set_shown(ui_->Mapa1->isChecked());
+    mark_differing_bins();
+}
+
+void Teditor::mark_differing_bins()
+{
+    map_->set_marks(map_mark::difference, {});
+    const map_bins& bins = map_->strip()->bins();
+    if (!compare_->comparing() || !map_->shown() || bins.count() == 0) {
+        compare_->stop_marking();
+        return;
+    }
+    std::vector<byte_range> ranges;
+    ranges.reserve(static_cast<std::size_t>(bins.count()));
+    for (int bin = 0; bin < bins.count(); ++bin)
+        ranges.push_back({bins.first(bin), bins.length(bin)});
+    compare_->mark_differing(std::move(ranges), [this](const std::vector<byte_range>& differing) {
+        map_->set_marks(map_mark::difference, differing);
+    });
+}
+
+void Teditor::Histogram1Click()
+{
+    histogram_pane_->setVisible(ui_->Histogram1->isChecked());
+    histogram_->set_shown(ui_->Histogram1->isChecked());
 }
 
 void Teditor::dragEnterEvent(QDragEnterEvent* event)
@@ -914,6 +1025,7 @@ void set_page(std::int32_t n)
     show_loaded_page(page);
     show_selection();
     inspect_cursor();
+    show_page_in_panes();
 }
 
 void show_page()
@@ -953,6 +1065,9 @@ void show_selection()
     Q_ASSERT(editor != nullptr);
     const std::optional<byte_range> selected = editor->selection();
     editor->form().tabela->set_marks(TstringGrid::cell_mark::selection, page_selection(selected, podaci.current_page));
+    editor->file_map()->set_marks(map_mark::selection,
+                                  selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
+    editor->histogram()->set_selection(selected);
     if (editor->inspector() != nullptr)
         editor->inspector()->show_selection(selected);
     editor->show_fifth_panel();

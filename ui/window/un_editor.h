@@ -31,9 +31,12 @@ class Tfile_watch;
 class Tfind_controller;
 class Thelp;
 class Tselect_controller;
+class Thistogram_controller;
 class Tinspector;
 class Tjob_run;
+class Tmap_controller;
 class Topen_dialog;
+class Ttool_pane;
 class opened_file;
 enum class file_change;
 
@@ -90,6 +93,8 @@ public:
     void Sledecarazlika1Click();
     void Prethodnarazlika1Click();
     void Rezultatporedjenja1Click();
+    void Mapa1Click();
+    void Histogram1Click();
 
     // Opens the file `name` (its bytes, as the system names it) as a confirmed
     // "Otvori" would: the same open, the same view preparation, the same errors.
@@ -113,9 +118,20 @@ public:
     // its folder the one the user was in last.
     [[nodiscard]] QFileDialog* dialog_otvori();
 
-    // The value inspector's window: null until "Inspektor" first opens it, then
-    // kept, hidden while the menu item is off.
+    // The tool panes, docked beside and below the window's own area, which keeps
+    // its size: the window grows by the panes shown. Each is hidden while its
+    // menu item is off.
+    [[nodiscard]] Ttool_pane* inspector_pane() const { return inspector_pane_; }
+    [[nodiscard]] Ttool_pane* map_pane() const { return map_pane_; }
+    [[nodiscard]] Ttool_pane* histogram_pane() const { return histogram_pane_; }
+
+    // The value inspector, the inspector pane's content: null until "Inspektor"
+    // first opens the pane, then kept.
     [[nodiscard]] Tinspector* inspector() const { return inspector_; }
+    // The file map and the histogram, whose marks and selection other parts of
+    // the window set.
+    [[nodiscard]] Tmap_controller* file_map() const { return map_; }
+    [[nodiscard]] Thistogram_controller* histogram() const { return histogram_; }
 
     // The "Pomoc" menu's commands (the list of keys, once shown, for tests).
     [[nodiscard]] Thelp* help() const { return help_; }
@@ -154,6 +170,9 @@ private:
     // Status panel 4: the notice of a file change while one is on show, else the
     // selection's length, else nothing.
     void show_fifth_panel();
+    // While a file is compared and the map is shown, the map's bins that hold a
+    // difference are found and marked; else the marks go.
+    void mark_differing_bins();
     // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
     // bytes from it that lie on that page are marked. The selection goes: a find
     // or a go-to shows a place of its own.
@@ -173,11 +192,16 @@ private:
     Tfind_controller* find_ = nullptr;
     Tselect_controller* select_ = nullptr;
     Tcopy_controller* copy_ = nullptr;
-    file_change shown_change_{};           // the notice on show in status panel 4
+    file_change shown_change_{};  // the notice on show in status panel 4
     Tcompare_controller* compare_ = nullptr;
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     Tinspector* inspector_ = nullptr;
     Thelp* help_ = nullptr;
+    Tmap_controller* map_ = nullptr;
+    Thistogram_controller* histogram_ = nullptr;
+    Ttool_pane* inspector_pane_ = nullptr;
+    Ttool_pane* map_pane_ = nullptr;
+    Ttool_pane* histogram_pane_ = nullptr;
     bool centred_ = false;
     std::unique_ptr<Topen_dialog> dialog_otvori_;
 };
@@ -188,9 +212,10 @@ private:
 extern Teditor* editor;
 
 // Makes page n current and shows it: the slider, the selector, the table, the
-// kilobyte panel and the inspector (the cursor now stands on another byte). The
-// cursor panels and the "Ekran" fields keep their texts. Page 0 and pages past the
-// end show an empty page. The only writer of podaci.current_page but for the
+// kilobyte panel, the inspector (the cursor now stands on another byte), the
+// page's mark on the map and the page's histogram. The cursor panels and the
+// "Ekran" fields keep their texts. Page 0 and pages past the end show an empty
+// page. The only writer of podaci.current_page but for the
 // view put back after a failed open, which gives back the page it showed.
 void set_page(std::int32_t n);
 

@@ -1,0 +1,187 @@
+#include "ui/panes/histogram_controller.h"
+
+#include <QRadioButton>
+#include <QWidget>
+#include <span>
+
+#include "core/file_map.h"
+#include "core/file_pages.h"
+#include "ui/base/error_box.h"
+#include "ui/base/job_run.h"
+#include "ui/panes/histogram_chart.h"
+#include "ui/panes/map_texts.h"
+
+namespace vantrel {
+
+QString bytes_text(std::int64_t count)
+{
+    const std::int64_t last = count % 10;
+    const std::int64_t last_two = count % 100;
+    const char* noun = "bajtova";
+    if (last == 1 && last_two != 11)
+        noun = "bajt";
+    else if (last >= 2 && last <= 4 && (last_two < 12 || last_two > 14))
+        noun = "bajta";
+    return QString::number(count) + u' ' + QString::fromLatin1(noun);
+}
+
+Thistogram_controller::Thistogram_controller(QWidget* window, view shown)
+    : QObject(window), window_(window), view_(std::move(shown)), pane_(new Thistogram_pane(window))
+{
+    connect(pane_, &Thistogram_pane::source_chosen, this,
+            [this](histogram_source source) { guarded([this, source] { set_source(source); }); });
+    selection_settled_.setSingleShot(true);
+    selection_settled_.setInterval(selection_settle_ms);
+    connect(&selection_settled_, &QTimer::timeout, this, [this] { guarded([this] { recount(); }); });
+}
+
+Thistogram_controller::~Thistogram_controller()
+{
+    job_.reset();
+}
+
+void Thistogram_controller::set_shown(bool shown)
+{
+    if (shown_ == shown)
+        return;
+    shown_ = shown;
+    if (shown)
+        recount();
+    else
+        stop();
+}
+
+void Thistogram_controller::set_source(histogram_source source)
+{
+    if (pane_->source() != source)
+        pane_->source_button(source)->setChecked(true);
+    stop();
+    recount();
+}
+
+void Thistogram_controller::page_changed()
+{
+    if (shown_ && pane_->source() == histogram_source::page)
+        recount();
+}
+
+void Thistogram_controller::set_selection(std::optional<byte_range> selection)
+{
+    if (selection && selection->empty())
+        selection.reset();
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    if (shown_ && pane_->source() == histogram_source::selection) {
+        stop();
+        selection_settled_.start();
+    }
+}
+
+void Thistogram_controller::file_changed()
+{
+    stop();
+    file_counts_.reset();
+    selection_counts_.reset();
+    selection_.reset();
+    if (shown_)
+        recount();
+}
+
+void Thistogram_controller::stop()
+{
+    selection_settled_.stop();
+    job_.reset();
+}
+
+void Thistogram_controller::recount()
+{
+    if (!shown_)
+        return;
+    if (podaci.file_name.empty()) {
+        pane_->chart()->clear();
+        pane_->set_status(QString());
+        return;
+    }
+    switch (pane_->source()) {
+    case histogram_source::page: {
+        stop();
+        const std::vector<std::uint8_t> bytes = view_.page_bytes ? view_.page_bytes() : std::vector<std::uint8_t>{};
+        if (bytes.empty()) {
+            pane_->chart()->clear();
+            pane_->set_status(QString());
+            return;
+        }
+        pane_->chart()->set_counts(count_bytes(bytes));
+        pane_->set_status(QStringLiteral("Slog %1: ").arg(podaci.current_page) +
+                          bytes_text(static_cast<std::int64_t>(bytes.size())));
+        return;
+    }
+    case histogram_source::selection:
+        if (!selection_) {
+            stop();
+            pane_->chart()->clear();
+            pane_->set_status(QStringLiteral("Nema izbora"));
+            return;
+        }
+        count_range(clipped(*selection_, podaci.file_size), false);
+        return;
+    case histogram_source::file: count_range({0, podaci.file_size}, true); return;
+    }
+}
+
+QString Thistogram_controller::range_status(const byte_range& range, bool whole_file) const
+{
+    if (whole_file)
+        return QStringLiteral("Ceo fajl: ") + bytes_text(range.length);
+    return QStringLiteral("Izbor: %1 do %2, ").arg(offset_hex(range.first), offset_hex(range.last())) +
+           bytes_text(range.length);
+}
+
+void Thistogram_controller::count_range(const byte_range& range, bool whole_file)
+{
+    const std::optional<counted>& kept = whole_file ? file_counts_ : selection_counts_;
+    if (kept && kept->range == range) {
+        stop();
+        pane_->chart()->set_counts(kept->counts);
+        pane_->set_status(range_status(range, whole_file));
+        return;
+    }
+    stop();
+    pane_->chart()->clear();
+    pane_->set_status(QStringLiteral("Brojim..."));
+    const std::optional<file_key> key = open_file_key();
+    if (!key || range.empty())
+        return;
+    // A descriptor of the count's own, kept with the work for as long as it runs.
+    auto file = std::make_shared<record_file>(share_page_file());
+    const std::int64_t size = podaci.file_size;
+    job_ = start_job<histogram_result>(
+        {QStringLiteral("Histogram"), QStringLiteral("Brojim bajtove..."), QStringLiteral("dialog_histogram")}, window_,
+        *key,
+        [file, size, range](std::stop_token stop, const job_progress& progress) {
+            return histogram_of_range(file->descriptor(), size, range.first, range.length, std::move(stop), progress);
+        },
+        [this, range, whole_file](job_outcome<histogram_result> outcome) {
+            // The run is done with: it goes once its own call has returned.
+            job_.release()->deleteLater();
+            guarded([&] {
+                if (outcome.error) {
+                    pane_->chart()->clear();
+                    pane_->set_status(QString());
+                    std::rethrow_exception(outcome.error);
+                }
+                if (!outcome.result)
+                    return;  // for a file no longer on show
+                if (outcome.result->cancelled) {
+                    pane_->set_status(QStringLiteral("Prekinuto"));
+                    return;
+                }
+                (whole_file ? file_counts_ : selection_counts_) = counted{range, outcome.result->counts};
+                pane_->chart()->set_counts(outcome.result->counts);
+                pane_->set_status(range_status(range, whole_file));
+            });
+        });
+}
+
+}  // namespace vantrel

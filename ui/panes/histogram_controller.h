@@ -1,0 +1,96 @@
+#pragma once
+// The histogram pane's counts: of the page on show (counted from the bytes the
+// table shows, so that the two never disagree), of the selection or of the whole
+// file (counted by a job on a thread of its own, base/job_run.h, with the
+// progress dialog when it takes longer than half a second). The counts of the
+// file and of the selection are kept until the file or the selection changes.
+// Nothing is counted while the pane is hidden.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/byte_range.h"
+#include "core/byte_stats.h"
+#include "ui/panes/histogram_pane.h"
+
+class QWidget;
+
+namespace vantrel {
+
+class Tjob_run;
+
+class Thistogram_controller : public QObject {
+    Q_OBJECT
+public:
+    // What the controller needs of the window: the bytes of the page on show,
+    // as the table shows them (none without a page).
+    struct view {
+        std::function<std::vector<std::uint8_t>()> page_bytes;
+    };
+
+    // `window` is the parent of the pane's content and of the count's progress.
+    Thistogram_controller(QWidget* window, view shown);
+    ~Thistogram_controller() override;
+
+    [[nodiscard]] Thistogram_pane* pane() const { return pane_; }
+
+    // The pane is shown (its counts brought up to date) or hidden (a count that
+    // runs is stopped).
+    void set_shown(bool shown);
+    [[nodiscard]] bool shown() const { return shown_; }
+    // Counts `source` from now on, as the pane's choice does.
+    void set_source(histogram_source source);
+
+    // Another page is on show, or the page was shown again.
+    void page_changed();
+    // The selection is now `selection` (none: nothing selected). A count of it
+    // starts once it has held for a moment, so that a selection that grows under
+    // the user's drag is not counted at every step.
+    void set_selection(std::optional<byte_range> selection);
+    static constexpr int selection_settle_ms = 150;
+
+    // Another file is on show, or the same one read again: a running count is
+    // stopped and waited for, and the counts of the earlier file and the
+    // selection go.
+    void file_changed();
+    // Stops a running count and waits for its thread (the window closes).
+    void stop();
+
+    // A count runs; its run (progress dialog), for tests.
+    [[nodiscard]] bool counting() const { return job_ != nullptr; }
+    [[nodiscard]] Tjob_run* count_run() const { return job_.get(); }
+
+private:
+    // Brings the chart up to date for the pane's source.
+    void recount();
+    void count_range(const byte_range& range, bool whole_file);
+    [[nodiscard]] QString range_status(const byte_range& range, bool whole_file) const;
+
+    QWidget* window_;
+    view view_;
+    Thistogram_pane* pane_;
+    bool shown_ = false;
+    std::optional<byte_range> selection_;
+    // What a job counted, kept until the file or the range changes: the whole
+    // file's counts, and those of the range last selected.
+    struct counted {
+        byte_range range;
+        byte_histogram counts;
+    };
+    std::optional<counted> file_counts_;
+    std::optional<counted> selection_counts_;
+    QTimer selection_settled_;
+    std::unique_ptr<Tjob_run> job_;
+};
+
+// "1 bajt", "3 bajta", "256 bajtova": a number of bytes with the noun in the
+// form Serbian gives it after that number.
+[[nodiscard]] QString bytes_text(std::int64_t count);
+
+}  // namespace vantrel

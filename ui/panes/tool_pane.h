@@ -1,0 +1,29 @@
+#pragma once
+// A tool pane of the viewer's window: a dock widget beside the window's own
+// area (which keeps its size and layout), that the user may float as a window of
+// its own and close. Its menu item follows it: the window checks the item when it
+// shows the pane and is told when the user closes it.
+
+#include <QDockWidget>
+#include <QString>
+
+namespace vantrel {
+
+class Ttool_pane : public QDockWidget {
+    Q_OBJECT
+public:
+    // A pane titled `title`, named `object_name`, hidden; its content is set with
+    // setWidget.
+    Ttool_pane(const QString& title, const QString& object_name, QWidget* window);
+
+signals:
+    // The user closed the pane: its close button, its floating window's, or
+    // Escape inside it.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace vantrel
