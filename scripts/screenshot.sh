@@ -27,16 +27,28 @@ program="${VANTREL_PROGRAM:-$PWD/build-release/app/vantrel}"  # another build ma
 [ -x "$program" ] || { scripts/build.sh release; program="$PWD/build-release/app/vantrel"; }
 
 work="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# What the program said on its way is kept and shown when a shot fails.
+finish() {
+    local status=$?
+    kill $(jobs -p) 2>/dev/null || true
+    if [ "$status" -ne 0 ] && [ -s "$work/program.log" ]; then
+        echo "the program said:" >&2
+        grep -v XDG_RUNTIME_DIR "$work/program.log" >&2 || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
 sample="$work/sample.bin"
 { head -c 1200 README.md; for b in $(seq 0 255); do printf "\\$(printf %03o "$b")"; done; head -c 600 README.md; } >"$sample"
 
 # Room at scale 2 for the window with its panes. A display that
 # another program's X server holds already (another run on this machine) would
 # refuse ours and show that program's windows: another number is tried then.
+# Without -noreset the server starts afresh each time its last client leaves, and
+# the next program, started at that moment, finds no display.
 for _ in $(seq 10); do
     display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     sleep 1
     kill -0 $! 2>/dev/null && break
 done
@@ -70,7 +82,7 @@ wait_idle() {
 
 shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
     local scale="$1" output="$2" hex_output="$3"
-    QT_SCALE_FACTOR="$scale" "$program" >/dev/null 2>&1 &
+    QT_SCALE_FACTOR="$scale" "$program" >>"$work/program.log" 2>&1 &
     local pid=$!
     local wid dialog
     wid="$(visible_window 'Vantrel 1.1$')"
@@ -123,7 +135,7 @@ shoot() {  # shoot SCALE OUTPUT HEX_OUTPUT
 start() {  # start FOLDER [ARGUMENT...]
     local folder="$1"
     shift
-    (cd "$folder" && exec "$program" "$@") >/dev/null 2>&1 &
+    (cd "$folder" && exec "$program" "$@") >>"$work/program.log" 2>&1 &
     PID=$!
     WID="$(visible_window 'Vantrel 1.1$')"
     [ -n "$WID" ] || { echo "the window did not appear" >&2; exit 1; }
@@ -154,7 +166,7 @@ shoot_first_run() {  # shoot_first_run OUTPUT
 # over the window, with the file's name and folder below the error's text.
 shoot_error_box() {  # shoot_error_box OUTPUT
     mkdir -p "$work/Dokumenti"
-    (cd "$work" && exec "$program" "$work/Dokumenti/izvestaj-2026.bin") >/dev/null 2>&1 &
+    (cd "$work" && exec "$program" "$work/Dokumenti/izvestaj-2026.bin") >>"$work/program.log" 2>&1 &
     PID=$!
     WID="$(visible_window 'Vantrel 1.1$')"
     local box
@@ -206,7 +218,7 @@ shoot_help() {  # shoot_help OUTPUT
 # and the window grabbed with the inspector's pane (the selection's offsets).
 shoot_selection() {
     local scale="$1" output="$2"
-    QT_SCALE_FACTOR="$scale" "$program" "$sample" >/dev/null 2>&1 &
+    QT_SCALE_FACTOR="$scale" "$program" "$sample" >>"$work/program.log" 2>&1 &
     local pid=$!
     local wid
     wid="$(visible_window 'Vantrel 1.1$')"
@@ -254,7 +266,7 @@ shoot_compare() {
     printf 'VANTREL' | dd of="$other" bs=1 seek=70 conv=notrunc status=none
     printf '\001\002' | dd of="$other" bs=1 seek=100 conv=notrunc status=none
     printf 'xyz' | dd of="$other" bs=1 seek=200 conv=notrunc status=none
-    "$program" >/dev/null 2>&1 &
+    "$program" >>"$work/program.log" 2>&1 &
     pid=$!
     wid="$(visible_window 'Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
@@ -292,7 +304,7 @@ mixed_file() {
 
 shoot_map() {  # shoot_map SCALE OUTPUT
     local scale="$1" output="$2"
-    QT_SCALE_FACTOR="$scale" "$program" "$mixed" >/dev/null 2>&1 &
+    QT_SCALE_FACTOR="$scale" "$program" "$mixed" >>"$work/program.log" 2>&1 &
     local pid=$!
     local wid
     wid="$(visible_window 'Vantrel 1.1$')"
