@@ -56,6 +56,40 @@ void write_fixture_range(int fd, std::int64_t from, std::int64_t to)
 
 }  // namespace
 
+std::vector<std::uint8_t> random_bytes(std::size_t n, std::uint64_t seed)
+{
+    std::vector<std::uint8_t> out(n);
+    std::uint64_t state = seed;
+    for (std::size_t i = 0; i < n; ++i) {
+        state += 0x9E3779B97F4A7C15;
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+        out[i] = static_cast<std::uint8_t>((z ^ (z >> 31)) >> 56);
+    }
+    return out;
+}
+
+const std::vector<lseek_quirk>& lseek_quirks()
+{
+    static const std::vector<lseek_quirk> quirks = {
+        {"not_supported",
+         [](int, off_t, int) -> off_t {
+             errno = EINVAL;
+             return -1;
+         }},
+        // Some file systems answer "no data" for data they have.
+        {"no_data_reported",
+         [](int, off_t, int) -> off_t {
+             errno = ENXIO;
+             return -1;
+         }},
+        // A hole reported where data was just reported.
+        {"hole_at_the_data", [](int, off_t offset, int) -> off_t { return offset; }},
+    };
+    return quirks;
+}
+
 std::uint8_t fixture_byte(std::int64_t k)
 {
     return static_cast<std::uint8_t>((k * 7 + k / 256 + 1) & 0xFF);

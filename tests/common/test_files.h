@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,10 +23,19 @@ namespace vantrel::test {
 // place or shifted shows.
 [[nodiscard]] std::uint8_t fixture_byte(std::int64_t k);
 
+// The sizes the tests lay their files out in.
+inline constexpr std::int64_t KiB = 1024;
+inline constexpr std::int64_t MiB = 1024 * KiB;
+inline constexpr std::int64_t GiB = 1024 * MiB;
+
 // Fixture files up to this size are written whole; larger ones are sparse, with
 // their first dense_head bytes and their last dense_tail bytes written.
-inline constexpr std::int64_t dense_head = 4 << 20;
-inline constexpr std::int64_t dense_tail = 64 << 10;
+inline constexpr std::int64_t dense_head = 4 * MiB;
+inline constexpr std::int64_t dense_tail = 64 * KiB;
+
+// n bytes of a fixed pseudo-random sequence (splitmix64 from `seed`), the same on
+// every machine.
+[[nodiscard]] std::vector<std::uint8_t> random_bytes(std::size_t n, std::uint64_t seed);
 
 // The byte a fixture file of `size` bytes holds at offset k: fixture_byte(k)
 // where written, 0 in its hole.
@@ -62,6 +72,18 @@ void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t o
 // elsewhere (dense: the whole file written, zeros between the runs).
 void write_fixture_runs(const std::string& path, std::int64_t size,
                         const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, bool dense = false);
+// Ways lseek fails to tell data from holes, as some file systems do (replacing
+// lseek through the seam): a reader must then take the whole file as data.
+struct lseek_quirk {
+    const char* name;
+    std::function<off_t(int, off_t, int)> lseek;
+};
+[[nodiscard]] const std::vector<lseek_quirk>& lseek_quirks();
+inline void PrintTo(const lseek_quirk& quirk, std::ostream* os)
+{
+    *os << quirk.name;
+}
+
 // A listening UNIX socket at `path`; its descriptor, or -1 when it cannot be made.
 [[nodiscard]] int listen_at(const std::string& path);
 

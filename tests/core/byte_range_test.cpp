@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runs_files.h"
 #include "test_files.h"
 
 namespace vantrel {
@@ -26,13 +27,13 @@ void PrintTo(const byte_range& r, std::ostream* os)
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
-using runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+using test::runs;
 using test::describe;
 using test::io_error_of;
 
-constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = 1024 * KiB;
-constexpr std::int64_t GiB = 1024 * MiB;
+using test::GiB;
+using test::KiB;
+using test::MiB;
 
 // ---- The range's own arithmetic ----------------------------------------------------
 
@@ -118,10 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Clipped, testing::ValuesIn(clip_rows),
 
 // ---- Reading a range for a copy ----------------------------------------------------
 
-// 12 MiB: fixture bytes in [0, 1 MiB), [5 MiB, 5 MiB + 300 KiB) and the last
-// 64 KiB; a hole elsewhere.
-constexpr std::int64_t runs_size = 12 * MiB;
-const runs runs_layout = {{0, MiB}, {5 * MiB, 5 * MiB + 300 * KiB}, {runs_size - 64 * KiB, runs_size}};
+using test::runs_layout;
+using test::runs_size;
 
 // The byte the runs file holds at offset k.
 std::uint8_t runs_byte(std::int64_t k)
@@ -179,24 +178,7 @@ const std::vector<read_row> read_rows = {
     {"length_0", {5 * MiB, 0}, 0},
 };
 
-class ReadRange : public testing::TestWithParam<read_row> {
-protected:
-    static void SetUpTestSuite()
-    {
-        dir = new test::temp_dir;
-        test::write_fixture_runs(dir->path("sparse.bin"), runs_size, runs_layout);
-        test::write_fixture_runs(dir->path("dense.bin"), runs_size, runs_layout, true);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
-    static test::temp_dir* dir;
-};
-
-test::temp_dir* ReadRange::dir = nullptr;
+class ReadRange : public test::runs_files<read_row> {};
 
 TEST_P(ReadRange, GivesTheBytesAndZerosForHolesReadingOnlyTheData)
 {

@@ -24,9 +24,9 @@ using bytes = std::vector<std::uint8_t>;
 using test::describe;
 using test::io_error_of;
 
-constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = 1024 * KiB;
-constexpr std::int64_t GiB = 1024 * MiB;
+using test::GiB;
+using test::KiB;
+using test::MiB;
 constexpr auto read_size = static_cast<std::int64_t>(search_read_size);
 constexpr code_page cp1250 = code_page::windows_1250;
 constexpr code_page cp1252 = code_page::windows_1252;
@@ -432,28 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ManyRuns, testing::ValuesIn(runs_rows),
 
 // Where lseek cannot tell data from holes, the file is all data: the same answers,
 // the whole file read.
-struct quirk_row {
-    const char* name;
-    std::function<off_t(int, off_t, int)> lseek;
-};
-
-const std::vector<quirk_row> quirk_rows = {
-    {"not_supported",
-     [](int, off_t, int) -> off_t {
-         errno = EINVAL;
-         return -1;
-     }},
-    // Some file systems answer "no data" for data they have.
-    {"no_data_reported",
-     [](int, off_t, int) -> off_t {
-         errno = ENXIO;
-         return -1;
-     }},
-    // A hole reported where data was just reported.
-    {"hole_at_the_data", [](int, off_t offset, int) -> off_t { return offset; }},
-};
-
-class LseekQuirks : public testing::TestWithParam<quirk_row> {
+class LseekQuirks : public testing::TestWithParam<test::lseek_quirk> {
 protected:
     test::temp_dir dir;
 };
@@ -474,8 +453,8 @@ TEST_P(LseekQuirks, ReadEverything)
     EXPECT_GE(absent.bytes_read, 3 * MiB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LseekQuirks, testing::ValuesIn(quirk_rows),
-                         [](const testing::TestParamInfo<quirk_row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, LseekQuirks, testing::ValuesIn(test::lseek_quirks()),
+                         [](const testing::TestParamInfo<test::lseek_quirk>& info) { return info.param.name; });
 
 // ---- Case folding and UTF-8 units in a file -------------------------------------
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bin_printers.h"
+#include "test_files.h"
 
 namespace vantrel {
 
@@ -15,20 +16,7 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-// Bytes of a fixed pseudo-random sequence (splitmix64), the same on every machine.
-bytes random_bytes(std::size_t n, std::uint64_t seed)
-{
-    bytes out(n);
-    std::uint64_t state = seed;
-    for (std::size_t i = 0; i < n; ++i) {
-        state += 0x9E3779B97F4A7C15;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-        out[i] = static_cast<std::uint8_t>((z ^ (z >> 31)) >> 56);
-    }
-    return out;
-}
+using test::random_bytes;
 
 bytes text_bytes(const std::string& s)
 {

@@ -15,19 +15,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runs_files.h"
 #include "test_files.h"
 
 namespace vantrel {
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
-using runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+using test::runs;
 using test::describe;
 using test::io_error_of;
 
-constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = 1024 * KiB;
-constexpr std::int64_t GiB = 1024 * MiB;
+using test::GiB;
+using test::KiB;
+using test::MiB;
 
 constexpr checksum_choice all_three{true, true, true};
 constexpr checksum_choice crc32_alone{true, false, false};
@@ -128,10 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Table, KnownVectors, testing::ValuesIn(vector_rows),
 
 // ---- Ranges of a sparse file, and of the same bytes dense --------------------------
 
-// 12 MiB: fixture bytes in [0, 1 MiB), [5 MiB, 5 MiB + 300 KiB) and the last
-// 64 KiB; a hole elsewhere.
-constexpr std::int64_t runs_size = 12 * MiB;
-const runs runs_layout = {{0, MiB}, {5 * MiB, 5 * MiB + 300 * KiB}, {runs_size - 64 * KiB, runs_size}};
+using test::runs_layout;
+using test::runs_size;
 
 struct range_row {
     const char* name;
@@ -165,24 +164,7 @@ const std::vector<range_row> range_rows = {
      "00000000 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 2d06800538d394c2", 0},
 };
 
-class RangeSums : public testing::TestWithParam<range_row> {
-protected:
-    static void SetUpTestSuite()
-    {
-        dir = new test::temp_dir;
-        test::write_fixture_runs(dir->path("sparse.bin"), runs_size, runs_layout);
-        test::write_fixture_runs(dir->path("dense.bin"), runs_size, runs_layout, true);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
-    static test::temp_dir* dir;
-};
-
-test::temp_dir* RangeSums::dir = nullptr;
+class RangeSums : public test::runs_files<range_row> {};
 
 TEST_P(RangeSums, SparseReadsOnlyTheDataAndEqualsDense)
 {
@@ -254,32 +236,7 @@ TEST_F(SparseSums, HolesPastFourGibibytesAreSummedWithoutReadingThem)
 
 // Where lseek cannot tell data from holes, the file is all data: the same sums,
 // the whole range read.
-struct quirk_row {
-    const char* name;
-    std::function<off_t(int, off_t, int)> lseek;
-};
-
-void PrintTo(const quirk_row& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-const std::vector<quirk_row> quirk_rows = {
-    {"not_supported",
-     [](int, off_t, int) -> off_t {
-         errno = EINVAL;
-         return -1;
-     }},
-    // Some file systems answer "no data" for data they have.
-    {"no_data_reported",
-     [](int, off_t, int) -> off_t {
-         errno = ENXIO;
-         return -1;
-     }},
-    {"hole_at_the_data", [](int, off_t offset, int) -> off_t { return offset; }},
-};
-
-class ChecksumLseekQuirks : public testing::TestWithParam<quirk_row> {
+class ChecksumLseekQuirks : public testing::TestWithParam<test::lseek_quirk> {
 protected:
     test::temp_dir dir;
 };
@@ -297,8 +254,8 @@ TEST_P(ChecksumLseekQuirks, ReadEverything)
     EXPECT_GE(r.bytes_read, runs_size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChecksumLseekQuirks, testing::ValuesIn(quirk_rows),
-                         [](const testing::TestParamInfo<quirk_row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ChecksumLseekQuirks, testing::ValuesIn(test::lseek_quirks()),
+                         [](const testing::TestParamInfo<test::lseek_quirk>& info) { return info.param.name; });
 
 // ---- Progress, cancel, a shrinking file, a failing read ----------------------------
 

@@ -25,9 +25,9 @@ using bytes = std::vector<std::uint8_t>;
 using test::describe;
 using test::io_error_of;
 
-constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = 1024 * KiB;
-constexpr std::int64_t GiB = 1024 * MiB;
+using test::GiB;
+using test::KiB;
+using test::MiB;
 constexpr auto job_block = static_cast<std::int64_t>(job_read_size);
 constexpr auto fwd = search_direction::forward;
 constexpr auto back = search_direction::backward;

@@ -28,8 +28,8 @@ using bytes = std::vector<std::uint8_t>;
 using test::describe;
 using test::io_error_of;
 
-constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = 1024 * KiB;
+using test::KiB;
+using test::MiB;
 constexpr std::int64_t most_pages_size = 549755813632;  // 2,147,483,647 pages of 256 bytes
 
 static_assert(job_read_size == 2 * MiB, "the reads below are laid out for reads of 2 MiB");
@@ -158,20 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Bins, SamplePerBin,
 
 // ---- Files to map --------------------------------------------------------------------
 
-// Bytes of a fixed pseudo-random sequence (splitmix64), the same on every machine.
-bytes random_bytes(std::size_t n, std::uint64_t seed)
-{
-    bytes out(n);
-    std::uint64_t state = seed;
-    for (std::size_t i = 0; i < n; ++i) {
-        state += 0x9E3779B97F4A7C15;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-        out[i] = static_cast<std::uint8_t>((z ^ (z >> 31)) >> 56);
-    }
-    return out;
-}
+using test::random_bytes;
 
 bytes repeated(const std::string& piece, std::int64_t n)
 {

@@ -193,8 +193,6 @@ private slots:
     void summary_counts();
     void summary_cancelled();
     void summary_rows();
-    void byte_counts_data();
-    void byte_counts();
 };
 
 void tst_compare::next_and_previous_data()
@@ -809,32 +807,6 @@ void tst_compare::summary_rows()
     const QList<QPair<QString, QString>> equal = report_rows(report);
     QCOMPARE(equal[4].second, QStringLiteral("fajlovi su jednaki"));
     QCOMPARE(equal[5].second, QStringLiteral("nema"));
-}
-
-void tst_compare::byte_counts_data()
-{
-    QTest::addColumn<qint64>("count");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("1") << qint64{1} << "1 bajt";
-    QTest::newRow("2") << qint64{2} << "2 bajta";
-    QTest::newRow("4") << qint64{4} << "4 bajta";
-    QTest::newRow("5") << qint64{5} << "5 bajtova";
-    QTest::newRow("11") << qint64{11} << "11 bajtova";
-    QTest::newRow("12") << qint64{12} << "12 bajtova";
-    QTest::newRow("14") << qint64{14} << "14 bajtova";
-    QTest::newRow("21") << qint64{21} << "21 bajt";
-    QTest::newRow("22") << qint64{22} << "22 bajta";
-    QTest::newRow("111") << qint64{111} << "111 bajtova";
-    QTest::newRow("0") << qint64{0} << "0 bajtova";
-    QTest::newRow("100 GiB") << qint64{107374182400} << "107374182400 bajtova";
-}
-
-void tst_compare::byte_counts()
-{
-    QFETCH(qint64, count);
-    QFETCH(QString, text);
-    QCOMPARE(byte_count_text(count), text);
 }
 
 QTEST_MAIN(tst_compare)

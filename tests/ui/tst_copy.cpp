@@ -419,6 +419,9 @@ void tst_copy::the_checksum_dialogs()
     QVERIFY(!compute->isEnabled());
     QCOMPARE(target_text(target), QStringLiteral("Izbor od 16 (0x10) do 31 (0x1F), 16 bajtova"));
     QCOMPARE(target_text({{0, 1000}, true}), QStringLiteral("Ceo fajl, 1000 bajtova"));
+    // The noun follows the number: one byte is "bajt", as everywhere in the window.
+    QCOMPARE(target_text({{16, 1}, false}), QStringLiteral("Izbor od 16 (0x10) do 16 (0x10), 1 bajt"));
+    QCOMPARE(target_text({{0, 22}, true}), QStringLiteral("Ceo fajl, 22 bajta"));
 
     checksum_report report{target, {}};
     report.sums.crc32 = 0xCBF43926;

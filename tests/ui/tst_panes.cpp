@@ -28,6 +28,7 @@
 #include "ui/base/job_run.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/panes/histogram_chart.h"
+#include "ui/base/counted_bytes.h"
 #include "ui/panes/histogram_controller.h"
 #include "ui/panes/histogram_pane.h"
 #include "ui/panes/map_controller.h"
@@ -737,6 +738,7 @@ void tst_panes::bytes_text_data()
     QTest::newRow("22") << qint64{22} << "22 bajta";
     QTest::newRow("111") << qint64{111} << "111 bajtova";
     QTest::newRow("256") << qint64{256} << "256 bajtova";
+    QTest::newRow("100 GiB") << qint64{107374182400} << "107374182400 bajtova";
     QTest::newRow("the largest file") << qint64{549755813632} << "549755813632 bajta";
 }
 

@@ -16,6 +16,22 @@ namespace {
 
 const job_texts scan_texts{QStringLiteral("Uporedi"), QStringLiteral("Poredim..."), QStringLiteral("dialog_poredim")};
 
+// The pair as a run on another thread reads it: descriptors of the run's own,
+// kept with its work for as long as it runs.
+struct run_pair {
+    std::shared_ptr<record_file> a;
+    std::shared_ptr<record_file> b;
+    compared_files files;
+};
+
+run_pair pair_for_run(const compared_file& b)
+{
+    run_pair pair{std::make_shared<record_file>(share_page_file()), std::make_shared<record_file>(b.file.duplicate()),
+                  {}};
+    pair.files = {pair.a->descriptor(), podaci.file_size, pair.b->descriptor(), b.key.size};
+    return pair;
+}
+
 // Reads B's bytes at page `number` of the pair into `into` (its first byte at
 // page index 0) and returns how many B has there: fewer than a page where it
 // ends. B giving fewer than its size promises (it shrank) throws read_beyond_end.
@@ -113,9 +129,7 @@ void Tcompare_controller::mark_differing(std::vector<byte_range> ranges, ranges_
     stop_marking();
     if (!b_ || ranges.empty())
         return;
-    auto a = std::make_shared<record_file>(share_page_file());
-    auto b = std::make_shared<record_file>(b_->file.duplicate());
-    const compared_files files{a->descriptor(), podaci.file_size, b->descriptor(), b_->key.size};
+    const run_pair pair = pair_for_run(*b_);
     const std::uint64_t generation = marking_generation_;
     // Each range found is told to the window's thread at once: a long pair shows
     // its differing ranges as the scan comes to them.
@@ -132,12 +146,12 @@ void Tcompare_controller::mark_differing(std::vector<byte_range> ranges, ranges_
     };
     marking_ = start_job<bool>(
         job_texts{}, window_, *open_file_key(),
-        [files, a, b, ranges = std::move(ranges), found](std::stop_token stop, const job_progress&) {
+        [pair, ranges = std::move(ranges), found](std::stop_token stop, const job_progress&) {
             // From the start of each range on, the next difference: it lies in
             // this range or a later one, and the ranges before it hold none.
             for (std::size_t next = 0; next < ranges.size();) {
                 difference_request request;
-                request.files = files;
+                request.files = pair.files;
                 request.start = ranges[next].first;
                 request.direction = search_direction::forward;
                 const difference_result result = find_difference(request, stop, {});
@@ -211,31 +225,23 @@ void Tcompare_controller::next_difference(search_direction direction)
 
 void Tcompare_controller::start_scan(search_direction direction, std::int64_t start, bool wrapped)
 {
-    // Descriptors of the scan's own, kept with the work for as long as it runs.
-    auto a = std::make_shared<record_file>(share_page_file());
-    auto b = std::make_shared<record_file>(b_->file.duplicate());
+    const run_pair pair = pair_for_run(*b_);
     difference_request request;
-    request.files = {a->descriptor(), podaci.file_size, b->descriptor(), b_->key.size};
+    request.files = pair.files;
     request.start = start;
     request.direction = direction;
     const file_key compared = b_->key;
     run_ = start_job<difference_result>(
         scan_texts, window_, *open_file_key(),
-        [request, a, b](std::stop_token stop, const job_progress& progress) {
+        [request, pair](std::stop_token stop, const job_progress& progress) {
             return find_difference(request, std::move(stop), progress);
         },
         [this, direction, start, wrapped, compared](job_outcome<difference_result> outcome) {
             // The run is done with: it goes once its own call has returned.
             run_.release()->deleteLater();
             guarded([&] {
-                // A result belongs to the pair it compared: A (job_run checks it) and B.
-                if (!b_ || b_->key != compared || (!outcome.result && !outcome.error))
+                if (!holds(outcome, compared))
                     return;
-                if (outcome.error) {
-                    end_if_compared_failed();
-                    std::rethrow_exception(outcome.error);
-                }
-                check_compared();
                 switch (outcome.result->end) {
                 case compare_end::cancelled: return;
                 case compare_end::found:
@@ -248,6 +254,20 @@ void Tcompare_controller::start_scan(search_direction direction, std::int64_t st
                 }
             });
         });
+}
+
+template <typename Result>
+bool Tcompare_controller::holds(const job_outcome<Result>& outcome, const file_key& compared)
+{
+    // A result belongs to the pair it compared: A (job_run checks it) and B.
+    if (!b_ || b_->key != compared || (!outcome.result && !outcome.error))
+        return false;
+    if (outcome.error) {
+        end_if_compared_failed();
+        std::rethrow_exception(outcome.error);
+    }
+    check_compared();
+    return true;
 }
 
 void Tcompare_controller::show_difference(std::int64_t offset)
@@ -286,27 +306,19 @@ void Tcompare_controller::summarize()
 {
     if (!b_ || run_ || !open_file_key())
         return;
-    auto a = std::make_shared<record_file>(share_page_file());
-    auto b = std::make_shared<record_file>(b_->file.duplicate());
+    const run_pair pair = pair_for_run(*b_);
     summary_request request;
-    request.files = {a->descriptor(), podaci.file_size, b->descriptor(), b_->key.size};
+    request.files = pair.files;
     const file_key compared = b_->key;
     run_ = start_job<compare_summary>(
         scan_texts, window_, *open_file_key(),
-        [request, a, b](std::stop_token stop, const job_progress& progress) {
+        [request, pair](std::stop_token stop, const job_progress& progress) {
             return summarize_comparison(request, std::move(stop), progress);
         },
         [this, compared](job_outcome<compare_summary> outcome) {
             run_.release()->deleteLater();
             guarded([&] {
-                if (!b_ || b_->key != compared || (!outcome.result && !outcome.error))
-                    return;
-                if (outcome.error) {
-                    end_if_compared_failed();
-                    std::rethrow_exception(outcome.error);
-                }
-                check_compared();
-                if (outcome.result->cancelled)
+                if (!holds(outcome, compared) || outcome.result->cancelled)
                     return;
                 summary_dialog()(window_, {shown_name(podaci.file_name), shown_name(b_->name), *outcome.result});
             });

@@ -29,6 +29,8 @@ class QWidget;
 namespace vantrel {
 
 class Tjob_run;
+template <typename Result>
+struct job_outcome;
 
 // The second file of a comparison, open for reading while the comparison lasts.
 struct compared_file {
@@ -135,6 +137,12 @@ private:
     void start_scan(search_direction direction, std::int64_t start, bool wrapped);
     void not_found(search_direction direction, std::int64_t start, bool wrapped);
     void show_difference(std::int64_t offset);
+    // Whether a scan's end, on the window's thread, is to be shown: B is still the
+    // file it compared (`compared`) and the scan ended with a result. A failure
+    // ends the comparison when it can be B's (end_if_compared_failed) and is
+    // thrown; B found gone or replaced meanwhile throws as well.
+    template <typename Result>
+    bool holds(const job_outcome<Result>& outcome, const file_key& compared);
     // Marks the differences of the page on show against b_page_.
     void show_marks();
     // The last byte the window can show of the pair: A's pages hold it.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/base/counted_bytes.h"
+
 namespace vantrel {
 namespace {
 
@@ -39,26 +41,14 @@ void run_summary_dialog(QWidget* parent, const comparison_report& report)
 
 }  // namespace
 
-QString byte_count_text(std::int64_t count)
-{
-    const std::int64_t ones = count % 10;
-    const std::int64_t tens = count % 100;
-    const QString number = QString::number(count);
-    if (ones == 1 && tens != 11)
-        return number + QStringLiteral(" bajt");
-    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        return number + QStringLiteral(" bajta");
-    return number + QStringLiteral(" bajtova");
-}
-
 QList<QPair<QString, QString>> report_rows(const comparison_report& report)
 {
     const compare_summary& s = report.summary;
     return {
         {QStringLiteral("Ovaj fajl"), report.name_a},
-        {QStringLiteral("Velicina"), byte_count_text(s.size_a)},
+        {QStringLiteral("Velicina"), bytes_text(s.size_a)},
         {QStringLiteral("Drugi fajl"), report.name_b},
-        {QStringLiteral("Velicina"), byte_count_text(s.size_b)},
+        {QStringLiteral("Velicina"), bytes_text(s.size_b)},
         {QStringLiteral("Rezultat"),
          s.equal ? QStringLiteral("fajlovi su jednaki") : QStringLiteral("fajlovi se razlikuju")},
         {QStringLiteral("Prva razlika"),

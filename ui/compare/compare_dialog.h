@@ -26,10 +26,6 @@ struct comparison_report {
 // offset from 0, decimal and hex) and the numbers of differing bytes and runs.
 [[nodiscard]] QList<QPair<QString, QString>> report_rows(const comparison_report& report);
 
-// "N bajt", "N bajta" or "N bajtova", as Serbian counts: 1, 21, 101 bajt; 2 to 4,
-// 22 to 24 bajta; every other number (11 to 14 among them) bajtova.
-[[nodiscard]] QString byte_count_text(std::int64_t count);
-
 // Shows the report to the user; the standard one runs a modal dialog over `parent`.
 [[nodiscard]] Tseam<void(QWidget* parent, const comparison_report& report)>& summary_dialog();
 

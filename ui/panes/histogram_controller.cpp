@@ -7,23 +7,12 @@
 #include "core/file_map.h"
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
+#include "ui/base/counted_bytes.h"
 #include "ui/base/job_run.h"
 #include "ui/panes/histogram_chart.h"
 #include "ui/panes/map_texts.h"
 
 namespace vantrel {
-
-QString bytes_text(std::int64_t count)
-{
-    const std::int64_t last = count % 10;
-    const std::int64_t last_two = count % 100;
-    const char* noun = "bajtova";
-    if (last == 1 && last_two != 11)
-        noun = "bajt";
-    else if (last >= 2 && last <= 4 && (last_two < 12 || last_two > 14))
-        noun = "bajta";
-    return QString::number(count) + u' ' + QString::fromLatin1(noun);
-}
 
 Thistogram_controller::Thistogram_controller(QWidget* window, view shown)
     : QObject(window), window_(window), view_(std::move(shown)), pane_(new Thistogram_pane(window))

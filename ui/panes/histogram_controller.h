@@ -89,8 +89,4 @@ private:
     std::unique_ptr<Tjob_run> job_;
 };
 
-// "1 bajt", "3 bajta", "256 bajtova": a number of bytes with the noun in the
-// form Serbian gives it after that number.
-[[nodiscard]] QString bytes_text(std::int64_t count);
-
 }  // namespace vantrel

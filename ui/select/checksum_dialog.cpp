@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/base/counted_bytes.h"
 #include "ui/select/select_controller.h"
 
 namespace vantrel {
@@ -36,7 +37,7 @@ void run_checksum_results(QWidget* parent, const checksum_report& report)
 
 QString target_text(const checksum_target& target)
 {
-    const QString length = QString::number(target.range.length) + QStringLiteral(" bajtova");
+    const QString length = bytes_text(target.range.length);
     if (target.whole_file)
         return QStringLiteral("Ceo fajl, ") + length;
     return QStringLiteral("Izbor od ") + decimal_and_hex(target.range.first) + QStringLiteral(" do ") +

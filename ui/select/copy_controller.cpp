@@ -10,6 +10,7 @@
 #include "core/byte_formats.h"
 #include "core/file_pages.h"
 #include "ui/base/byte_glyph.h"
+#include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
 #include "ui/select/checksum_dialog.h"
@@ -134,10 +135,10 @@ void Tcopy_controller::copy(copy_form form)
         range = byte_range{*cursor, 1};
     }
     if (range->length > copy_limit) {
-        const QString question = QStringLiteral("Izabrano je ") + QString::number(range->length) +
-                                 QStringLiteral(" bajtova (") + size_text(range->length) +
-                                 QStringLiteral("), a kopira se najvise ") + QString::number(copy_limit) +
-                                 QStringLiteral(" bajtova (") + size_text(copy_limit) +
+        const QString question = QStringLiteral("Izabrano je ") + bytes_text(range->length) +
+                                 QStringLiteral(" (") + size_text(range->length) +
+                                 QStringLiteral("), a kopira se najvise ") + bytes_text(copy_limit) +
+                                 QStringLiteral(" (") + size_text(copy_limit) +
                                  QStringLiteral("). Izracunati kontrolne sume izabranog?");
         if (question_box()(question))
             checksums();

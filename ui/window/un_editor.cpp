@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "core/byte_text.h"
@@ -43,6 +44,7 @@
 #include "ui/window/open_dialog.h"
 #include "ui/window/qt_words.h"
 #include "ui/window/shown_file.h"
+#include "ui/window/view_memo.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
@@ -239,76 +241,6 @@ void show_opened_view()
     editor->form().tabela->setFocus();
 }
 
-// Everything the view shows of the open file, kept so that an open that fails
-// after the new file became the open one can put the earlier view back exactly.
-// Taking and restoring it runs no handler and reads no file of the view's:
-// restoring reads only a compared file's page again, to mark its differences.
-class view_memo {
-public:
-    explicit view_memo(const Teditor& w)
-        : page_(podaci.current_page), shown_(page_on_show), cursor_{w.form().tabela->col(), w.form().tabela->row()}
-    {
-        for (int i = 0; i < grid_size; ++i) {
-            ring_[static_cast<std::size_t>(i)] = {w.form().tabela->col_width(i), w.form().tabela->row_height(i)};
-            for (int j = 0; j < grid_size; ++j)
-                cells_[static_cast<std::size_t>(i * grid_size + j)] = w.form().tabela->cell(i, j);
-        }
-        pages_ = w.form().combo_poz->page_count();
-        selected_ = w.form().combo_poz->currentIndex();
-        slider_ = w.form().TrackBar->value();
-        for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-            panels_[static_cast<std::size_t>(i)] = w.form().StatusBar->panel_text(i);
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            fields_[i] = {fields_of(w)[i]->text(), fields_of(w)[i]->palette()};
-        viewer_shown_ = w.form().grupa_editor->isVisible();
-    }
-
-    void restore(Teditor& w) const
-    {
-        podaci.current_page = page_;
-        for (int i = 0; i < grid_size; ++i) {
-            w.form().tabela->set_col_width(i, ring_[static_cast<std::size_t>(i)].first);
-            w.form().tabela->set_row_height(i, ring_[static_cast<std::size_t>(i)].second);
-            for (int j = 0; j < grid_size; ++j)
-                w.form().tabela->set_cell(i, j, cells_[static_cast<std::size_t>(i * grid_size + j)]);
-        }
-        w.form().tabela->place_cursor(cursor_);
-        w.form().combo_poz->set_page_count(pages_);
-        w.form().combo_poz->setCurrentIndex(selected_);
-        w.form().TrackBar->setValue(slider_);
-        for (int i = 0; i < Tstatus_bar::panel_count; ++i)
-            w.form().StatusBar->set_panel_text(i, panels_[static_cast<std::size_t>(i)]);
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            fields_of(w)[i]->setPalette(fields_[i].second);
-            fields_of(w)[i]->setText(fields_[i].first);
-        }
-        w.form().grupa_editor->setVisible(viewer_shown_);
-        page_on_show = shown_;
-        mark_differences();  // the earlier page's differences again
-        inspect_cursor();    // the earlier view's cursor byte again
-        show_selection();    // its selection on its page
-        show_page_in_panes();
-    }
-
-private:
-    static std::array<QLineEdit*, 5> fields_of(const Teditor& w)
-    {
-        return {w.form().edit_chr, w.form().edit_chr2, w.form().edit_ord, w.form().edit_hex, w.form().edit_bin};
-    }
-
-    std::int32_t page_;
-    shown_page shown_;
-    grid_cell cursor_;
-    std::array<std::pair<int, int>, grid_size> ring_{};
-    std::array<std::string, grid_size * grid_size> cells_;
-    int pages_ = 0;
-    int selected_ = -1;
-    int slider_ = 1;
-    std::array<QString, Tstatus_bar::panel_count> panels_;
-    std::array<std::pair<QString, QPalette>, 5> fields_;
-    bool viewer_shown_ = false;
-};
-
 }  // namespace
 
 Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::Teditor>())
@@ -351,13 +283,6 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->TrackBar, &QSlider::actionTriggered, this, &Teditor::TrackBarChange);
     // Letting go of the thumb is a move of the user's too, also where it started.
     connect_handler(ui_->TrackBar, &QSlider::sliderReleased, this, &Teditor::TrackBarChange);
-    connect_handler(ui_->Otvori1, &QAction::triggered, this, &Teditor::Otvori1Click);
-    connect_handler(ui_->Ponovoucitaj1, &QAction::triggered, this, &Teditor::Ponovoucitaj1Click);
-    connect_handler(ui_->Izlaz1, &QAction::triggered, this, &Teditor::Izlaz1Click);
-    connect_handler(ui_->Trazi1, &QAction::triggered, this, &Teditor::Trazi1Click);
-    connect_handler(ui_->Trazidalje1, &QAction::triggered, this, &Teditor::Trazidalje1Click);
-    connect_handler(ui_->Trazinazad1, &QAction::triggered, this, &Teditor::Trazinazad1Click);
-    connect_handler(ui_->Idina1, &QAction::triggered, this, &Teditor::Idina1Click);
     // "Znakovi" and "Hex" are one choice, shown as radio items. The group lets the
     // chosen one be unchecked, so that Ctrl+H ("Hex") also leads back; the
     // handlers then check "Znakovi", and one of the two is always chosen.
@@ -365,31 +290,43 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     view_choice_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     view_choice_->addAction(ui_->Znakovi1);
     view_choice_->addAction(ui_->Hex1);
-    connect_handler(ui_->Znakovi1, &QAction::triggered, this, &Teditor::Znakovi1Click);
-    connect_handler(ui_->Hex1, &QAction::triggered, this, &Teditor::Hex1Click);
-    connect_handler(ui_->Inspektor1, &QAction::triggered, this, &Teditor::Inspektor1Click);
-    connect_handler(ui_->Tasteri1, &QAction::triggered, this, &Teditor::Tasteri1Click);
-    connect_handler(ui_->Oprogramu1, &QAction::triggered, this, &Teditor::Oprogramu1Click);
-    connect_handler(ui_->Izaberisve1, &QAction::triggered, this, &Teditor::Izaberisve1Click);
-    connect_handler(ui_->Izaberi1, &QAction::triggered, this, &Teditor::Izaberi1Click);
-    connect_handler(ui_->Kopiraj1, &QAction::triggered, this, &Teditor::Kopiraj1Click);
-    connect_handler(ui_->Hexsarazmacima1, &QAction::triggered, this, &Teditor::Hexsarazmacima1Click);
-    connect_handler(ui_->Hexbezrazmaka1, &QAction::triggered, this, &Teditor::Hexbezrazmaka1Click);
-    connect_handler(ui_->Cniz1, &QAction::triggered, this, &Teditor::Cniz1Click);
-    connect_handler(ui_->Pythonbajtovi1, &QAction::triggered, this, &Teditor::Pythonbajtovi1Click);
-    connect_handler(ui_->Base641, &QAction::triggered, this, &Teditor::Base641Click);
-    connect_handler(ui_->Tekst12501, &QAction::triggered, this, &Teditor::Tekst12501Click);
-    connect_handler(ui_->Tekst12521, &QAction::triggered, this, &Teditor::Tekst12521Click);
-    connect_handler(ui_->TekstUTF81, &QAction::triggered, this, &Teditor::TekstUTF81Click);
-    connect_handler(ui_->Kopirajpoziciju1, &QAction::triggered, this, &Teditor::Kopirajpoziciju1Click);
-    connect_handler(ui_->Kontrolnesume1, &QAction::triggered, this, &Teditor::Kontrolnesume1Click);
-    connect_handler(ui_->Uporedisa1, &QAction::triggered, this, &Teditor::Uporedisa1Click);
-    connect_handler(ui_->Zavrsiporedjenje1, &QAction::triggered, this, &Teditor::Zavrsiporedjenje1Click);
-    connect_handler(ui_->Sledecarazlika1, &QAction::triggered, this, &Teditor::Sledecarazlika1Click);
-    connect_handler(ui_->Prethodnarazlika1, &QAction::triggered, this, &Teditor::Prethodnarazlika1Click);
-    connect_handler(ui_->Rezultatporedjenja1, &QAction::triggered, this, &Teditor::Rezultatporedjenja1Click);
-    connect_handler(ui_->Mapa1, &QAction::triggered, this, &Teditor::Mapa1Click);
-    connect_handler(ui_->Histogram1, &QAction::triggered, this, &Teditor::Histogram1Click);
+    // Each command of the menus runs its routine.
+    const std::pair<QAction*, void (Teditor::*)()> commands[] = {
+        {ui_->Otvori1, &Teditor::Otvori1Click},
+        {ui_->Ponovoucitaj1, &Teditor::Ponovoucitaj1Click},
+        {ui_->Izlaz1, &Teditor::Izlaz1Click},
+        {ui_->Trazi1, &Teditor::Trazi1Click},
+        {ui_->Trazidalje1, &Teditor::Trazidalje1Click},
+        {ui_->Trazinazad1, &Teditor::Trazinazad1Click},
+        {ui_->Idina1, &Teditor::Idina1Click},
+        {ui_->Znakovi1, &Teditor::Znakovi1Click},
+        {ui_->Hex1, &Teditor::Hex1Click},
+        {ui_->Inspektor1, &Teditor::Inspektor1Click},
+        {ui_->Tasteri1, &Teditor::Tasteri1Click},
+        {ui_->Oprogramu1, &Teditor::Oprogramu1Click},
+        {ui_->Izaberisve1, &Teditor::Izaberisve1Click},
+        {ui_->Izaberi1, &Teditor::Izaberi1Click},
+        {ui_->Kopiraj1, &Teditor::Kopiraj1Click},
+        {ui_->Hexsarazmacima1, &Teditor::Hexsarazmacima1Click},
+        {ui_->Hexbezrazmaka1, &Teditor::Hexbezrazmaka1Click},
+        {ui_->Cniz1, &Teditor::Cniz1Click},
+        {ui_->Pythonbajtovi1, &Teditor::Pythonbajtovi1Click},
+        {ui_->Base641, &Teditor::Base641Click},
+        {ui_->Tekst12501, &Teditor::Tekst12501Click},
+        {ui_->Tekst12521, &Teditor::Tekst12521Click},
+        {ui_->TekstUTF81, &Teditor::TekstUTF81Click},
+        {ui_->Kopirajpoziciju1, &Teditor::Kopirajpoziciju1Click},
+        {ui_->Kontrolnesume1, &Teditor::Kontrolnesume1Click},
+        {ui_->Uporedisa1, &Teditor::Uporedisa1Click},
+        {ui_->Zavrsiporedjenje1, &Teditor::Zavrsiporedjenje1Click},
+        {ui_->Sledecarazlika1, &Teditor::Sledecarazlika1Click},
+        {ui_->Prethodnarazlika1, &Teditor::Prethodnarazlika1Click},
+        {ui_->Rezultatporedjenja1, &Teditor::Rezultatporedjenja1Click},
+        {ui_->Mapa1, &Teditor::Mapa1Click},
+        {ui_->Histogram1, &Teditor::Histogram1Click},
+    };
+    for (const auto& [action, routine] : commands)
+        connect_handler(action, &QAction::triggered, this, routine);
 
     // Every command has its key, from the one table the help lists (key_table.h);
     // Alt+E (the menu title's mnemonic) and F10 open the menu.
@@ -620,13 +557,18 @@ void Teditor::open_confirmed(const std::string& name)
 
 void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 {
-    const view_memo before(*this);
+    const view_memo before(*this, page_on_show);
     opened_file previous = exchange_open_file(std::move(next));
     try {
         show();
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
+        page_on_show = before.shown_page_bytes();
+        mark_differences();  // the earlier page's differences again
+        inspect_cursor();    // the earlier view's cursor byte again
+        show_selection();    // its selection on its page
+        show_page_in_panes();
         throw;
     }
     forget_file_state();

@@ -215,8 +215,8 @@ extern Teditor* editor;
 // kilobyte panel, the inspector (the cursor now stands on another byte), the
 // page's mark on the map and the page's histogram. The cursor panels and the
 // "Ekran" fields keep their texts. Page 0 and pages past the end show an empty
-// page. The only writer of podaci.current_page but for the
-// view put back after a failed open, which gives back the page it showed.
+// page. The only writer of podaci.current_page but for the view put back after
+// a failed open (view_memo), which gives back the page it showed.
 void set_page(std::int32_t n);
 
 // Shows the current page in the table and status panel 3. Both this and set_page
