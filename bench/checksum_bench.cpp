@@ -170,9 +170,15 @@ int main(int argc, char** argv)
     print_figure("sparse8_size", sparse8.size());
     print_figure("sparse8_data_bytes", data_layout_of(sparse8).data_bytes);
     print_figure("dense_size", dense.size());
-    print_figure("sparse_crc32_bytes_read", sums_of(sparse, crc32_alone).bytes_read);
-    print_figure("sparse8_xxh3_bytes_read", sums_of(sparse8, xxh3_alone).bytes_read);
-    print_figure("sparse8_sha256_bytes_read", sums_of(sparse8, sha256_alone).bytes_read);
+    // Each read counted twice: by the job, and by the kernel.
+    const auto print_reads = [](const std::string& name, const open_file& file, checksum_choice which) {
+        std::int64_t counted = 0;
+        print_figure(name + "_io_read", kernel_read_bytes([&] { counted = sums_of(file, which).bytes_read; }));
+        print_figure(name + "_bytes_read", counted);
+    };
+    print_reads("sparse_crc32", sparse, crc32_alone);
+    print_reads("sparse8_xxh3", sparse8, xxh3_alone);
+    print_reads("sparse8_sha256", sparse8, sha256_alone);
     print_median(
         {
             {"sparse_crc32", sum(sparse, crc32_alone)},

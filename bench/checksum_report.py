@@ -102,8 +102,12 @@ def targets(s):
                              ("sparse8_sha256_bytes_read", "sparse8_data_bytes",
                               "SHA-256 of the 8 GiB sparse file")):
         read, limit = s.get(key), s.get(data)
-        ok = None if read is None or limit is None else read <= limit
-        out.append((ok, f"{title} reads at most its data: {fmt(read, 0)} bytes (limit {fmt(limit, 0)})"))
+        # The kernel's count (/proc/self/io), where taken, is held to the same limit.
+        io = s.get(key.replace("_bytes_read", "_io_read"))
+        reads = [r for r in (read, io) if r is not None]
+        ok = None if read is None or limit is None else max(reads) <= limit
+        io_text = "" if io is None else f", {fmt(io, 0)} by /proc/self/io"
+        out.append((ok, f"{title} reads at most its data: {fmt(read, 0)} bytes{io_text} (limit {fmt(limit, 0)})"))
     growth = s.get("rss_growth_kib")
     out.append((None if growth is None else growth <= 8192,
                 f"resident memory added by all three sums of the 100 GiB sparse file: {fmt(growth, 0)} KiB "

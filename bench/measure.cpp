@@ -35,6 +35,35 @@ double wall_seconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+// rchar of /proc/self/io: the bytes the process has read so far.
+std::int64_t read_chars()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::int64_t value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:")
+            return value;
+    }
+    fail("no rchar in /proc/self/io");
+}
+
+}  // namespace
+
+std::int64_t kernel_read_bytes(const std::function<void()>& work)
+{
+    // Each reading of the count reads the file that holds it: two readings in a
+    // row say how much one adds.
+    const std::int64_t idle_before = read_chars();
+    const std::int64_t idle_after = read_chars();
+    const std::int64_t before = read_chars();
+    work();
+    const std::int64_t after = read_chars();
+    return (after - before) - (idle_after - idle_before);
+}
+
 timing measure(const std::function<void()>& work)
 {
     const double cpu = thread_cpu_seconds();

@@ -30,6 +30,12 @@ using timed_run = std::function<timing()>;
 // A steady clock in seconds; only the difference of two readings means anything.
 [[nodiscard]] double wall_seconds();
 
+// The bytes `work` reads by the kernel's count (rchar of /proc/self/io: every
+// read(2) and pread(2) of the process, from the page cache or the disk), less
+// what reading that count itself adds. Nothing else in the process may read
+// meanwhile.
+[[nodiscard]] std::int64_t kernel_read_bytes(const std::function<void()>& work);
+
 // Runs `work` once on this thread and returns what it cost.
 [[nodiscard]] timing measure(const std::function<void()>& work);
 

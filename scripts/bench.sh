@@ -4,7 +4,7 @@
 # file for the key walk) in a temporary folder, runs everything, prints one
 # table and a PASS/FAIL line per target, and removes the files. Exits non-zero
 # when a target fails or a step cannot run.
-#   scripts/bench.sh            the whole run (about 12 minutes on 2 cores)
+#   scripts/bench.sh            the whole run (about 15 minutes on 2 cores)
 #   BENCH_QUICK=1 scripts/bench.sh   a short walk and fewer repetitions, for trying it out
 #   SEARCH_ONLY=1 scripts/bench.sh   the byte scanner's figures alone (about a minute)
 #   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
