@@ -51,7 +51,12 @@ std::string shortened(std::string_view part)
 
 std::string quoted(std::string_view part)
 {
-    return "\"" + shortened(part) + "\"";
+    // Appended, not "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) of the
+    // literal put before a string.
+    std::string text(1, '"');
+    text += shortened(part);
+    text += '"';
+    return text;
 }
 
 int hex_value(char c)
