@@ -70,6 +70,19 @@ std::vector<std::uint8_t> random_bytes(std::size_t n, std::uint64_t seed)
     return out;
 }
 
+open_file::open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+open_file::~open_file()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool open_file::holes_reported(std::int64_t size) const
+{
+    return ::lseek(fd_, 0, SEEK_HOLE) < size;
+}
+
 const std::vector<lseek_quirk>& lseek_quirks()
 {
     static const std::vector<lseek_quirk> quirks = {

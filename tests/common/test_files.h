@@ -72,6 +72,24 @@ void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t o
 // elsewhere (dense: the whole file written, zeros between the runs).
 void write_fixture_runs(const std::string& path, std::int64_t size,
                         const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, bool dense = false);
+// A descriptor on `path` for reading, closed with the holder (-1 when the file
+// cannot be opened).
+class open_file {
+public:
+    explicit open_file(const std::string& path);
+    ~open_file();
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+
+    [[nodiscard]] int fd() const { return fd_; }
+    // Whether the file system reports the file's holes, so that the bytes a job
+    // reads can be held to the file's data.
+    [[nodiscard]] bool holes_reported(std::int64_t size) const;
+
+private:
+    int fd_;
+};
+
 // Ways lseek fails to tell data from holes, as some file systems do (replacing
 // lseek through the seam): a reader must then take the whole file as data.
 struct lseek_quirk {

@@ -142,19 +142,7 @@ std::int64_t first_difference(const bytes& read, std::int64_t first)
     return -1;
 }
 
-class open_file {
-public:
-    explicit open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~open_file() { ::close(fd_); }
-    open_file(const open_file&) = delete;
-    open_file& operator=(const open_file&) = delete;
-
-    [[nodiscard]] int fd() const { return fd_; }
-    [[nodiscard]] bool holes_reported(std::int64_t size) const { return ::lseek(fd_, 0, SEEK_HOLE) < size; }
-
-private:
-    int fd_;
-};
+using test::open_file;
 
 struct read_row {
     const char* name;

@@ -42,22 +42,7 @@ std::string texts(const checksum_values& v)
            (v.xxh3 ? xxh3_text(*v.xxh3) : "-");
 }
 
-// A descriptor on a file, closed at the end.
-class open_file {
-public:
-    explicit open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~open_file() { ::close(fd_); }
-    open_file(const open_file&) = delete;
-    open_file& operator=(const open_file&) = delete;
-
-    [[nodiscard]] int fd() const { return fd_; }
-    // Whether the file system reports the file's holes (so that bytes read can be
-    // held to the data).
-    [[nodiscard]] bool holes_reported(std::int64_t size) const { return ::lseek(fd_, 0, SEEK_HOLE) < size; }
-
-private:
-    int fd_;
-};
+using test::open_file;
 
 checksum_result sums_of(const open_file& file, const byte_range& range, checksum_choice which = all_three,
                         std::stop_token stop = {}, const job_progress& progress = {})
