@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "naive_match.h"
+
 namespace vantrel {
 namespace {
 
@@ -42,24 +44,7 @@ bytes instance_of(const byte_pattern& pattern, std::size_t variant)
     return out;
 }
 
-// Whether the pattern matches at `at`: each unit's bytes are one of its
-// alternatives, compared byte by byte.
-bool naive_match_at(const byte_pattern& pattern, const std::uint8_t* at)
-{
-    for (const pattern_unit& unit : pattern.units()) {
-        bool any = false;
-        for (const bytes& alternative : unit.alternatives) {
-            bool same = true;
-            for (std::size_t k = 0; k < alternative.size(); ++k)
-                same = same && at[k] == alternative[k];
-            any = any || same;
-        }
-        if (!any)
-            return false;
-        at += unit.alternatives.front().size();
-    }
-    return true;
-}
+using test::naive_match_at;
 
 // The starts of matches in `data` from `from` to `to` (inclusive, clipped to the
 // starts there are), ascending.

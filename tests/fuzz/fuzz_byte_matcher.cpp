@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/byte_matcher.h"
+#include "tests/common/naive_match.h"
 
 using namespace vantrel;
 
@@ -22,23 +23,6 @@ std::uint8_t take(const std::uint8_t*& data, std::size_t& size)
         return 0;
     --size;
     return *data++;
-}
-
-bool naive_match_at(const byte_pattern& pattern, const std::uint8_t* at)
-{
-    for (const pattern_unit& unit : pattern.units()) {
-        bool any = false;
-        for (const std::vector<std::uint8_t>& alternative : unit.alternatives) {
-            bool same = true;
-            for (std::size_t k = 0; k < alternative.size(); ++k)
-                same = same && at[k] == alternative[k];
-            any = any || same;
-        }
-        if (!any)
-            return false;
-        at += unit.alternatives.front().size();
-    }
-    return true;
 }
 
 }  // namespace
@@ -79,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t first = byte_matcher::npos;
     std::size_t last = byte_matcher::npos;
     for (std::size_t i = 0; i + pattern.length() <= buffer.size(); ++i) {
-        if (naive_match_at(pattern, buffer.data() + i)) {
+        if (test::naive_match_at(pattern, buffer.data() + i)) {
             if (first == byte_matcher::npos)
                 first = i;
             last = i;
