@@ -184,6 +184,8 @@ private:
     [[nodiscard]] std::optional<std::int64_t> cursor_byte() const;
 
     friend void show_selection();
+    // The tool panes made, docked and hidden (editor_panes.cpp).
+    void set_up_panes();
     // A comparison began or ended: the commands that need one, and the inspector.
     void show_comparing(bool comparing);
 
@@ -231,6 +233,14 @@ void show_position();
 // Prepares the view after an open: ring hidden, selector filled, page 1, cursor
 // at column 1, row 1.
 void reset_view();
+
+// Shows in the inspector, while it is open, the values that start at the
+// cursor's byte, read from the file; a failed read is said in the inspector.
+void inspect_cursor();
+
+// Tells the panes that follow the page which page is on show: the map marks it,
+// the histogram counts it.
+void show_page_in_panes();
 
 // Shows the selection: marks its bytes on the page on show, and writes its
 // offsets and length in the inspector and, when no notice of a file change is on
