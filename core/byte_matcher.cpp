@@ -235,8 +235,7 @@ bool byte_matcher::matches_at(const std::uint8_t* at) const
 template <class Set>
 bool byte_matcher::candidate_at(const std::uint8_t* at, Set first_set, Set second_set) const
 {
-    return first_set.distance(at[first_place_]) == 0 && second_set.distance(at[second_place_]) == 0 &&
-           matches_at(at);
+    return first_set.distance(at[first_place_]) == 0 && second_set.distance(at[second_place_]) == 0 && matches_at(at);
 }
 
 template <class Set>
@@ -263,8 +262,7 @@ std::size_t byte_matcher::first_filtered(const std::uint8_t* data, std::size_t s
 }
 
 template <class Set>
-std::size_t byte_matcher::last_filtered(const std::uint8_t* data, std::size_t size, Set first_set,
-                                        Set second_set) const
+std::size_t byte_matcher::last_filtered(const std::uint8_t* data, std::size_t size, Set first_set, Set second_set) const
 {
     // Whole blocks end at the last start; the starts before them are left over.
     const std::size_t starts = size - length_ + 1;

@@ -35,8 +35,8 @@ std::int64_t map_bins::first(int bin) const
 int map_bins::bin_of(std::int64_t offset) const
 {
     if (offset < 0 || offset >= size_)
-        throw std::invalid_argument("offset " + std::to_string(offset) + " outside a map of " +
-                                    std::to_string(size_) + " bytes");
+        throw std::invalid_argument("offset " + std::to_string(offset) + " outside a map of " + std::to_string(size_) +
+                                    " bytes");
     // The first bin that ends past the offset: the last one does.
     const auto bins = std::views::iota(0, count_);
     return *std::ranges::partition_point(bins, [&](int bin) { return end(bin) <= offset; });
@@ -85,8 +85,7 @@ protected:
 
 class sampler : job_base {
 public:
-    sampler(int fd, const map_bins& bins, const bin_report& report, std::stop_token stop,
-            const job_progress& progress)
+    sampler(int fd, const map_bins& bins, const bin_report& report, std::stop_token stop, const job_progress& progress)
         : job_base(fd, bins.file_size(), std::move(stop), progress),
           bins_(bins),
           report_(report),
@@ -166,8 +165,7 @@ private:
 
 class refiner : job_base {
 public:
-    refiner(int fd, const map_bins& bins, const bin_report& report, std::stop_token stop,
-            const job_progress& progress)
+    refiner(int fd, const map_bins& bins, const bin_report& report, std::stop_token stop, const job_progress& progress)
         : job_base(fd, bins.file_size(), std::move(stop), progress),
           bins_(bins),
           report_(report),

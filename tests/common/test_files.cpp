@@ -70,7 +70,8 @@ std::vector<std::uint8_t> random_bytes(std::size_t n, std::uint64_t seed)
     return out;
 }
 
-open_file::open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+open_file::open_file(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{}
 
 open_file::~open_file()
 {

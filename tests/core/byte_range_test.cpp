@@ -27,9 +27,9 @@ void PrintTo(const byte_range& r, std::ostream* os)
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
-using test::runs;
 using test::describe;
 using test::io_error_of;
+using test::runs;
 
 using test::GiB;
 using test::KiB;

@@ -22,9 +22,9 @@ namespace vantrel {
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
-using test::runs;
 using test::describe;
 using test::io_error_of;
+using test::runs;
 
 using test::GiB;
 using test::KiB;

@@ -248,7 +248,8 @@ TEST_P(RangeInput, GivesTheRangeOrSaysWhatIsWrong)
 {
     const range_row& row = GetParam();
     EXPECT_EQ(result_of([&] {
-                  const byte_range r = parse_range(row.from, row.to_or_length, row.is_length, row.cursor, row.file_size);
+                  const byte_range r =
+                      parse_range(row.from, row.to_or_length, row.is_length, row.cursor, row.file_size);
                   return std::to_string(r.first) + "+" + std::to_string(r.length);
               }),
               row.expected);

@@ -26,8 +26,8 @@ struct run_pair {
 
 run_pair pair_for_run(const compared_file& b)
 {
-    run_pair pair{std::make_shared<record_file>(share_page_file()), std::make_shared<record_file>(b.file.duplicate()),
-                  {}};
+    run_pair pair{
+        std::make_shared<record_file>(share_page_file()), std::make_shared<record_file>(b.file.duplicate()), {}};
     pair.files = {pair.a->descriptor(), podaci.file_size, pair.b->descriptor(), b.key.size};
     return pair;
 }

@@ -194,7 +194,7 @@ private:
 
     Tgrid_cells cells_;
     Tcell_texts texts_;
-    std::array<page_marks, 3> marks_{};  // by cell_mark
+    std::array<page_marks, 3> marks_{};               // by cell_mark
     std::array<std::uint8_t, page_size> compared_{};  // set_compared_bytes
     std::size_t compared_length_ = 0;
 

@@ -135,10 +135,9 @@ void Tcopy_controller::copy(copy_form form)
         range = byte_range{*cursor, 1};
     }
     if (range->length > copy_limit) {
-        const QString question = QStringLiteral("Izabrano je ") + bytes_text(range->length) +
-                                 QStringLiteral(" (") + size_text(range->length) +
-                                 QStringLiteral("), a kopira se najvise ") + bytes_text(copy_limit) +
-                                 QStringLiteral(" (") + size_text(copy_limit) +
+        const QString question = QStringLiteral("Izabrano je ") + bytes_text(range->length) + QStringLiteral(" (") +
+                                 size_text(range->length) + QStringLiteral("), a kopira se najvise ") +
+                                 bytes_text(copy_limit) + QStringLiteral(" (") + size_text(copy_limit) +
                                  QStringLiteral("). Izracunati kontrolne sume izabranog?");
         if (question_box()(question))
             checksums();
