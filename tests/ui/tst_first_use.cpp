@@ -1,4 +1,4 @@
-// A whole session as a user has it, with the real open dialog: run by
+// A whole first use of the program as a user has it, with the real open dialog: run by
 // no-files-written.sh with an empty home folder under strace, which checks that
 // nothing of it is left on disk.
 
@@ -17,15 +17,15 @@
 using namespace vantrel;
 using namespace vantrel::testing;
 
-class tst_session : public QObject {
+class tst_first_use : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
 private slots:
-    void a_session_leaves_no_file();
+    void a_first_use_leaves_no_file();
 };
 
-void tst_session::a_session_leaves_no_file()
+void tst_first_use::a_first_use_leaves_no_file()
 {
     const QString path = make_fixture_file(dir, QStringLiteral("viewed"), 100000);
     QDir().mkpath(dir.filePath(QStringLiteral("folder")));
@@ -65,5 +65,5 @@ void tst_session::a_session_leaves_no_file()
     QCOMPARE(home.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
-QTEST_MAIN(tst_session)
-#include "tst_session.moc"
+QTEST_MAIN(tst_first_use)
+#include "tst_first_use.moc"
