@@ -134,6 +134,14 @@ void mark_differences()
         comparison->page_shown();
 }
 
+// Marks the selected bytes that lie on the page on show: the one part of the
+// selection's showing that changes with the page.
+void mark_selection_on_page()
+{
+    editor->form().tabela->set_marks(TstringGrid::cell_mark::selection,
+                                     page_selection(editor->selection(), podaci.current_page));
+}
+
 // Puts the slider and the selector at page n (writes by the program: they run
 // no handler).
 void point_page_controls(std::int32_t n)
@@ -831,7 +839,7 @@ void set_page(std::int32_t n)
     point_page_controls(n);
     editor->form().tabela->clear_mark();
     show_loaded_page(page);
-    show_selection();
+    mark_selection_on_page();
     inspect_cursor();
     show_page_in_panes();
 }
@@ -872,7 +880,7 @@ void show_selection()
 {
     Q_ASSERT(editor != nullptr);
     const std::optional<byte_range> selected = editor->selection();
-    editor->form().tabela->set_marks(TstringGrid::cell_mark::selection, page_selection(selected, podaci.current_page));
+    mark_selection_on_page();
     editor->file_map()->set_marks(map_mark::selection,
                                   selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
     editor->histogram()->set_selection(selected);
