@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QString>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -26,23 +28,14 @@
 namespace vantrel {
 namespace {
 
-// The bytes of the page on show as the table shows them, up to its first "kraj":
-// what the histogram counts of the page, so that the two never disagree, also
-// when a failed open has put the earlier view back.
+// The bytes of the page on show, as loaded: what the histogram counts of the page.
 std::vector<std::uint8_t> page_bytes_on_show()
 {
-    std::vector<std::uint8_t> bytes;
-    if (podaci.file_name.empty() || podaci.current_page <= 0)
-        return bytes;
-    bytes.reserve(page_size);
-    for (int k = 0; k < page_size; ++k) {
-        const grid_cell cell = page_cell(k);
-        const std::string& text = editor->form().tabela->cell(cell.col, cell.row);
-        if (text == end_text || text.empty())
-            break;
-        bytes.push_back(static_cast<std::uint8_t>(text.front()));
-    }
-    return bytes;
+    if (podaci.file_name.empty())
+        return {};
+    const Tslog& page = page_on_show().bytes;
+    const auto length = static_cast<std::ptrdiff_t>(std::clamp<std::int32_t>(page.length, 0, page_size));
+    return {page.data.begin(), page.data.begin() + length};
 }
 
 }  // namespace

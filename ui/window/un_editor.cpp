@@ -50,9 +50,8 @@ Teditor* editor = nullptr;
 
 namespace {
 
-// The page on show as it was loaded: the comparison marks its differences from
-// these bytes, not from the cells' texts.
-shown_page page_on_show;
+// The page on show as it was loaded (page_on_show()).
+shown_page loaded_page;
 
 constexpr int ring_first = 0;
 constexpr int ring_last = grid_last;
@@ -167,7 +166,7 @@ void show_loaded_page(const Tslog& page)
         else
             editor->form().tabela->set_cell(cell.col, cell.row, end_text);
     }
-    page_on_show = {podaci.current_page, page};
+    loaded_page = {podaci.current_page, page};
     mark_differences();
 }
 
@@ -318,7 +317,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
                        return std::nullopt;
                    return file_name_bytes(file_name);
                },
-               [this] { return cursor_offset(); }, []() -> const shown_page& { return page_on_show; },
+               [this] { return cursor_offset(); }, []() -> const shown_page& { return page_on_show(); },
                [this](std::int64_t offset) { show_found(offset, 0); },
                [this](int first, int count) { ui_->tabela->set_mark(first, count); },
                [this](const page_differences& differing, std::span<const std::uint8_t> compared) {
@@ -476,14 +475,14 @@ void Teditor::open_confirmed(const std::string& name)
 
 void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 {
-    const view_memo before(*this, page_on_show);
+    const view_memo before(*this, loaded_page);
     opened_file previous = exchange_open_file(std::move(next));
     try {
         show();
     } catch (...) {
         (void)exchange_open_file(std::move(previous));
         before.restore(*this);
-        page_on_show = before.shown_page_bytes();
+        loaded_page = before.shown_page_bytes();
         mark_differences();  // the earlier page's differences again
         inspect_cursor();    // the earlier view's cursor byte again
         show_selection();    // its selection on its page
@@ -819,6 +818,11 @@ void Teditor::dropEvent(QDropEvent* event)
     const std::string name = local_file_bytes(urls.constFirst());
     QMetaObject::invokeMethod(
         this, [this, name] { guarded([this, &name] { open_confirmed(name); }); }, Qt::QueuedConnection);
+}
+
+const shown_page& page_on_show()
+{
+    return loaded_page;
 }
 
 void set_page(std::int32_t n)

@@ -38,6 +38,7 @@ class Tmap_controller;
 class Topen_dialog;
 class Ttool_pane;
 class opened_file;
+struct shown_page;
 enum class file_change;
 
 // The program's version and the window's caption after start-up.
@@ -212,6 +213,12 @@ private:
 // constructor, cleared by its destructor. Only one Teditor exists at a time; the
 // routines below, which work on it, need it to exist.
 extern Teditor* editor;
+
+// The page on show as it was loaded, its number and bytes (page 0 and no bytes
+// before an open): what the comparison and the histogram read of the page, not
+// the cells' texts. A failed open that puts the earlier view back puts this back
+// with it.
+[[nodiscard]] const shown_page& page_on_show();
 
 // Makes page n current and shows it: the slider, the selector, the table, the
 // kilobyte panel, the inspector (the cursor now stands on another byte), the
