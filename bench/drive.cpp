@@ -100,7 +100,7 @@ int search_gap(bench_window& window, const std::string& text)
     request.pattern = QString::fromStdString(text);
     window.fixture().set_find_answer(request);
     w.form().Trazi1->trigger();
-    const double gap = longest_tick_gap([&w] { return w.searching(); });
+    const double gap = longest_tick_gap([&w] { return part_of<Tfind_controller>(w).searching(); });
     if (!window.errors().isEmpty() || window.fixture().notices() != QStringList{QStringLiteral("Nije nadjeno.")}) {
         // An absent pattern ends in the notice "Nije nadjeno."; anything else is void.
         std::fprintf(stderr, "the search did not end as not found: %s\n",
@@ -116,7 +116,7 @@ int checksum_gap(bench_window& window)
     Teditor& w = window.window();
     window.fixture().set_checksum_answer(checksum_choice{true, true, true});
     w.form().Kontrolnesume1->trigger();
-    const double gap = longest_tick_gap([&w] { return w.copying(); });
+    const double gap = longest_tick_gap([&w] { return copying(w); });
     if (!window.errors().isEmpty() || window.fixture().checksum_reports().size() != 1) {
         std::fprintf(stderr, "the checksums did not end in their results: %s\n",
                      qPrintable(window.errors().join(QStringLiteral("; "))));
@@ -131,13 +131,13 @@ int compare_gap(bench_window& window, const std::string& other)
     Teditor& w = window.window();
     window.fixture().set_next_file(QFile::decodeName(other.c_str()));
     w.form().Uporedisa1->trigger();
-    if (!w.comparison()->comparing()) {
+    if (!part_of<Tcompare_controller>(w).comparing()) {
         std::fprintf(stderr, "cannot compare with %s: %s\n", other.c_str(),
                      qPrintable(window.errors().join(QStringLiteral("; "))));
         return 1;
     }
     w.form().Sledecarazlika1->trigger();
-    const double gap = longest_tick_gap([&w] { return w.comparison()->scanning(); });
+    const double gap = longest_tick_gap([&w] { return part_of<Tcompare_controller>(w).scanning(); });
     // Equal files end in the offer to go on from the start (declined); anything
     // else is void.
     if (!window.errors().isEmpty() ||
@@ -154,9 +154,9 @@ int compare_gap(bench_window& window, const std::string& other)
 int map_gap(bench_window& window, const std::string& file)
 {
     Teditor& w = window.window();
-    w.form().Mapa1->trigger();
+    w.findChild<QAction*>(QStringLiteral("Mapa1"))->trigger();
     settle();
-    const Tmap_strip& strip = *w.file_map()->strip();
+    const Tmap_strip& strip = *part_of<Tmap_controller>(w).strip();
     const memory_status before = read_memory_status();
     QElapsedTimer clock;
     clock.start();
@@ -171,11 +171,11 @@ int map_gap(bench_window& window, const std::string& file)
     const double gap = longest_tick_gap([&] {
         if (first_picture_ns < 0 && pictured())
             first_picture_ns = clock.nsecsElapsed();
-        return w.file_map()->running();
+        return part_of<Tmap_controller>(w).running();
     });
     const qint64 refined_ns = clock.nsecsElapsed();
     const memory_status after = read_memory_status();
-    if (w.file_map()->map_stage() != Tmap_controller::stage::done || first_picture_ns < 0 ||
+    if (part_of<Tmap_controller>(w).map_stage() != Tmap_controller::stage::done || first_picture_ns < 0 ||
         !window.errors().isEmpty()) {
         std::fprintf(stderr, "the map did not end refined: %s\n",
                      qPrintable(window.errors().join(QStringLiteral("; "))));

@@ -79,6 +79,25 @@ std::size_t last_mismatch(const std::uint8_t* a, const std::uint8_t* b, std::siz
     return static_cast<std::size_t>(from_end.first.base() - a) - 1;
 }
 
+// The first position where a[0, n) and b[0, n) are equal; n when none is.
+std::size_t first_match(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n && a[i] != b[i])
+        ++i;
+    return i;
+}
+
+// The last position where a[0, n) and b[0, n) are equal; n when none is.
+std::size_t last_match(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    for (std::size_t i = n; i > 0; --i) {
+        if (a[i - 1] == b[i - 1])
+            return i - 1;
+    }
+    return n;
+}
+
 // Bytes of a file that are all data or all hole.
 struct run {
     std::int64_t begin = 0;
@@ -205,12 +224,14 @@ public:
                     return found(hit);
                 if (cancelled_)
                     return cancelled();
+            } else if (seek_equal_) {
+                return found(s.begin);  // a hole in both: equal bytes
             } else {
                 report(s.end - origin_);
             }
             at = s.end;
         }
-        if (common_ < pair_end_) {
+        if (common_ < pair_end_ && !seek_equal_) {
             longer().check_end();
             report(total_);
             return found(std::max(from, common_));
@@ -220,7 +241,7 @@ public:
 
     difference_result backward(std::int64_t start)
     {
-        const std::int64_t from = std::min(start, pair_end_ - 1);
+        std::int64_t from = std::min(start, pair_end_ - 1);
         if (stop_.stop_requested())
             return {compare_end::cancelled, -1, 0, 0};
         if (from < 0)
@@ -228,9 +249,12 @@ public:
         origin_ = from + 1;
         total_ = origin_;
         if (from >= common_) {
-            longer().check_end();
-            report(total_);
-            return found(from);
+            if (!seek_equal_) {
+                longer().check_end();
+                report(total_);
+                return found(from);
+            }
+            from = common_ - 1;  // the longer file's tail holds no equal byte
         }
         for (std::int64_t to = from + 1; to > 0;) {
             if (stop_.stop_requested())
@@ -242,12 +266,27 @@ public:
                     return found(hit);
                 if (cancelled_)
                     return cancelled();
+            } else if (seek_equal_) {
+                return found(s.end - 1);  // a hole in both: equal bytes
             } else {
                 report(origin_ - s.begin);
             }
             to = s.begin;
         }
         return not_found();
+    }
+
+    // What forward() and backward() look for from now on: a differing byte (the
+    // default) or an equal one.
+    void seek_equal(bool equal) { seek_equal_ = equal; }
+
+    // Whether the byte at `at` (0 <= at < the pair's end) differs.
+    bool differs_at(std::int64_t at)
+    {
+        if (at >= common_)
+            return true;
+        const stretch s = stretch_from(at, at + 1);
+        return *a_.load(at, 1, s.data_a) != *b_.load(at, 1, s.data_b);
     }
 
     compare_summary summarize(std::int64_t from, std::int64_t to)
@@ -329,8 +368,13 @@ private:
             const auto n = static_cast<std::size_t>(read_end - at);
             const std::uint8_t* a = a_.load(at, n, s.data_a);
             const std::uint8_t* b = b_.load(at, n, s.data_b);
-            if (std::memcmp(a, b, n) != 0)
+            if (seek_equal_) {
+                const std::size_t equal = first_match(a, b, n);
+                if (equal < n)
+                    return at + static_cast<std::int64_t>(equal);
+            } else if (std::memcmp(a, b, n) != 0) {
                 return at + static_cast<std::int64_t>(first_mismatch(a, b, n));
+            }
             at = read_end;
             report(at - origin_);
         }
@@ -355,8 +399,13 @@ private:
                 b_.will_need(next_start, read_start - next_start);
             const std::uint8_t* a = a_.load(read_start, n, s.data_a);
             const std::uint8_t* b = b_.load(read_start, n, s.data_b);
-            if (std::memcmp(a, b, n) != 0)
+            if (seek_equal_) {
+                const std::size_t equal = last_match(a, b, n);
+                if (equal < n)
+                    return read_start + static_cast<std::int64_t>(equal);
+            } else if (std::memcmp(a, b, n) != 0) {
                 return read_start + static_cast<std::int64_t>(last_mismatch(a, b, n));
+            }
             at = read_start;
             report(origin_ - at);
         }
@@ -412,6 +461,7 @@ private:
     std::int64_t origin_ = 0;
     std::int64_t total_ = 0;
     bool cancelled_ = false;
+    bool seek_equal_ = false;
 };
 
 void require_block_size(std::size_t block_size)
@@ -432,6 +482,12 @@ compare_summary summarize_comparison(const summary_request& request, std::stop_t
     return detail::summarize_in_blocks(request, job_read_size, std::move(stop), progress);
 }
 
+difference_result find_difference_run(const difference_request& request, std::stop_token stop,
+                                      const job_progress& progress)
+{
+    return detail::find_run_in_blocks(request, job_read_size, std::move(stop), progress);
+}
+
 page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std::size_t index)
 {
     const std::size_t length = std::max(a.size(), b.size());
@@ -447,19 +503,6 @@ page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std:
     return {begin, end};
 }
 
-std::size_t read_up_to(int fd, std::span<std::uint8_t> into, std::int64_t offset)
-{
-    if (offset < 0)
-        throw std::invalid_argument("read_up_to: the offset must not be negative");
-    for (;;) {
-        const ssize_t got = system_calls::current().pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throw io_error::from_errno(errno);
-    }
-}
-
 namespace detail {
 
 difference_result find_difference_in_blocks(const difference_request& request, std::size_t block_size,
@@ -469,6 +512,39 @@ difference_result find_difference_in_blocks(const difference_request& request, s
     const bool forward = request.direction == search_direction::forward;
     comparison c(request.files, block_size, forward, std::move(stop), progress);
     return forward ? c.forward(request.start) : c.backward(request.start);
+}
+
+difference_result find_run_in_blocks(const difference_request& request, std::size_t block_size,
+                                     std::stop_token stop, const job_progress& progress)
+{
+    require_block_size(block_size);
+    const bool forward = request.direction == search_direction::forward;
+    const std::int64_t pair_end = std::max<std::int64_t>({request.files.size_a, request.files.size_b, 0});
+    comparison c(request.files, block_size, forward, std::move(stop), progress);
+    if (forward) {
+        std::int64_t from = std::max<std::int64_t>(request.start, 0);
+        // Inside a run that began before the start: its end is passed first.
+        if (from > 0 && from < pair_end && c.differs_at(from - 1)) {
+            c.seek_equal(true);
+            const difference_result equal = c.forward(from);
+            if (equal.end != compare_end::found)
+                return equal;
+            from = equal.offset;
+            c.seek_equal(false);
+        }
+        return c.forward(from);
+    }
+    const difference_result last = c.backward(request.start);
+    if (last.end != compare_end::found)
+        return last;
+    // The run that holds it begins after the last equal byte before it.
+    c.seek_equal(true);
+    difference_result equal = c.backward(last.offset);
+    if (equal.end == compare_end::cancelled)
+        return equal;
+    equal.offset = equal.end == compare_end::found ? equal.offset + 1 : 0;
+    equal.end = compare_end::found;
+    return equal;
 }
 
 compare_summary summarize_in_blocks(const summary_request& request, std::size_t block_size, std::stop_token stop,

@@ -1,4 +1,5 @@
 #include "core/file_compare.h"
+#include "core/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,12 @@ public:
         return detail::find_difference_in_blocks({files(), start, direction}, block, std::move(stop), progress);
     }
 
+    [[nodiscard]] difference_result find_run(search_direction direction, std::int64_t start,
+                                             std::size_t block = job_read_size) const
+    {
+        return detail::find_run_in_blocks({files(), start, direction}, block, {}, {});
+    }
+
     [[nodiscard]] compare_summary summary(std::int64_t from = 0, std::int64_t to = INT64_MAX,
                                           std::size_t block = job_read_size, std::stop_token stop = {},
                                           const job_progress& progress = {}) const
@@ -232,6 +239,28 @@ public:
         return it == differences_.begin() ? -1 : *(it - 1);
     }
 
+    // The first byte of the first run of differences that begins at `start` or
+    // after it; -1 when none.
+    [[nodiscard]] std::int64_t next_run(std::int64_t start) const
+    {
+        for (const std::int64_t k : differences_) {
+            if (k >= start && !differs(k - 1))
+                return k;
+        }
+        return -1;
+    }
+
+    // The first byte of the last run that begins at `start` or before it; -1 when none.
+    [[nodiscard]] std::int64_t previous_run(std::int64_t start) const
+    {
+        std::int64_t last = -1;
+        for (const std::int64_t k : differences_) {
+            if (k <= start && !differs(k - 1))
+                last = k;
+        }
+        return last;
+    }
+
     // The summary's figures over [from, to).
     [[nodiscard]] std::string figures_over(std::int64_t from, std::int64_t to) const
     {
@@ -253,6 +282,11 @@ public:
     }
 
 private:
+    [[nodiscard]] bool differs(std::int64_t k) const
+    {
+        return k >= 0 && std::binary_search(differences_.begin(), differences_.end(), k);
+    }
+
     bytes a_;
     bytes b_;
     std::vector<std::int64_t> differences_;
@@ -441,6 +475,21 @@ TEST_P(Pairs, FindTheDifferenceTheOracleFindsFromEveryStart)
                 EXPECT_LE(r.bytes_read_a, data_a + 2) << "from " << start;
                 EXPECT_LE(r.bytes_read_b, data_b + 2) << "from " << start;
             }
+        }
+    }
+}
+
+TEST_P(Pairs, FindTheRunTheOracleFindsFromEveryStart)
+{
+    const pair_row& row = GetParam();
+    const file_pair pair(dir, row.a, row.b);
+    const oracle truth(pair.content_a(), pair.content_b());
+    for (const std::int64_t start : starts_of(row)) {
+        for (const search_direction direction : {fwd, back}) {
+            const difference_result r = pair.find_run(direction, start, row.block);
+            const std::int64_t expected = direction == fwd ? truth.next_run(start) : truth.previous_run(start);
+            EXPECT_EQ(outcome(r), expected_outcome(expected))
+                << (direction == fwd ? "forward" : "backward") << " from " << start;
         }
     }
 }

@@ -86,11 +86,11 @@ bool cancel_at_progress(Teditor& w)
 {
     if (!QTest::qWaitFor(
             [&] {
-                return w.copy_run() && w.copy_run()->progress_dialog() && w.copy_run()->progress_dialog()->isVisible();
+                return copy_run(w) && copy_run(w)->progress_dialog() && copy_run(w)->progress_dialog()->isVisible();
             },
             10000))
         return false;
-    QTest::keyClick(w.copy_run()->progress_dialog(), Qt::Key_Escape);
+    QTest::keyClick(copy_run(w)->progress_dialog(), Qt::Key_Escape);
     return true;
 }
 
@@ -161,7 +161,7 @@ void tst_copy::forms()
     QVERIFY(command != nullptr);
     QVERIFY(command->isEnabled());
     command->trigger();
-    QVERIFY(!w.copying());  // a few bytes are copied at once
+    QVERIFY(!copying(w));  // a few bytes are copied at once
     QCOMPARE(clipboard_text(), text);
     QCOMPARE(clipboard_bytes(), nine_bytes);
     QVERIFY(f.errors().empty());
@@ -235,7 +235,7 @@ void tst_copy::over_the_limit_refused_with_the_checksums_offered()
         "Izabrano je 16777217 bajtova (16 MiB), a kopira se najvise 16777216 bajtova (16 MiB). Izracunati "
         "kontrolne sume izabranog?");
     QCOMPARE(f.questions(), QStringList{question});
-    QVERIFY(!w.copying());
+    QVERIFY(!copying(w));
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
     QVERIFY(f.checksum_asked().empty());
 
@@ -246,7 +246,7 @@ void tst_copy::over_the_limit_refused_with_the_checksums_offered()
     QCOMPARE(f.checksum_asked().size(), std::size_t{1});
     QCOMPARE(f.checksum_asked()[0].range, (byte_range{0, 16777217}));
     QVERIFY(!f.checksum_asked()[0].whole_file);
-    QVERIFY(!w.copying());  // the dialog was cancelled
+    QVERIFY(!copying(w));  // the dialog was cancelled
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
     QVERIFY(f.errors().empty());
 }
@@ -260,7 +260,7 @@ void tst_copy::the_limit_itself_is_copied_off_the_windows_thread()
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
     mark_clipboard();
     w.form().Hexbezrazmaka1->trigger();
-    QVERIFY(w.copying());
+    QVERIFY(copying(w));
     QVERIFY(f.wait_for_copy());
     const QString text = clipboard_text();
     QCOMPARE(text.size(), qsizetype{2 * 16 * 1024 * 1024});
@@ -283,9 +283,9 @@ void tst_copy::a_cancelled_copy_copies_nothing()
     mark_clipboard();
     const test::scoped_hooks slow(slow_reads());
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(w.copying());
+    QVERIFY(copying(w));
     QVERIFY(cancel_at_progress(w));
-    QCOMPARE(w.copy_run()->progress_dialog()->windowTitle(), QStringLiteral("Kopiraj"));
+    QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kopiraj"));
     QVERIFY(f.wait_for_copy());
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
     QVERIFY(f.errors().empty());
@@ -352,9 +352,9 @@ void tst_copy::a_cancelled_checksum_shows_nothing()
     f.set_checksum_answer(checksum_choice{true, true, true});
     const test::scoped_hooks slow(slow_reads());
     w.form().Kontrolnesume1->trigger();
-    QVERIFY(w.copying());
+    QVERIFY(copying(w));
     QVERIFY(cancel_at_progress(w));
-    QCOMPARE(w.copy_run()->progress_dialog()->windowTitle(), QStringLiteral("Kontrolne sume"));
+    QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kontrolne sume"));
     QVERIFY(f.wait_for_copy());
     QVERIFY(f.checksum_reports().empty());
     QVERIFY(f.errors().empty());
@@ -369,10 +369,10 @@ void tst_copy::another_file_stops_the_checksum()
     {
         const test::scoped_hooks slow(slow_reads());
         w.form().Kontrolnesume1->trigger();
-        QVERIFY(w.copying());
+        QVERIFY(copying(w));
     }
     f.open(make_fixture_file(dir, QStringLiteral("other"), 1000));
-    QVERIFY(!w.copying());
+    QVERIFY(!copying(w));
     QTest::qWait(50);  // a late result would arrive here
     QVERIFY(f.checksum_reports().empty());
     QVERIFY(f.errors().empty());

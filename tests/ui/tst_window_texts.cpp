@@ -438,12 +438,12 @@ void tst_window_texts::one_font()
         font = w.dialog_otvori()->font();
     } else if (what == u"inspector") {
         QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(w.inspector() != nullptr);
-        font = w.inspector()->font();
+        QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr);
+        font = part_of<Tinspector_controller>(w).inspector()->font();
     } else {
         QTest::keyClick(&w, Qt::Key_F1);
-        QVERIFY(w.help()->keys_window() != nullptr);
-        font = w.help()->keys_window()->list()->font();
+        QVERIFY(w.findChild<Thelp*>()->keys_window() != nullptr);
+        font = w.findChild<Thelp*>()->keys_window()->list()->font();
     }
     QCOMPARE(font.family(), viewer_font().family());
     QCOMPARE(font.pointSize(), 8);
@@ -490,7 +490,7 @@ void tst_window_texts::keys_window_lists_the_table()
 {
     editor_fixture f;
     Teditor& w = f.window();
-    QCOMPARE(w.help()->keys_window(), nullptr);
+    QCOMPARE(w.findChild<Thelp*>()->keys_window(), nullptr);
     QCOMPARE(w.form().Pomoc1->title(), QStringLiteral("Po&moc"));
     QStringList items;
     for (const QAction* item : w.form().Pomoc1->actions())
@@ -499,7 +499,7 @@ void tst_window_texts::keys_window_lists_the_table()
     QCOMPARE(w.form().MainMenu1->actions().last(), w.form().Pomoc1->menuAction());
 
     QTest::keyClick(&w, Qt::Key_F1);
-    Tkeys_window* keys = w.help()->keys_window();
+    Tkeys_window* keys = w.findChild<Thelp*>()->keys_window();
     QVERIFY(keys != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(keys));
     QCOMPARE(keys->windowTitle(), QStringLiteral("Tasteri"));
@@ -537,7 +537,7 @@ void tst_window_texts::keys_window_lists_the_table()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F1);
-    QCOMPARE(w.help()->keys_window(), keys);
+    QCOMPARE(w.findChild<Thelp*>()->keys_window(), keys);
     QVERIFY(keys->isVisible());
     QVERIFY(f.errors().empty());
 }

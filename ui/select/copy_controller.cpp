@@ -13,7 +13,6 @@
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
-#include "ui/select/checksum_dialog.h"
 #include "ui/select/select_controller.h"
 
 namespace vantrel {
@@ -113,19 +112,9 @@ Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
 
 Tcopy_controller::~Tcopy_controller() = default;
 
-bool Tcopy_controller::can_start() const
-{
-    return !podaci.file_name.empty() && !job_;
-}
-
-void Tcopy_controller::stop()
-{
-    job_.reset();
-}
-
 void Tcopy_controller::copy(copy_form form)
 {
-    if (!can_start())
+    if (podaci.file_name.empty() || job_.running())
         return;
     std::optional<byte_range> range = view_.selection();
     if (!range) {
@@ -140,31 +129,23 @@ void Tcopy_controller::copy(copy_form form)
                                  bytes_text(copy_limit) + QStringLiteral(" (") + size_text(copy_limit) +
                                  QStringLiteral("). Izracunati kontrolne sume izabranog?");
         if (question_box()(question))
-            checksums();
+            view_.checksums();
         return;
     }
-    // A descriptor of the copy's own, kept with the work for as long as it runs.
-    auto file = std::make_shared<record_file>(share_page_file());
     if (range->length <= copy_in_place_limit) {
-        if (std::optional<clipboard_content> content = read_for_copy(file->descriptor(), *range, form))
+        const record_file file = share_page_file();
+        if (std::optional<clipboard_content> content = read_for_copy(file.descriptor(), *range, form))
             put_on_clipboard(std::move(*content));
         return;
     }
-    job_ = start_job<std::optional<clipboard_content>>(
+    job_.start<std::optional<clipboard_content>>(
         {QStringLiteral("Kopiraj"), QStringLiteral("Kopiram..."), QStringLiteral("dialog_kopiram")}, window_,
-        *open_file_key(),
-        [file, range = *range, form](std::stop_token stop, const job_progress& progress) {
-            return read_for_copy(file->descriptor(), range, form, std::move(stop), progress);
+        [range = *range, form](const job_file& file, std::stop_token stop, const job_progress& progress) {
+            return read_for_copy(file.fd, range, form, std::move(stop), progress);
         },
-        [this](job_outcome<std::optional<clipboard_content>> outcome) {
-            // The run is done with: it goes once its own call has returned.
-            job_.release()->deleteLater();
-            guarded([&] {
-                if (outcome.error)
-                    std::rethrow_exception(outcome.error);
-                if (outcome.result && *outcome.result)
-                    put_on_clipboard(std::move(**outcome.result));
-            });
+        [](job_outcome<std::optional<clipboard_content>> outcome) {
+            if (std::optional<clipboard_content>& content = outcome.take())
+                put_on_clipboard(std::move(*content));
         });
 }
 
@@ -174,39 +155,6 @@ void Tcopy_controller::copy_position()
         return;
     if (const std::optional<std::int64_t> cursor = view_.cursor_offset())
         QGuiApplication::clipboard()->setText(decimal_and_hex(*cursor));
-}
-
-void Tcopy_controller::checksums()
-{
-    if (!can_start())
-        return;
-    const std::optional<byte_range> selected = view_.selection();
-    const checksum_target target{selected.value_or(byte_range{0, podaci.file_size}), !selected};
-    const std::optional<checksum_choice> which = checksum_dialog()(window_, target, last_choice_);
-    if (!which)
-        return;
-    last_choice_ = *which;
-    if (!which->crc32 && !which->sha256 && !which->xxh3)
-        return;
-    auto file = std::make_shared<record_file>(share_page_file());
-    const checksum_request request{file->descriptor(), target.range, *which};
-    job_ = start_job<checksum_result>(
-        {QStringLiteral("Kontrolne sume"), QStringLiteral("Racunam kontrolne sume..."),
-         QStringLiteral("dialog_racunam")},
-        window_, *open_file_key(),
-        [file, request](std::stop_token stop, const job_progress& progress) {
-            return compute_checksums(request, std::move(stop), progress);
-        },
-        [this, target](job_outcome<checksum_result> outcome) {
-            job_.release()->deleteLater();
-            guarded([&] {
-                if (outcome.error)
-                    std::rethrow_exception(outcome.error);  // nothing is shown as a result
-                if (!outcome.result || outcome.result->cancelled)
-                    return;
-                checksum_results()(window_, {target, outcome.result->sums});
-            });
-        });
 }
 
 }  // namespace vantrel

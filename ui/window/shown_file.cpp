@@ -1,28 +1,30 @@
 #include "ui/window/shown_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include "ui/window/un_editor.h"
+#include "ui/base/file_names.h"
+#include "ui/window/version.h"
 
 namespace vantrel {
 namespace {
 
-QString readable(const std::string& name)
+QString file_part(const std::string& name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return QFileInfo(shown_name(name)).fileName();
 }
 
 }  // namespace
 
-QString title_with(const std::string& name)
+QString title_with(const std::string& name, const std::string& compared)
 {
-    return QFileInfo(readable(name)).fileName() + QStringLiteral(" - ") + QString::fromLatin1(editor_caption);
+    const QString names =
+        compared.empty() ? file_part(name) : QStringLiteral("%1 : %2").arg(file_part(name), file_part(compared));
+    return names + QStringLiteral(" - ") + QString::fromLatin1(editor_caption);
 }
 
 file_notice notice_for(file_change change, const std::string& name)
 {
-    const QString path = readable(name);
+    const QString path = shown_name(name);
     switch (change) {
     case file_change::none: return {QString(), false, path};
     case file_change::changed:
