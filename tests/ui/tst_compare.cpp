@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QTest>
@@ -193,6 +195,7 @@ private slots:
     void summary_counts();
     void summary_cancelled();
     void summary_rows();
+    void both_files_are_named();
 };
 
 void tst_compare::next_and_previous_data()
@@ -413,6 +416,39 @@ void tst_compare::inspector_shows_both_bytes()
     // The comparison ended: its rows go.
     w.form().Zavrsiporedjenje1->trigger();
     QCOMPARE(inspector_text(inspector, QStringLiteral("Bajt, drugi fajl")), QStringLiteral("(hidden)"));
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+}
+
+// Which file is compared with which: the picker asks for the second file as
+// such, and the title and the inspector's heads name both.
+void tst_compare::both_files_are_named()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString a = write_file(dir, QStringLiteral("a.bin"), QByteArray("AB"));
+    const QString b = write_file(dir, QStringLiteral("b.bin"), QByteArray("AC"));
+    f.open(a);
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+    QStringList asked;
+    const auto fixture_dialog = open_dialog().replace([&](Topen_dialog& dialog, QString& name) {
+        const QFileDialog* shown = dialog.dialog();
+        asked << shown->windowTitle() + QStringLiteral(" / ") + shown->labelText(QFileDialog::Accept);
+        name = asked.size() == 1 ? b : a;
+        return true;
+    });
+    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(w.windowTitle(), QStringLiteral("a.bin : b.bin - Vantrel 1.1"));
+    QStringList heads;
+    for (const QLabel* label : part_of<Tinspector_controller>(w).inspector()->findChildren<QLabel*>()) {
+        if (label->text().endsWith(QStringLiteral(".bin")))
+            heads << label->text();
+    }
+    QCOMPARE(heads, (QStringList{"a.bin", "b.bin"}));
+    // An open afterwards asks as an open again, and ends the comparison.
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    (void)open_dialog().replace(fixture_dialog);
+    QCOMPARE(asked, (QStringList{"Uporedi sa / &Uporedi", "Otvori / &Otvori"}));
+    QCOMPARE(w.windowTitle(), QStringLiteral("a.bin - Vantrel 1.1"));
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
 }
 

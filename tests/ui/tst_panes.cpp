@@ -877,11 +877,19 @@ void tst_panes::histogram_copied()
     QApplication::sendEvent(chart, &menu_event);
     QCOMPARE(QApplication::clipboard()->text(), expected);
 
-    // The copy key, with the chart focused.
+    // The copy key, with the chart focused in the active window: the copy goes to
+    // the chart, not to the window's "Kopiraj", whose shortcut takes the key in
+    // an active window.
     QApplication::clipboard()->clear();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     chart->setFocus();
     QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), expected);
+    // With the table focused, the same key copies the cursor's byte.
+    w.form().tabela->setFocus();
+    QTest::keyClick(w.form().tabela, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("78"));
     QVERIFY(f.errors().empty());
 }
 

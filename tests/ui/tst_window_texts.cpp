@@ -188,15 +188,58 @@ void tst_window_texts::title_errors_and_hint_data()
         << "command-line missing"
         << "Vantrel 1.1"
         << "" << QStringList{"File not found. | Fajl \"missing\" u folderu {dir}"} << true;
+    // The file compared with the one on show: named in the title while compared,
+    // and every error about it names it, whenever it comes.
+    QTest::newRow("a comparison") << "open a.bin; compare b.bin"
+                                  << "a.bin : b.bin - Vantrel 1.1"
+                                  << "a.bin" << QStringList{} << false;
+    QTest::newRow("a FIFO to compare with")
+        << "open a.bin; fifo pipe; compare pipe"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Not a regular file. | Fajl \"pipe\" u folderu {dir}"} << false;
+    QTest::newRow("a character device to compare with")
+        << "open a.bin; compare /dev/zero"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Not a regular file. | Fajl \"zero\" u folderu /dev"} << false;
+    QTest::newRow("a folder to compare with")
+        << "open a.bin; compare sub"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Is a folder. | Fajl \"sub\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file deleted before F7")
+        << "open a.bin; compare b.bin; delete b.bin; key F7"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"File not found. | Fajl \"b.bin\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file replaced before a summary")
+        << "open a.bin; compare b.bin; replace b.bin; summary"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"File was replaced. | Fajl \"b.bin\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file cut short before a page turn")
+        << "open a.bin; compare b.bin; truncate b.bin 300; key PgDown"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Read beyond end of file. | Fajl \"b.bin\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file deleted, then another opened")
+        << "open a.bin; compare b.bin; delete b.bin; open c.bin"
+        << "c.bin - Vantrel 1.1"
+        << "c.bin" << QStringList{} << false;
+    QTest::newRow("the compared file deleted, then another dropped")
+        << "open a.bin; compare b.bin; delete b.bin; drop c.bin"
+        << "c.bin - Vantrel 1.1"
+        << "c.bin" << QStringList{} << false;
+    QTest::newRow("the compared file deleted, then the open one reloaded")
+        << "open a.bin; compare b.bin; delete b.bin; reload"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{} << false;
     QTest::newRow("an error about no file") << "open a.bin; find GZ"
                                             << "a.bin - Vantrel 1.1"
                                             << "a.bin" << QStringList{"Not a hex byte: \"GZ\" | "} << false;
 }
 
 // Steps: "open NAME" through the dialog; "cancel" the dialog; "reload" by F5;
-// "delete NAME"; "truncate NAME SIZE"; "key PgDown" in the table; "drop NAME" on
-// the window; "command-line NAME" as the command line opens it; "find HEX", a
-// find of a hex text.
+// "delete NAME"; "truncate NAME SIZE"; "replace NAME" by another file renamed
+// over it; "fifo NAME" made; "key PgDown" in the table, "key F7" to the next
+// difference; "drop NAME" on the window; "command-line NAME" as the command line
+// opens it; "find HEX", a find of a hex text; "compare NAME" through "Uporedi
+// sa..."; "summary", "Rezultat poredjenja". A NAME from "/" is taken as it is.
 void tst_window_texts::title_errors_and_hint()
 {
     QFETCH(QString, steps);
@@ -206,9 +249,10 @@ void tst_window_texts::title_errors_and_hint()
     QFETCH(bool, hint);
 
     QTemporaryDir dir;
-    const auto path = [&dir](const QString& name) { return dir.filePath(name); };
+    const auto path = [&dir](const QString& name) { return name.startsWith(u'/') ? name : dir.filePath(name); };
     (void)make_fixture_file(dir, QStringLiteral("a.bin"), 1000);
     (void)make_fixture_file(dir, QStringLiteral("b.bin"), 3000);
+    (void)make_fixture_file(dir, QStringLiteral("c.bin"), 500);
     (void)make_fixture_file(dir, QStringLiteral("empty"), 0);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
 
@@ -227,8 +271,23 @@ void tst_window_texts::title_errors_and_hint()
             QVERIFY(QFile::remove(path(words.at(1))));
         } else if (verb == u"truncate") {
             QVERIFY(::truncate(QFile::encodeName(path(words.at(1))).constData(), words.at(2).toLongLong()) == 0);
+        } else if (verb == u"replace") {
+            (void)make_fixture_file(dir, QStringLiteral("other"), 3000);
+            QVERIFY(::rename(QFile::encodeName(path(QStringLiteral("other"))).constData(),
+                             QFile::encodeName(path(words.at(1))).constData()) == 0);
+        } else if (verb == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path(words.at(1))).constData(), 0600) == 0);
         } else if (verb == u"key" && words.at(1) == u"PgDown") {
             QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
+            QCoreApplication::processEvents();  // an error found as the page turned comes after it
+        } else if (verb == u"key" && words.at(1) == u"F7") {
+            QTest::keyClick(&w, Qt::Key_F7);
+            QVERIFY(f.wait_for_scan());
+        } else if (verb == u"compare") {
+            f.compare_with(path(words.at(1)));
+        } else if (verb == u"summary") {
+            w.findChild<QAction*>(QStringLiteral("Rezultatporedjenja1"))->trigger();
+            QVERIFY(f.wait_for_scan());
         } else if (verb == u"drop") {
             QVERIFY(drop_urls(w, {QUrl::fromLocalFile(path(words.at(1)))}));
             QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "core/errors.h"
@@ -11,6 +12,11 @@ namespace vantrel {
 QString shown_name(const std::string& name)
 {
     return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+QString shown_file_name(const std::string& name)
+{
+    return QFileInfo(shown_name(name)).fileName();
 }
 
 std::string name_bytes(const QString& name)

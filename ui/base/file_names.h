@@ -12,6 +12,8 @@ namespace vantrel {
 // The name `name` (bytes, as the system names the file) as the user reads it:
 // bytes that are not UTF-8 show as replacement characters.
 [[nodiscard]] QString shown_name(const std::string& name);
+// The same without its folder: "data.bin".
+[[nodiscard]] QString shown_file_name(const std::string& name);
 
 // The bytes of a name a dialog gave. Qt decodes file names that are not valid
 // UTF-8 with U+FFFD in place of the bad bytes; such a name could only reach a

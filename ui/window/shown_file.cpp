@@ -1,24 +1,14 @@
 #include "ui/window/shown_file.h"
 
-#include <QFileInfo>
-
 #include "ui/base/file_names.h"
 #include "ui/window/version.h"
 
 namespace vantrel {
-namespace {
-
-QString file_part(const std::string& name)
-{
-    return QFileInfo(shown_name(name)).fileName();
-}
-
-}  // namespace
 
 QString title_with(const std::string& name, const std::string& compared)
 {
     const QString names =
-        compared.empty() ? file_part(name) : QStringLiteral("%1 : %2").arg(file_part(name), file_part(compared));
+        compared.empty() ? shown_file_name(name) : QStringLiteral("%1 : %2").arg(shown_file_name(name), shown_file_name(compared));
     return names + QStringLiteral(" - ") + QString::fromLatin1(editor_caption);
 }
 

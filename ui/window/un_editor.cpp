@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
@@ -18,7 +17,6 @@
 #include "core/errors.h"
 #include "core/round.h"
 #include "ui/base/byte_glyph.h"
-#include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
 #include "ui/base/file_names.h"
 #include "ui/base/part.h"
@@ -27,7 +25,7 @@
 #include "ui/select/select_controller.h"
 #include "ui/window/accessible.h"
 #include "ui/window/ekran_fields.h"
-#include "ui/window/file_watch.h"
+#include "ui/window/file_panel.h"
 #include "ui/window/first_run_hint.h"
 #include "ui/window/help.h"
 #include "ui/window/key_table.h"
@@ -163,6 +161,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
 
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
     help_ = new Thelp(this);
+    file_panel_ = new Tfile_panel(ui_->StatusBar, [this] { return selection(); }, this);
     make_parts();
     connect_commands();
     // Every command has its key, from the one table the help lists (key_table.h);
@@ -175,8 +174,6 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     new Tfirst_run_hint(ui_->client, QRect(0, 0, ui_->client->width(), ui_->StatusBar->y()), ui_->grupa_editor,
                         ui_->Otvori1);
 
-    watch_ = new Tfile_watch(this);
-    connect(watch_, &Tfile_watch::changed, this, [this](file_change change) { show_file_change(change); });
 
     guarded([this] { FormCreate(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -331,8 +328,7 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
         tell_cursor_moved();
         throw;
     }
-    watch_->watch(podaci.file_name, open_file_status());
-    show_file_change(file_change::none);
+    file_panel_->watch(podaci.file_name, open_file_status());
     show_file_name();
     enable_commands();
 }
@@ -375,28 +371,9 @@ void Teditor::Izlaz1Click()
     close();
 }
 
-void Teditor::tell_page_shown()
-{
-    for (Tpart* part : parts_)
-        part->page_shown();
-}
-
-void Teditor::tell_cursor_moved()
-{
-    for (Tpart* part : parts_)
-        part->cursor_moved();
-}
-
 std::int64_t Teditor::cursor_offset() const
 {
     return page_start(podaci.current_page) + page_index({ui_->tabela->col(), ui_->tabela->row()});
-}
-
-std::optional<std::int64_t> Teditor::cursor_byte() const
-{
-    if (podaci.file_name.empty() || !is_page_cell({ui_->tabela->col(), ui_->tabela->row()}))
-        return std::nullopt;
-    return cursor_offset();
 }
 
 std::optional<byte_range> Teditor::selection() const
@@ -407,49 +384,6 @@ std::optional<byte_range> Teditor::selection() const
 QFileDialog* Teditor::dialog_otvori()
 {
     return dialog_otvori_->dialog();
-}
-
-void Teditor::show_found(std::int64_t offset, int length, bool keep_selection)
-{
-    if (!keep_selection)
-        select_->clear();
-    show_byte(offset);
-    // The match's bytes on the page on show; a move of the cursor or the page
-    // takes the mark away.
-    if (length > 0)
-        ui_->tabela->set_mark(static_cast<int>(offset % page_size), length);
-}
-
-void Teditor::show_byte(std::int64_t offset)
-{
-    // Through the routines every page change and cursor change take, so that the
-    // slider, selector and panels agree with what is shown.
-    const std::int32_t page = page_holding(offset);
-    const grid_cell cell = page_cell(static_cast<int>(offset % page_size));
-    if (page != podaci.current_page)
-        set_page(page);
-    ui_->tabela->set_row(cell.row);
-    ui_->tabela->set_col(cell.col);
-    show_position();
-}
-
-void Teditor::show_file_change(file_change change)
-{
-    shown_change_ = change;
-    show_fifth_panel();
-}
-
-void Teditor::show_fifth_panel()
-{
-    const file_notice notice = notice_for(shown_change_, podaci.file_name);
-    QString text = notice.text;
-    if (shown_change_ == file_change::none) {
-        if (const std::optional<byte_range> selected = selection())
-            text = QStringLiteral("Izbor: ") + bytes_text(selected->length);
-    }
-    ui_->StatusBar->set_panel_text(4, text);
-    ui_->StatusBar->set_panel_icon(4, notice.warning ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
-    ui_->StatusBar->set_panel_tooltip(4, notice.tooltip);
 }
 
 void Teditor::show_file_name()

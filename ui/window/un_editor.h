@@ -36,7 +36,7 @@ namespace vantrel {
 class Tchecksum_controller;
 class Tcompare_controller;
 class Tcopy_controller;
-class Tfile_watch;
+class Tfile_panel;
 class Tfind_controller;
 class Thelp;
 class Thistogram_controller;
@@ -46,7 +46,6 @@ class Topen_dialog;
 class Tpart;
 class Tselect_controller;
 class opened_file;
-enum class file_change;
 
 class Teditor : public QMainWindow {
     Q_OBJECT
@@ -119,10 +118,6 @@ private:
     // The file on show in the title (with the compared one), its path in the
     // accessible description.
     void show_file_name();
-    // The fifth panel: what became of the open file on disk, its path in the
-    // tooltip; else the selection's length, else nothing.
-    void show_file_change(file_change change);
-    void show_fifth_panel();
     // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
     // bytes from it that lie on that page are marked. The selection goes unless
     // `keep_selection`: a find or a go-to shows a place of its own.
@@ -145,8 +140,7 @@ private:
     Tmap_controller* map_ = nullptr;
     Thistogram_controller* histogram_ = nullptr;
     Thelp* help_ = nullptr;
-    Tfile_watch* watch_ = nullptr;
-    file_change shown_change_{};  // the notice on show in status panel 4
+    Tfile_panel* file_panel_ = nullptr;  // status panel 4
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     bool centred_ = false;
     std::unique_ptr<Topen_dialog> dialog_otvori_;

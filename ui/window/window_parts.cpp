@@ -2,7 +2,8 @@
 // the view through its view record, the window docks the tool panes and puts
 // their menu items in "Prikaz", and the few news that one part has for others
 // (the selection changed, a comparison began or ended, the map holds other bins)
-// are passed on. The window's own routines tell them the rest (ui/base/part.h).
+// are passed on. The window's own routines tell them the rest (ui/base/part.h),
+// and the parts move the view only through those routines.
 
 #include <QAction>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "ui/select/checksum_controller.h"
 #include "ui/select/copy_controller.h"
 #include "ui/select/select_controller.h"
+#include "ui/window/file_panel.h"
 #include "ui/window/open_dialog.h"
 #include "ui/window/un_editor.h"
 #include "ui_un_editor.h"
@@ -106,7 +108,8 @@ void Teditor::make_parts()
                    if (compared == nullptr)
                        return std::nullopt;
                    const int index = page_index({ui_->tabela->col(), ui_->tabela->row()});
-                   return {{compare_->compared_byte_at(index), shown_name(podaci.file_name), shown_name(compared->name)}};
+                   return {{compare_->compared_byte_at(index), shown_file_name(podaci.file_name),
+                            shown_file_name(compared->name)}};
                }});
     map_ = new Tmap_controller(this, {set_page, [this](int pages) {
                                           for (; pages > 0; --pages)
@@ -122,7 +125,7 @@ void Teditor::make_parts()
         map_->set_marks(map_mark::selection, selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
         histogram_->set_selection(selected);
         inspector_->selection_changed();
-        show_fifth_panel();
+        file_panel_->show();
     });
     connect(compare_, &Tcompare_controller::comparing_changed, this, [this] {
         inspector_->comparing_changed();
@@ -146,6 +149,49 @@ void Teditor::make_parts()
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         ui_->Prikaz1->addAction(pane->toggleViewAction());
     }
+}
+
+void Teditor::tell_page_shown()
+{
+    for (Tpart* part : parts_)
+        part->page_shown();
+}
+
+void Teditor::tell_cursor_moved()
+{
+    for (Tpart* part : parts_)
+        part->cursor_moved();
+}
+
+std::optional<std::int64_t> Teditor::cursor_byte() const
+{
+    if (podaci.file_name.empty() || !is_page_cell({ui_->tabela->col(), ui_->tabela->row()}))
+        return std::nullopt;
+    return cursor_offset();
+}
+
+void Teditor::show_found(std::int64_t offset, int length, bool keep_selection)
+{
+    if (!keep_selection)
+        select_->clear();
+    show_byte(offset);
+    // The match's bytes on the page on show; a move of the cursor or the page
+    // takes the mark away.
+    if (length > 0)
+        ui_->tabela->set_mark(static_cast<int>(offset % page_size), length);
+}
+
+void Teditor::show_byte(std::int64_t offset)
+{
+    // Through the routines every page change and cursor change take, so that the
+    // slider, selector and panels agree with what is shown.
+    const std::int32_t page = page_holding(offset);
+    const grid_cell cell = page_cell(static_cast<int>(offset % page_size));
+    if (page != podaci.current_page)
+        set_page(page);
+    ui_->tabela->set_row(cell.row);
+    ui_->tabela->set_col(cell.col);
+    show_position();
 }
 
 }  // namespace vantrel
