@@ -45,10 +45,16 @@ QString clipboard_text()
     return QGuiApplication::clipboard()->text();
 }
 
-QByteArray clipboard_bytes()
+// What the clipboard holds under `type`: what another program asking for it gets.
+QByteArray clipboard_data(const QString& type)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QStringLiteral("application/octet-stream")) : QByteArray();
+    return data != nullptr ? data->data(type) : QByteArray();
+}
+
+QByteArray clipboard_bytes()
+{
+    return clipboard_data(QStringLiteral("application/octet-stream"));
 }
 
 // Something on the clipboard that no copy makes, to see that nothing was copied.
@@ -163,6 +169,9 @@ void tst_copy::forms()
     command->trigger();
     QVERIFY(!w.copying());  // a few bytes are copied at once
     QCOMPARE(clipboard_text(), text);
+    // Programs that ask for text get its UTF-8, by either name.
+    QCOMPARE(clipboard_data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
+    QCOMPARE(clipboard_data(QStringLiteral("text/plain")), text.toUtf8());
     QCOMPARE(clipboard_bytes(), nine_bytes);
     QVERIFY(f.errors().empty());
 }

@@ -45,16 +45,21 @@ const code_page_characters& characters_1252()
     return characters;
 }
 
-// What goes on the clipboard: the text and the bytes.
+// What goes on the clipboard: the text, in UTF-8, and the bytes.
 struct clipboard_content {
-    QString text;
+    QByteArray text;
     QByteArray bytes;
 };
 
 void put_on_clipboard(clipboard_content content)
 {
     auto* data = new QMimeData;
-    data->setText(content.text);
+    // The text as the UTF-8 it was written in, under both names programs ask for
+    // text by. Qt serves these bytes as they are (to X11's UTF8_STRING too), and
+    // makes a QString of them only for a caller of text(), so a copy holds no
+    // second, 16-bit copy of a text that may be 100 MB.
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), content.text);
+    data->setData(QStringLiteral("text/plain"), content.text);
     data->setData(QStringLiteral("application/octet-stream"), content.bytes);
     QGuiApplication::clipboard()->setMimeData(data);
 }
@@ -68,25 +73,39 @@ std::optional<clipboard_content> read_for_copy(int fd, const byte_range& range, 
                                        static_cast<std::size_t>(bytes.size()));
     if (read_range(fd, range, into, std::move(stop), progress).cancelled)
         return std::nullopt;
-    const std::string text = copy_text(form, into);
-    return clipboard_content{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), std::move(bytes)};
+    return clipboard_content{copy_text(form, into), std::move(bytes)};
+}
+
+// The length of the text of `bytes` in `form`, written into `into`.
+std::size_t write_text(copy_form form, std::span<const std::uint8_t> bytes, const text_space& into)
+{
+    switch (form) {
+    case copy_form::hex_spaced: return hex_with_spaces(bytes, into);
+    case copy_form::hex_joined: return hex_joined(bytes, into);
+    case copy_form::c_array: return c_array(bytes, into);
+    case copy_form::python_bytes: return python_bytes(bytes, into);
+    case copy_form::base64: return base64(bytes, into);
+    case copy_form::text_1250: return code_page_text(bytes, characters_1250(), into);
+    case copy_form::text_1252: return code_page_text(bytes, characters_1252(), into);
+    case copy_form::text_utf8: return utf8_text(bytes, into);
+    }
+    return 0;
 }
 
 }  // namespace
 
-std::string copy_text(copy_form form, std::span<const std::uint8_t> bytes)
+QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes)
 {
-    switch (form) {
-    case copy_form::hex_spaced: return hex_with_spaces(bytes);
-    case copy_form::hex_joined: return hex_joined(bytes);
-    case copy_form::c_array: return c_array(bytes);
-    case copy_form::python_bytes: return python_bytes(bytes);
-    case copy_form::base64: return base64(bytes);
-    case copy_form::text_1250: return code_page_text(bytes, characters_1250());
-    case copy_form::text_1252: return code_page_text(bytes, characters_1252());
-    case copy_form::text_utf8: return utf8_text(bytes);
-    }
-    return {};
+    // Written straight into the array the clipboard keeps: the formatter asks for
+    // the most its text can take, untouched until written, and the rest goes back.
+    QByteArray text;
+    const std::size_t length = write_text(form, bytes, [&text](std::size_t most) {
+        text = QByteArray(static_cast<qsizetype>(most), Qt::Uninitialized);
+        return std::span<char>(text.data(), most);
+    });
+    text.resize(static_cast<qsizetype>(length));
+    text.squeeze();
+    return text;
 }
 
 QString size_text(std::int64_t bytes)

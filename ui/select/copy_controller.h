@@ -6,6 +6,7 @@
 // (base/job_run.h) with its progress and cancel; the formatters and the sums are
 // the core's (core/byte_formats.h, core/checksums.h).
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 
 #include "core/byte_range.h"
 #include "core/checksums.h"
@@ -37,7 +37,7 @@ enum class copy_form {
 };
 
 // The text of `bytes` in `form`, as UTF-8.
-[[nodiscard]] std::string copy_text(copy_form form, std::span<const std::uint8_t> bytes);
+[[nodiscard]] QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes);
 
 // A size for the user: "300 B", "512 KiB", "1.5 GiB" (the largest unit it
 // reaches, one decimal where it has one).
