@@ -92,6 +92,30 @@ std::size_t write_text(copy_form form, std::span<const std::uint8_t> bytes, cons
     return 0;
 }
 
+// A size in the largest unit it reaches, with at most one decimal, rounded
+// down (a size never reads as more than it is), and whether that is exact.
+struct shown_size {
+    QString text;
+    bool exact = true;
+};
+
+shown_size rounded_size(std::int64_t bytes)
+{
+    static constexpr std::array<const char*, 5> units{"B", "KiB", "MiB", "GiB", "TiB"};
+    std::size_t unit = 0;
+    std::int64_t scale = 1;
+    while (unit + 1 < units.size() && bytes >= scale * 1024) {
+        scale *= 1024;
+        ++unit;
+    }
+    if (unit == 0)
+        return {QString::number(bytes) + QStringLiteral(" B")};
+    const std::int64_t tenths = bytes / scale * 10 + bytes % scale * 10 / scale;
+    const QString number = tenths % 10 == 0 ? QString::number(tenths / 10)
+                                            : QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
+    return {number + u' ' + QString::fromLatin1(units[unit]), bytes % scale * 10 % scale == 0};
+}
+
 }  // namespace
 
 QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes)
@@ -110,20 +134,13 @@ QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes)
 
 QString size_text(std::int64_t bytes)
 {
-    static constexpr std::array<const char*, 5> units{"B", "KiB", "MiB", "GiB", "TiB"};
-    std::size_t unit = 0;
-    std::int64_t scale = 1;
-    while (unit + 1 < units.size() && bytes >= scale * 1024) {
-        scale *= 1024;
-        ++unit;
-    }
-    if (unit == 0)
-        return QString::number(bytes) + QStringLiteral(" B");
-    // Tenths of the unit, rounded down: a size never reads as more than it is.
-    const std::int64_t tenths = bytes / scale * 10 + bytes % scale * 10 / scale;
-    const QString number = tenths % 10 == 0 ? QString::number(tenths / 10)
-                                            : QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
-    return number + u' ' + QString::fromLatin1(units[unit]);
+    return rounded_size(bytes).text;
+}
+
+QString size_beside_count(std::int64_t bytes)
+{
+    const shown_size size = rounded_size(bytes);
+    return size.exact ? size.text : QStringLiteral("vise od ") + size.text;
 }
 
 Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
@@ -154,10 +171,10 @@ void Tcopy_controller::copy(copy_form form)
         range = byte_range{*cursor, 1};
     }
     if (range->length > copy_limit) {
-        const QString question = QStringLiteral("Izabrano je ") + bytes_text(range->length) + QStringLiteral(" (") +
-                                 size_text(range->length) + QStringLiteral("), a kopira se najvise ") +
-                                 bytes_text(copy_limit) + QStringLiteral(" (") + size_text(copy_limit) +
-                                 QStringLiteral("). Izracunati kontrolne sume izabranog?");
+        const QString question =
+            QStringLiteral("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
+                .arg(bytes_text(range->length), size_beside_count(range->length), bytes_text(copy_limit),
+                     size_beside_count(copy_limit));
         if (question_box()(question))
             checksums();
         return;
