@@ -9,6 +9,7 @@
 
 #include "core/byte_formats.h"
 #include "core/file_pages.h"
+#include "core/huge_pages.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
@@ -69,6 +70,7 @@ std::optional<clipboard_content> read_for_copy(int fd, const byte_range& range, 
                                                std::stop_token stop = {}, const job_progress& progress = {})
 {
     QByteArray bytes(static_cast<qsizetype>(range.length), Qt::Uninitialized);
+    prefer_huge_pages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     const std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(bytes.data()),
                                        static_cast<std::size_t>(bytes.size()));
     if (read_range(fd, range, into, std::move(stop), progress).cancelled)
@@ -125,6 +127,7 @@ QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes)
     QByteArray text;
     const std::size_t length = write_text(form, bytes, [&text](std::size_t most) {
         text = QByteArray(static_cast<qsizetype>(most), Qt::Uninitialized);
+        prefer_huge_pages(text.data(), most);
         return std::span<char>(text.data(), most);
     });
     text.resize(static_cast<qsizetype>(length));
