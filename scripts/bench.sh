@@ -114,7 +114,7 @@ run_checksum_bench() {
 # and xxd -p, xxd -i and base64 on the same bytes; all in turn, round after round.
 # Leaves copy.txt in $work.
 run_copy_bench() {
-    local copy_rounds=3
+    local copy_rounds=5
     [ -z "${BENCH_QUICK:-}" ] || copy_rounds=1
     echo "measuring the copy through the window (16 MiB of random bytes, every form, xxd and base64)" >&2
     head -c 16777216 /dev/urandom >"$work/copy-window-16MiB"
