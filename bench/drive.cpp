@@ -68,6 +68,7 @@
 
 #include "bench/bench_window.h"
 #include "bench/measure.h"
+#include "core/byte_range.h"
 #include "core/checksums.h"
 #include "core/file_pages.h"
 #include "ui/compare/compare_controller.h"
@@ -229,12 +230,17 @@ int copy_whole_file(bench_window& window, const std::string& form)
     if (named == copy_commands.end())
         return usage();
     QAction* command = w.findChild<QAction*>(QString::fromLatin1(named->second));
+    if (command == nullptr || podaci.file_size > copy_limit) {
+        std::fprintf(stderr, "no copy as %s of this file to measure\n", form.c_str());
+        return 1;
+    }
     w.form().Izaberisve1->trigger();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     settle();
     // The window's thread sleeps until the clipboard is filled, as it would between
-    // the user's events: its CPU time is the copy's own.
+    // the user's events: its CPU time is the copy's own. A copy that ends without
+    // filling it (an error) leaves the wait after a minute.
     bool filled = false;
     QEventLoop until_filled;
     QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
@@ -246,8 +252,10 @@ int copy_whole_file(bench_window& window, const std::string& form)
     const double wall = wall_seconds();
     const std::int64_t peak_added = peak_rss_growth_kib([&] {
         command->trigger();
-        if (!filled)
+        if (!filled && w.copying()) {
+            QTimer::singleShot(60000, &until_filled, &QEventLoop::quit);
             until_filled.exec();
+        }
     });
     const double cpu_s = process_cpu_seconds() - cpu;
     const double wall_s = wall_seconds() - wall;

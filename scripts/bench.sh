@@ -12,7 +12,7 @@
 #   MAP_ONLY=1 scripts/bench.sh      the file map's figures alone (about half a minute)
 # Each of those four builds only the core's tree (preset "bench-core"): no window.
 #   COPY_ONLY=1 scripts/bench.sh     the copy through the window in every form, beside xxd and
-#                                    base64, alone (about a minute)
+#                                    base64, alone (about two minutes)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [ -n "${SEARCH_ONLY:-}${CHECKSUM_ONLY:-}${COMPARE_ONLY:-}${MAP_ONLY:-}" ]; then
