@@ -48,8 +48,9 @@ constexpr std::array<Entry, 256> byte_table(Make entry)
     return table;
 }
 
-// "DE  ": a byte's two capital digits, and a space for a store of four chars,
-// whose last the next byte's digits overwrite.
+// "DE  ": a byte's two capital digits and the space after them, padded to four
+// chars so that a byte takes one store (the next byte's digits overwrite the
+// fourth).
 constexpr auto spaced_hex = byte_table<std::array<char, 4>>([](std::uint8_t b) -> std::array<char, 4> {
     return {upper_digits[b >> 4], upper_digits[b & 0x0F], ' ', ' '};
 });
@@ -58,7 +59,8 @@ constexpr auto joined_hex = byte_table<std::array<char, 2>>([](std::uint8_t b) -
     return {upper_digits[b >> 4], upper_digits[b & 0x0F]};
 });
 
-// "0xde, " and two chars of scratch: a byte of a C array, stored as eight chars.
+// "0xde, ": a byte of a C array, padded to eight chars so that it takes one store
+// (what follows overwrites the last two).
 constexpr auto c_array_bytes = byte_table<std::array<char, 8>>([](std::uint8_t b) -> std::array<char, 8> {
     return {'0', 'x', lower_digits[b >> 4], lower_digits[b & 0x0F], ',', ' ', ' ', ' '};
 });
@@ -89,9 +91,9 @@ constexpr short_form utf8_form(char32_t c)
             4};
 }
 
-// Writes the form of each of `bytes` from `out` with a store of four chars each;
-// the space must hold the text and three chars more, or be four chars a byte.
-// Returns the end of the text.
+// Writes the form of each of `bytes` from `out`, one store of four chars each, so
+// that the space must reach three chars past the text (as four chars a byte
+// does). Returns the end of the text.
 char* write_forms(std::span<const std::uint8_t> bytes, const form_table& forms, char* out)
 {
     for (const std::uint8_t b : bytes) {
@@ -117,7 +119,7 @@ struct utf8_start {
 
 constexpr utf8_start start_of(std::uint8_t b)
 {
-    const auto lead = [b](std::uint8_t length, std::uint8_t low, std::uint8_t high) {
+    const auto lead = [](std::uint8_t length, std::uint8_t low, std::uint8_t high) {
         return utf8_start{utf8_form(replacement), length, low, static_cast<std::uint8_t>(high - low)};
     };
     if (b < 0x80)
