@@ -15,6 +15,10 @@ namespace vantrel {
 
 namespace {
 
+// The first read of a search for a difference: a difference near where it
+// starts (a header that differs) is found reading little of either file.
+constexpr std::size_t first_read_size = 16 * 1024;
+
 // Differences counted so far, and whether the last byte counted differed (a run
 // that goes on into the next bytes counts once).
 struct tally {
@@ -189,16 +193,19 @@ struct stretch {
 
 // One comparison: the loops over the stretches and over the reads within one.
 // Offsets below `common_` lie in both files; from there to `pair_end_`, only in
-// the longer one.
+// the longer one. The reads start at `first_read` bytes (at most the block size)
+// and each is twice the last, up to the block size; each read ends (forward) or
+// starts (backward) at a multiple of its own size.
 class comparison {
 public:
-    comparison(const compared_files& files, std::size_t block_size, bool forward, std::stop_token stop,
-               const job_progress& progress)
+    comparison(const compared_files& files, std::size_t block_size, std::size_t first_read, bool forward,
+               std::stop_token stop, const job_progress& progress)
         : size_a_(std::max<std::int64_t>(files.size_a, 0)),
           size_b_(std::max<std::int64_t>(files.size_b, 0)),
           common_(std::min(size_a_, size_b_)),
           pair_end_(std::max(size_a_, size_b_)),
           block_(static_cast<std::int64_t>(block_size)),
+          read_size_(static_cast<std::int64_t>(std::min(first_read, block_size))),
           stop_(std::move(stop)),
           progress_(progress),
           a_(files.fd_a, size_a_, forward, block_size),
@@ -355,8 +362,7 @@ private:
         return {std::max({limit, in_a.begin, in_b.begin}), to, in_a.data, in_b.data};
     }
 
-    // The first differing byte of `s`; -1 if none or cancelled. Each read ends at
-    // a multiple of the block size.
+    // The first differing byte of `s`; -1 if none or cancelled.
     std::int64_t first_difference_in(const stretch& s)
     {
         for (std::int64_t at = s.begin; at < s.end;) {
@@ -364,7 +370,8 @@ private:
                 cancelled_ = true;
                 return -1;
             }
-            const std::int64_t read_end = std::min(s.end, (at / block_ + 1) * block_);
+            const std::int64_t read_end = std::min(s.end, (at / read_size_ + 1) * read_size_);
+            grow_reads();
             const auto n = static_cast<std::size_t>(read_end - at);
             const std::uint8_t* a = a_.load(at, n, s.data_a);
             const std::uint8_t* b = b_.load(at, n, s.data_b);
@@ -381,8 +388,7 @@ private:
         return -1;
     }
 
-    // The last differing byte of `s`; -1 if none or cancelled. Read from its end,
-    // each read starting at a multiple of the block size.
+    // The last differing byte of `s`; -1 if none or cancelled. Read from its end.
     std::int64_t last_difference_in(const stretch& s)
     {
         for (std::int64_t at = s.end; at > s.begin;) {
@@ -390,9 +396,10 @@ private:
                 cancelled_ = true;
                 return -1;
             }
-            const std::int64_t read_start = std::max(s.begin, (at - 1) / block_ * block_);
+            const std::int64_t read_start = std::max(s.begin, (at - 1) / read_size_ * read_size_);
+            grow_reads();
             const auto n = static_cast<std::size_t>(at - read_start);
-            const std::int64_t next_start = std::max(s.begin, read_start - block_);
+            const std::int64_t next_start = std::max(s.begin, read_start - read_size_);
             if (s.data_a)
                 a_.will_need(next_start, read_start - next_start);
             if (s.data_b)
@@ -421,7 +428,8 @@ private:
                 cancelled_ = true;
                 return;
             }
-            const std::int64_t read_end = std::min(s.end, (at / block_ + 1) * block_);
+            const std::int64_t read_end = std::min(s.end, (at / read_size_ + 1) * read_size_);
+            grow_reads();
             const auto n = static_cast<std::size_t>(read_end - at);
             const std::uint8_t* a = a_.load(at, n, s.data_a);
             const std::uint8_t* b = b_.load(at, n, s.data_b);
@@ -435,6 +443,8 @@ private:
     }
 
     side& longer() { return size_a_ > size_b_ ? a_ : b_; }
+
+    void grow_reads() { read_size_ = std::min(read_size_ * 2, block_); }
 
     void report(std::int64_t covered) const
     {
@@ -454,6 +464,7 @@ private:
     std::int64_t common_;
     std::int64_t pair_end_;
     std::int64_t block_;
+    std::int64_t read_size_;
     std::stop_token stop_;
     const job_progress& progress_;
     side a_;
@@ -510,7 +521,7 @@ difference_result find_difference_in_blocks(const difference_request& request, s
 {
     require_block_size(block_size);
     const bool forward = request.direction == search_direction::forward;
-    comparison c(request.files, block_size, forward, std::move(stop), progress);
+    comparison c(request.files, block_size, first_read_size, forward, std::move(stop), progress);
     return forward ? c.forward(request.start) : c.backward(request.start);
 }
 
@@ -520,7 +531,7 @@ difference_result find_run_in_blocks(const difference_request& request, std::siz
     require_block_size(block_size);
     const bool forward = request.direction == search_direction::forward;
     const std::int64_t pair_end = std::max<std::int64_t>({request.files.size_a, request.files.size_b, 0});
-    comparison c(request.files, block_size, forward, std::move(stop), progress);
+    comparison c(request.files, block_size, first_read_size, forward, std::move(stop), progress);
     if (forward) {
         std::int64_t from = std::max<std::int64_t>(request.start, 0);
         // Inside a run that began before the start: its end is passed first.
@@ -551,7 +562,9 @@ compare_summary summarize_in_blocks(const summary_request& request, std::size_t 
                                     const job_progress& progress)
 {
     require_block_size(block_size);
-    comparison c(request.files, block_size, true, std::move(stop), progress);
+    // A count goes through the whole range whatever it finds: no read is made
+    // smaller for it.
+    comparison c(request.files, block_size, block_size, true, std::move(stop), progress);
     return c.summarize(request.from, request.to);
 }
 

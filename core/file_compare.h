@@ -61,9 +61,11 @@ struct difference_result {
 };
 
 // Finds the first (forward) or last (backward) differing byte from
-// `request.start`. Between reads it checks `stop` (a cancelled scan ends within
-// one read: end is cancelled) and reports progress over the bytes from the start
-// to the pair's end (forward) or to offset 0 (backward).
+// `request.start`. Its reads start small (16 KiB of each file) and double up to
+// job_read_size, so that a difference near the start costs little to find.
+// Between reads it checks `stop` (a cancelled scan ends within one read: end is
+// cancelled) and reports progress over the bytes from the start to the pair's end
+// (forward) or to offset 0 (backward).
 // Where both files have a hole the bytes are equal and nothing is read; where one
 // has a hole, the other's bytes are checked against zeros. When the answer lies
 // past the shorter file's end, the longer file's last byte is read once to see
@@ -134,9 +136,9 @@ struct page_run {
 
 namespace detail {
 
-// find_difference and summarize_comparison reading blocks of `block_size` bytes
-// (more than 0) instead of job_read_size, so that tests reach the edges between
-// reads in small files.
+// find_difference and summarize_comparison reading blocks of at most
+// `block_size` bytes (more than 0) instead of job_read_size, so that tests reach
+// the edges between reads in small files.
 [[nodiscard]] difference_result find_difference_in_blocks(const difference_request& request, std::size_t block_size,
                                                           std::stop_token stop, const job_progress& progress);
 [[nodiscard]] difference_result find_run_in_blocks(const difference_request& request, std::size_t block_size,

@@ -621,7 +621,9 @@ protected:
 
 TEST_P(CompareRun, ReportsProgressReadByRead)
 {
-    // 5 MiB: reads of 2, 2 and 1 MiB forward; 1, 2 and 2 MiB backward.
+    // 5 MiB. Forward: reads of 16 KiB, 16 KiB, 32 KiB and so on, each ending at a
+    // multiple of its size, up to 1 MiB; then 2, 2 and 1 MiB. Backward the same
+    // from the end: 16 KiB to 512 KiB up to 4 MiB; then 2 and 2 MiB.
     const file_pair pair(dir, dense(5 * MiB), dense(5 * MiB));
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
     const difference_result r =
@@ -631,11 +633,15 @@ TEST_P(CompareRun, ReportsProgressReadByRead)
     EXPECT_EQ(r.bytes_read_a, 5242880);
     EXPECT_EQ(r.bytes_read_b, 5242880);
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected =
-        GetParam() == fwd ? std::vector<std::pair<std::int64_t, std::int64_t>>{{2097152, 5242880},
-                                                                               {4194304, 5242880},
-                                                                               {5242880, 5242880}}
-                          : std::vector<std::pair<std::int64_t, std::int64_t>>{
-                                {1048576, 5242880}, {3145728, 5242880}, {5242880, 5242880}};
+        GetParam() == fwd
+            ? std::vector<std::pair<std::int64_t, std::int64_t>>{{16384, 5242880},   {32768, 5242880},
+                                                                 {65536, 5242880},   {131072, 5242880},
+                                                                 {262144, 5242880},  {524288, 5242880},
+                                                                 {1048576, 5242880}, {2097152, 5242880},
+                                                                 {4194304, 5242880}, {5242880, 5242880}}
+            : std::vector<std::pair<std::int64_t, std::int64_t>>{
+                  {16384, 5242880},  {32768, 5242880},   {65536, 5242880},   {131072, 5242880}, {262144, 5242880},
+                  {524288, 5242880}, {1048576, 5242880}, {3145728, 5242880}, {5242880, 5242880}};
     EXPECT_EQ(reports, expected);
 }
 
@@ -650,9 +656,32 @@ TEST_P(CompareRun, CancelledFromTheProgressStopsAfterThatRead)
             source.request_stop();
         });
     EXPECT_EQ(outcome(r), "cancelled");
-    EXPECT_EQ(r.bytes_read_a, 2097152);
-    EXPECT_EQ(r.bytes_read_b, 2097152);
+    EXPECT_EQ(r.bytes_read_a, 16384);
+    EXPECT_EQ(r.bytes_read_b, 16384);
     EXPECT_EQ(reports, 1);
+}
+
+TEST_P(CompareRun, ADifferenceNearTheStartIsFoundReadingLittle)
+{
+    // The 2,049th byte from where the scan starts differs: found in the first read
+    // of 16 KiB of each file, as the kernel counts the reads.
+    const std::int64_t at = GetParam() == fwd ? 2048 : 4 * MiB - 2049;
+    const file_pair pair(dir, dense(4 * MiB), patched(dense(4 * MiB), {flipped(at, 1)}));
+    std::int64_t read = 0;
+    int reads = 0;
+    test::call_hooks hooks;
+    hooks.pread = [&](int fd, void* buffer, std::size_t size, off_t offset) {
+        const ssize_t got = system_calls::real().pread(fd, buffer, size, offset);
+        read += got > 0 ? got : 0;
+        ++reads;
+        return got;
+    };
+    const test::scoped_hooks counting(hooks);
+    const difference_result r = pair.find(GetParam(), far_start(4 * MiB), job_read_size);
+    EXPECT_EQ(outcome(r), "found at " + std::to_string(at));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(read, 2 * 16384);
+    EXPECT_EQ(r.bytes_read_a + r.bytes_read_b, 2 * 16384);
 }
 
 TEST_P(CompareRun, CancelledBeforeItStartsReadsNothing)

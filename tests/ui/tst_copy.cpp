@@ -45,10 +45,16 @@ QString clipboard_text()
     return QGuiApplication::clipboard()->text();
 }
 
-QByteArray clipboard_bytes()
+// What the clipboard holds under `type`: what another program asking for it gets.
+QByteArray clipboard_data(const QString& type)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QStringLiteral("application/octet-stream")) : QByteArray();
+    return data != nullptr ? data->data(type) : QByteArray();
+}
+
+QByteArray clipboard_bytes()
+{
+    return clipboard_data(QStringLiteral("application/octet-stream"));
 }
 
 // Something on the clipboard that no copy makes, to see that nothing was copied.
@@ -163,6 +169,9 @@ void tst_copy::forms()
     command->trigger();
     QVERIFY(!copying(w));  // a few bytes are copied at once
     QCOMPARE(clipboard_text(), text);
+    // Programs that ask for text get its UTF-8, by either name.
+    QCOMPARE(clipboard_data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
+    QCOMPARE(clipboard_data(QStringLiteral("text/plain")), text.toUtf8());
     QCOMPARE(clipboard_bytes(), nine_bytes);
     QVERIFY(f.errors().empty());
 }
@@ -202,25 +211,41 @@ void tst_copy::size_texts_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
+    // Beside the exact count: the size only where it is exact.
+    QTest::addColumn<QString>("beside");
 
-    QTest::newRow("nothing") << qint64{0} << "0 B";
-    QTest::newRow("just under a KiB") << qint64{1023} << "1023 B";
-    QTest::newRow("a KiB") << qint64{1024} << "1 KiB";
-    QTest::newRow("a KiB and a half") << qint64{1536} << "1.5 KiB";
-    QTest::newRow("the copy limit") << qint64{16777216} << "16 MiB";
+    QTest::newRow("nothing") << qint64{0} << "0 B"
+                             << "0 B";
+    QTest::newRow("just under a KiB") << qint64{1023} << "1023 B"
+                                      << "1023 B";
+    QTest::newRow("a KiB") << qint64{1024} << "1 KiB"
+                           << "1 KiB";
+    QTest::newRow("a KiB and a half") << qint64{1536} << "1.5 KiB"
+                                      << "1.5 KiB";
+    QTest::newRow("a byte past a KiB and a half") << qint64{1537} << "1.5 KiB"
+                                                  << "vise od 1.5 KiB";
+    QTest::newRow("the copy limit") << qint64{16777216} << "16 MiB"
+                                    << "16 MiB";
     // Rounded down: never more than it is.
-    QTest::newRow("a byte past the limit") << qint64{16777217} << "16 MiB";
-    QTest::newRow("just under 17 MiB") << qint64{17825791} << "16.9 MiB";
-    QTest::newRow("100 GiB") << qint64{107374182400} << "100 GiB";
-    QTest::newRow("the largest file") << qint64{549755813632} << "511.9 GiB";
-    QTest::newRow("a TiB") << qint64{1099511627776} << "1 TiB";
+    QTest::newRow("a byte past the limit") << qint64{16777217} << "16 MiB"
+                                           << "vise od 16 MiB";
+    QTest::newRow("just under 17 MiB") << qint64{17825791} << "16.9 MiB"
+                                       << "vise od 16.9 MiB";
+    QTest::newRow("100 GiB") << qint64{107374182400} << "100 GiB"
+                             << "100 GiB";
+    QTest::newRow("the largest file") << qint64{549755813632} << "511.9 GiB"
+                                      << "vise od 511.9 GiB";
+    QTest::newRow("a TiB") << qint64{1099511627776} << "1 TiB"
+                           << "1 TiB";
 }
 
 void tst_copy::size_texts()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
+    QFETCH(QString, beside);
     QCOMPARE(size_text(bytes), text);
+    QCOMPARE(size_beside_count(bytes), beside);
 }
 
 void tst_copy::over_the_limit_refused_with_the_checksums_offered()
@@ -232,7 +257,7 @@ void tst_copy::over_the_limit_refused_with_the_checksums_offered()
     mark_clipboard();
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     const QString question = QStringLiteral(
-        "Izabrano je 16777217 bajtova (16 MiB), a kopira se najvise 16777216 bajtova (16 MiB). Izracunati "
+        "Izabrano je 16777217 bajtova (vise od 16 MiB), a kopira se najvise 16777216 bajtova (16 MiB). Izracunati "
         "kontrolne sume izabranog?");
     QCOMPARE(f.questions(), QStringList{question});
     QVERIFY(!copying(w));

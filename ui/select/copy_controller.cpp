@@ -9,6 +9,7 @@
 
 #include "core/byte_formats.h"
 #include "core/file_pages.h"
+#include "core/huge_pages.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
@@ -44,16 +45,21 @@ const code_page_characters& characters_1252()
     return characters;
 }
 
-// What goes on the clipboard: the text and the bytes.
+// What goes on the clipboard: the text, in UTF-8, and the bytes.
 struct clipboard_content {
-    QString text;
+    QByteArray text;
     QByteArray bytes;
 };
 
 void put_on_clipboard(clipboard_content content)
 {
     auto* data = new QMimeData;
-    data->setText(content.text);
+    // The text as the UTF-8 it was written in, under both names programs ask for
+    // text by. Qt serves these bytes as they are (to X11's UTF8_STRING too), and
+    // makes a QString of them only for a caller of text(), so a copy holds no
+    // second, 16-bit copy of a text that may be 100 MB.
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), content.text);
+    data->setData(QStringLiteral("text/plain"), content.text);
     data->setData(QStringLiteral("application/octet-stream"), content.bytes);
     QGuiApplication::clipboard()->setMimeData(data);
 }
@@ -63,32 +69,38 @@ std::optional<clipboard_content> read_for_copy(int fd, const byte_range& range, 
                                                std::stop_token stop = {}, const job_progress& progress = {})
 {
     QByteArray bytes(static_cast<qsizetype>(range.length), Qt::Uninitialized);
+    prefer_huge_pages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     const std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(bytes.data()),
                                        static_cast<std::size_t>(bytes.size()));
     if (read_range(fd, range, into, std::move(stop), progress).cancelled)
         return std::nullopt;
-    const std::string text = copy_text(form, into);
-    return clipboard_content{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), std::move(bytes)};
+    return clipboard_content{copy_text(form, into), std::move(bytes)};
 }
 
-}  // namespace
-
-std::string copy_text(copy_form form, std::span<const std::uint8_t> bytes)
+// The length of the text of `bytes` in `form`, written into `into`.
+std::size_t write_text(copy_form form, std::span<const std::uint8_t> bytes, const text_space& into)
 {
     switch (form) {
-    case copy_form::hex_spaced: return hex_with_spaces(bytes);
-    case copy_form::hex_joined: return hex_joined(bytes);
-    case copy_form::c_array: return c_array(bytes);
-    case copy_form::python_bytes: return python_bytes(bytes);
-    case copy_form::base64: return base64(bytes);
-    case copy_form::text_1250: return code_page_text(bytes, characters_1250());
-    case copy_form::text_1252: return code_page_text(bytes, characters_1252());
-    case copy_form::text_utf8: return utf8_text(bytes);
+    case copy_form::hex_spaced: return hex_with_spaces(bytes, into);
+    case copy_form::hex_joined: return hex_joined(bytes, into);
+    case copy_form::c_array: return c_array(bytes, into);
+    case copy_form::python_bytes: return python_bytes(bytes, into);
+    case copy_form::base64: return base64(bytes, into);
+    case copy_form::text_1250: return code_page_text(bytes, characters_1250(), into);
+    case copy_form::text_1252: return code_page_text(bytes, characters_1252(), into);
+    case copy_form::text_utf8: return utf8_text(bytes, into);
     }
-    return {};
+    return 0;
 }
 
-QString size_text(std::int64_t bytes)
+// A size in the largest unit it reaches, with at most one decimal, rounded
+// down (a size never reads as more than it is), and whether that is exact.
+struct shown_size {
+    QString text;
+    bool exact = true;
+};
+
+shown_size rounded_size(std::int64_t bytes)
 {
     static constexpr std::array<const char*, 5> units{"B", "KiB", "MiB", "GiB", "TiB"};
     std::size_t unit = 0;
@@ -98,12 +110,39 @@ QString size_text(std::int64_t bytes)
         ++unit;
     }
     if (unit == 0)
-        return QString::number(bytes) + QStringLiteral(" B");
-    // Tenths of the unit, rounded down: a size never reads as more than it is.
+        return {QString::number(bytes) + QStringLiteral(" B")};
     const std::int64_t tenths = bytes / scale * 10 + bytes % scale * 10 / scale;
     const QString number = tenths % 10 == 0 ? QString::number(tenths / 10)
                                             : QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
-    return number + u' ' + QString::fromLatin1(units[unit]);
+    return {number + u' ' + QString::fromLatin1(units[unit]), bytes % scale * 10 % scale == 0};
+}
+
+}  // namespace
+
+QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes)
+{
+    // Written straight into the array the clipboard keeps: the formatter asks for
+    // the most its text can take, untouched until written, and the rest goes back.
+    QByteArray text;
+    const std::size_t length = write_text(form, bytes, [&text](std::size_t most) {
+        text = QByteArray(static_cast<qsizetype>(most), Qt::Uninitialized);
+        prefer_huge_pages(text.data(), most);
+        return std::span<char>(text.data(), most);
+    });
+    text.resize(static_cast<qsizetype>(length));
+    text.squeeze();
+    return text;
+}
+
+QString size_text(std::int64_t bytes)
+{
+    return rounded_size(bytes).text;
+}
+
+QString size_beside_count(std::int64_t bytes)
+{
+    const shown_size size = rounded_size(bytes);
+    return size.exact ? size.text : QStringLiteral("vise od ") + size.text;
 }
 
 Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
@@ -124,10 +163,10 @@ void Tcopy_controller::copy(copy_form form)
         range = byte_range{*cursor, 1};
     }
     if (range->length > copy_limit) {
-        const QString question = QStringLiteral("Izabrano je ") + bytes_text(range->length) + QStringLiteral(" (") +
-                                 size_text(range->length) + QStringLiteral("), a kopira se najvise ") +
-                                 bytes_text(copy_limit) + QStringLiteral(" (") + size_text(copy_limit) +
-                                 QStringLiteral("). Izracunati kontrolne sume izabranog?");
+        const QString question =
+            QStringLiteral("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
+                .arg(bytes_text(range->length), size_beside_count(range->length), bytes_text(copy_limit),
+                     size_beside_count(copy_limit));
         if (question_box()(question))
             view_.checksums();
         return;

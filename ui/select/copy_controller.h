@@ -5,13 +5,13 @@
 // (base/job_run.h) with its progress and cancel; the formatters are the core's
 // (core/byte_formats.h).
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
-#include <string>
 
 #include "core/byte_range.h"
 #include "ui/base/job_run.h"
@@ -34,11 +34,16 @@ enum class copy_form {
 };
 
 // The text of `bytes` in `form`, as UTF-8.
-[[nodiscard]] std::string copy_text(copy_form form, std::span<const std::uint8_t> bytes);
+[[nodiscard]] QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes);
 
 // A size for the user: "300 B", "512 KiB", "1.5 GiB" (the largest unit it
-// reaches, one decimal where it has one).
+// reaches, one decimal where it has one, rounded down).
 [[nodiscard]] QString size_text(std::int64_t bytes);
+
+// size_text where it is exact, to stand beside the exact count: "16 MiB"; and
+// where it is rounded down, "vise od 16 MiB" (more than 16 MiB), so that a
+// rounded size never reads as equal to the count beside it.
+[[nodiscard]] QString size_beside_count(std::int64_t bytes);
 
 // Copies larger than this are read on a thread of their own (with the progress
 // dialog and cancel); smaller ones at once.

@@ -159,11 +159,14 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     view_choice_->addAction(ui_->Znakovi1);
     view_choice_->addAction(ui_->Hex1);
 
+    connect_handler(ui_->Otvori1, &QAction::triggered, this, &Teditor::Otvori1Click);
+    connect_handler(ui_->Ponovoucitaj1, &QAction::triggered, this, &Teditor::Ponovoucitaj1Click);
+    connect_handler(ui_->Izlaz1, &QAction::triggered, this, &Teditor::Izlaz1Click);
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
-    help_ = new Thelp(this);
     file_panel_ = new Tfile_panel(ui_->StatusBar, [this] { return selection(); }, this);
     make_parts();
-    connect_commands();
+    connect_part_commands(*ui_, parts_);
+    enable_commands();
     // Every command has its key, from the one table the help lists (key_table.h);
     // Alt+E (the menu title's mnemonic) and F10 open the menu.
     auto* menu_key = new QShortcut(this);
@@ -198,7 +201,7 @@ void Teditor::FormCreate()
 void Teditor::FormClose()
 {
     // Every job still running is stopped, and its thread waited for, first.
-    for (Tpart* part : parts_)
+    for (Tpart* part : parts_.in_order)
         part->file_changed();
     close_file();
 }
@@ -216,7 +219,7 @@ void Teditor::keyPressEvent(QKeyEvent* event)
     // Not a shortcut: one would take Esc from the panes' windows too.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        guarded([this] { select_->clear(); });
+        guarded([this] { parts_.selection->clear(); });
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -314,7 +317,7 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 {
     // Nothing of the file shown so far outlives it: its jobs end before the new
     // file is shown, whose pages they would otherwise take for theirs.
-    for (Tpart* part : parts_)
+    for (Tpart* part : parts_.in_order)
         part->file_changed();
     const view_memo before(*ui_, loaded_page);
     opened_file previous = exchange_open_file(std::move(next));
@@ -365,6 +368,12 @@ void Teditor::show_reloaded_view(std::int32_t page, grid_cell cursor)
     show_position();
 }
 
+void Teditor::enable_commands()
+{
+    ui_->Ponovoucitaj1->setEnabled(!podaci.file_name.empty());
+    enable_part_commands(*ui_, parts_, !podaci.file_name.empty());
+}
+
 void Teditor::Izlaz1Click()
 {
     close_file();
@@ -378,7 +387,7 @@ std::int64_t Teditor::cursor_offset() const
 
 std::optional<byte_range> Teditor::selection() const
 {
-    return select_->selection();
+    return parts_.selection->selection();
 }
 
 QFileDialog* Teditor::dialog_otvori()
@@ -388,7 +397,7 @@ QFileDialog* Teditor::dialog_otvori()
 
 void Teditor::show_file_name()
 {
-    const compared_file* compared = compare_->compared();
+    const compared_file* compared = parts_.compare->compared();
     setWindowTitle(title_with(podaci.file_name, compared != nullptr ? compared->name : std::string()));
     setAccessibleDescription(shown_name(podaci.file_name));
 }

@@ -16,13 +16,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "core/byte_range.h"
 #include "core/file_pages.h"
 #include "ui/grid/grid_nav.h"
+#include "ui/window/window_parts.h"
 
 class QActionGroup;
 class QFileDialog;
@@ -33,18 +33,8 @@ class Teditor;
 
 namespace vantrel {
 
-class Tchecksum_controller;
-class Tcompare_controller;
-class Tcopy_controller;
 class Tfile_panel;
-class Tfind_controller;
-class Thelp;
-class Thistogram_controller;
-class Tinspector_controller;
-class Tmap_controller;
 class Topen_dialog;
-class Tpart;
-class Tselect_controller;
 class opened_file;
 
 class Teditor : public QMainWindow {
@@ -100,11 +90,7 @@ protected:
 private:
     // The parts, made and linked to the window (window_parts.cpp).
     void make_parts();
-    // The commands of the menus, each run into its part and enabled while it can
-    // be used (commands.cpp).
-    struct command;
-    [[nodiscard]] static std::span<const command> commands();
-    void connect_commands();
+    // The commands: each enabled while it can be used.
     void enable_commands();
     // Makes `next` the open file and shows it through `show`, then watches it. When
     // `show` fails, the earlier file and everything the view showed of it come
@@ -129,17 +115,7 @@ private:
     [[nodiscard]] std::optional<std::int64_t> cursor_byte() const;
 
     std::unique_ptr<Ui::Teditor> ui_;
-    // The parts, in the order they hear the notices.
-    std::vector<Tpart*> parts_;
-    Tselect_controller* select_ = nullptr;
-    Tfind_controller* find_ = nullptr;
-    Tcopy_controller* copy_ = nullptr;
-    Tchecksum_controller* checksums_ = nullptr;
-    Tcompare_controller* compare_ = nullptr;
-    Tinspector_controller* inspector_ = nullptr;
-    Tmap_controller* map_ = nullptr;
-    Thistogram_controller* histogram_ = nullptr;
-    Thelp* help_ = nullptr;
+    window_parts parts_;
     Tfile_panel* file_panel_ = nullptr;  // status panel 4
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     bool centred_ = false;

@@ -26,6 +26,7 @@
 #include "ui/select/copy_controller.h"
 #include "ui/select/select_controller.h"
 #include "ui/window/file_panel.h"
+#include "ui/window/help.h"
 #include "ui/window/open_dialog.h"
 #include "ui/window/un_editor.h"
 #include "ui_un_editor.h"
@@ -48,33 +49,33 @@ std::vector<std::uint8_t> page_bytes_on_show()
 void Teditor::make_parts()
 {
     TstringGrid* tabela = ui_->tabela;
-    select_ = new Tselect_controller(this, {[this] { return cursor_byte(); },
+    parts_.selection = new Tselect_controller(this, {[this] { return cursor_byte(); },
                                             [this](std::int64_t offset) { show_byte(offset); },
                                             [tabela](const std::bitset<page_size>& cells) {
                                                 tabela->set_marks(TstringGrid::cell_mark::selection, cells);
                                             }});
     // Shift with a key of the table extends the selection, a plain move clears it;
     // the mouse selects within the page. Either way the cursor moves as before.
-    tabela->set_on_key([this](bool shift, const std::function<void()>& handle) { select_->key_move(shift, handle); });
+    tabela->set_on_key([this](bool shift, const std::function<void()>& handle) { parts_.selection->key_move(shift, handle); });
     tabela->set_on_pointer([this](const TstringGrid::pointer_move& move) {
         const auto byte_of = [](grid_cell cell) {
             const grid_cell on_page{std::clamp(cell.col, 1, page_cols), std::clamp(cell.row, 1, page_rows)};
             return page_start(podaci.current_page) + page_index(on_page);
         };
-        select_->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
+        parts_.selection->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
     });
-    find_ = new Tfind_controller(
+    parts_.find = new Tfind_controller(
         this, {[this] { return cursor_offset(); },
                [this](std::int64_t offset, int length, bool in_selection) {
                    show_found(offset, length, in_selection);
                    if (length > 0)
-                       map_->note_match(offset, length);
+                       parts_.map->note_match(offset, length);
                },
                [this] { return selection(); }});
-    checksums_ = new Tchecksum_controller(this, {[this] { return selection(); }});
-    copy_ = new Tcopy_controller(
-        this, {[this] { return selection(); }, [this] { return cursor_byte(); }, [this] { checksums_->checksums(); }});
-    compare_ = new Tcompare_controller(
+    parts_.checksums = new Tchecksum_controller(this, {[this] { return selection(); }});
+    parts_.copy = new Tcopy_controller(
+        this, {[this] { return selection(); }, [this] { return cursor_byte(); }, [this] { parts_.checksums->checksums(); }});
+    parts_.compare = new Tcompare_controller(
         this,
         {[this]() -> std::optional<std::string> {
              // The second file is chosen in the open dialog, asked for as itself.
@@ -92,60 +93,62 @@ void Teditor::make_parts()
          },
          [this] {
              std::vector<byte_range> bins;
-             if (!map_->shown())
+             if (!parts_.map->shown())
                  return bins;
-             const map_bins& all = map_->strip()->bins();
+             const map_bins& all = parts_.map->strip()->bins();
              for (int bin = 0; bin < all.count(); ++bin)
                  bins.push_back({all.first(bin), all.length(bin)});
              return bins;
          },
-         [this](const std::vector<byte_range>& differing) { map_->set_marks(map_mark::difference, differing); }});
-    tabela->set_cell_note([this](int index) { return compare_->cell_note(index); });
-    inspector_ = new Tinspector_controller(
+         [this](const std::vector<byte_range>& differing) { parts_.map->set_marks(map_mark::difference, differing); }});
+    tabela->set_cell_note([this](int index) { return parts_.compare->cell_note(index); });
+    parts_.inspector = new Tinspector_controller(
         this, {[this] { return cursor_byte(); }, [this] { return selection(); },
                [this]() -> std::optional<Tinspector_controller::view::compared_byte> {
-                   const compared_file* compared = compare_->compared();
+                   const compared_file* compared = parts_.compare->compared();
                    if (compared == nullptr)
                        return std::nullopt;
                    const int index = page_index({ui_->tabela->col(), ui_->tabela->row()});
-                   return {{compare_->compared_byte_at(index), shown_file_name(podaci.file_name),
+                   return {{parts_.compare->compared_byte_at(index), shown_file_name(podaci.file_name),
                             shown_file_name(compared->name)}};
                }});
-    map_ = new Tmap_controller(this, {set_page, [this](int pages) {
+    parts_.map = new Tmap_controller(this, {set_page, [this](int pages) {
                                           for (; pages > 0; --pages)
                                               sledeciClick();
                                           for (; pages < 0; ++pages)
                                               prethodniClick();
                                       }});
-    histogram_ = new Thistogram_controller(this, {page_bytes_on_show});
-    parts_ = {select_, find_, copy_, checksums_, compare_, inspector_, map_, histogram_};
+    parts_.histogram = new Thistogram_controller(this, {page_bytes_on_show});
+    parts_.help = new Thelp(this);
+    parts_.in_order = {parts_.selection, parts_.find,      parts_.copy, parts_.checksums,
+                       parts_.compare,   parts_.inspector, parts_.map,  parts_.histogram};
 
-    connect(select_, &Tselect_controller::changed, this, [this] {
+    connect(parts_.selection, &Tselect_controller::changed, this, [this] {
         const std::optional<byte_range> selected = selection();
-        map_->set_marks(map_mark::selection, selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
-        histogram_->set_selection(selected);
-        inspector_->selection_changed();
+        parts_.map->set_marks(map_mark::selection, selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
+        parts_.histogram->set_selection(selected);
+        parts_.inspector->selection_changed();
         file_panel_->show();
     });
-    connect(compare_, &Tcompare_controller::comparing_changed, this, [this] {
-        inspector_->comparing_changed();
+    connect(parts_.compare, &Tcompare_controller::comparing_changed, this, [this] {
+        parts_.inspector->comparing_changed();
         show_file_name();
         enable_commands();
     });
     // The differences marked on the map follow its bins, and its showing.
-    connect(map_, &Tmap_controller::bins_changed, this, [this] { compare_->map_changed(); });
-    connect(map_->dock(), &QDockWidget::visibilityChanged, this, [this] { compare_->map_changed(); });
+    connect(parts_.map, &Tmap_controller::bins_changed, this, [this] { parts_.compare->map_changed(); });
+    connect(parts_.map->dock(), &QDockWidget::visibilityChanged, this, [this] { parts_.compare->map_changed(); });
 
     // The map and the inspector beside the window's own area, in that order, the
     // histogram below it (its 256 bars want the width). Each is docked and hidden,
     // so that it comes back where it was docked last; its menu item is its own.
     setDockOptions(QMainWindow::AllowTabbedDocks);
-    addDockWidget(Qt::RightDockWidgetArea, map_->dock());
-    addDockWidget(Qt::RightDockWidgetArea, inspector_->dock());
-    splitDockWidget(map_->dock(), inspector_->dock(), Qt::Horizontal);
-    addDockWidget(Qt::BottomDockWidgetArea, histogram_->dock());
-    for (const auto& [pane, name] : {std::pair{inspector_->dock(), "Inspektor1"}, std::pair{map_->dock(), "Mapa1"},
-                                     std::pair{histogram_->dock(), "Histogram1"}}) {
+    addDockWidget(Qt::RightDockWidgetArea, parts_.map->dock());
+    addDockWidget(Qt::RightDockWidgetArea, parts_.inspector->dock());
+    splitDockWidget(parts_.map->dock(), parts_.inspector->dock(), Qt::Horizontal);
+    addDockWidget(Qt::BottomDockWidgetArea, parts_.histogram->dock());
+    for (const auto& [pane, name] : {std::pair{parts_.inspector->dock(), "Inspektor1"}, std::pair{parts_.map->dock(), "Mapa1"},
+                                     std::pair{parts_.histogram->dock(), "Histogram1"}}) {
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         ui_->Prikaz1->addAction(pane->toggleViewAction());
     }
@@ -153,13 +156,13 @@ void Teditor::make_parts()
 
 void Teditor::tell_page_shown()
 {
-    for (Tpart* part : parts_)
+    for (Tpart* part : parts_.in_order)
         part->page_shown();
 }
 
 void Teditor::tell_cursor_moved()
 {
-    for (Tpart* part : parts_)
+    for (Tpart* part : parts_.in_order)
         part->cursor_moved();
 }
 
@@ -173,7 +176,7 @@ std::optional<std::int64_t> Teditor::cursor_byte() const
 void Teditor::show_found(std::int64_t offset, int length, bool keep_selection)
 {
     if (!keep_selection)
-        select_->clear();
+        parts_.selection->clear();
     show_byte(offset);
     // The match's bytes on the page on show; a move of the cursor or the page
     // takes the mark away.
