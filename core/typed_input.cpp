@@ -198,6 +198,16 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
     return bytes;
 }
 
+std::optional<std::uint64_t> parse_byte_count(std::string_view number, bool is_length)
+{
+    return parse_count(number, number, is_length ? length_kind : offset_kind);
+}
+
+std::string quoted_input(std::string_view part)
+{
+    return quoted(part);
+}
+
 void check_pattern_length(std::size_t bytes)
 {
     if (bytes > max_pattern_length)
