@@ -34,6 +34,10 @@ namespace vantrel {
 // Base64 with the standard alphabet and "=" padding, in one line.
 [[nodiscard]] std::string base64(std::span<const std::uint8_t> bytes);
 
+// Appends the UTF-8 form of `c` to `out`, or that of U+FFFD when `c` is no Unicode
+// scalar value (a surrogate, or past U+10FFFF).
+void append_utf8(std::string& out, char32_t c);
+
 // The bytes read in a single-byte code page whose character for byte b is
 // characters[b] (U+FFFD where the code page leaves b undefined; a value that is no
 // Unicode character gives U+FFFD too).

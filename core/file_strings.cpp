@@ -1,0 +1,591 @@
+#include "core/file_strings.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include <emmintrin.h>
+
+#include "core/byte_formats.h"
+#include "core/file_extents.h"
+#include "core/range_walk.h"
+#include "core/record_file.h"
+
+namespace vantrel {
+
+namespace {
+
+// ---- What is printable ---------------------------------------------------------------
+
+// Bytes from 0x80 that a page does not print: those it leaves undefined, and the
+// soft hyphen.
+constexpr std::array<std::uint8_t, 6> unprinted_1250 = {0x81, 0x83, 0x88, 0x90, 0x98, 0xAD};
+constexpr std::array<std::uint8_t, 6> unprinted_1252 = {0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xAD};
+
+// The characters of code pages 1250 and 1252 outside the blocks printable_unit
+// takes whole, daggers left out (see the header), ascending.
+constexpr std::array<char16_t, 22> code_page_extras = {
+    0x02C6, 0x02C7, 0x02D8, 0x02D9, 0x02DB, 0x02DC, 0x02DD, 0x2013, 0x2014, 0x2018, 0x2019,
+    0x201A, 0x201C, 0x201D, 0x201E, 0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122,
+};
+// The units around them: the vector tests look closer only at units in these.
+constexpr char16_t modifiers_first = 0x02C6;
+constexpr char16_t modifiers_last = 0x02DD;
+constexpr char16_t punctuation_first = 0x2013;
+constexpr char16_t punctuation_last = 0x2122;
+
+constexpr bool in_page(const std::array<std::uint8_t, 6>& unprinted, std::uint8_t b)
+{
+    if (b == '\t')
+        return true;
+    if (b < 0x20 || b == 0x7F)
+        return false;
+    return std::find(unprinted.begin(), unprinted.end(), b) == unprinted.end();
+}
+
+using byte_table = std::array<bool, 256>;
+
+template <string_kind Kind>
+constexpr byte_table table_of()
+{
+    byte_table table{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        if constexpr (Kind == string_kind::ascii)
+            table[b] = byte == '\t' || (byte >= 0x20 && byte <= 0x7E);
+        else if constexpr (Kind == string_kind::windows_1250)
+            table[b] = in_page(unprinted_1250, byte);
+        else
+            table[b] = in_page(unprinted_1252, byte);
+    }
+    return table;
+}
+
+constexpr byte_table ascii_table = table_of<string_kind::ascii>();
+constexpr byte_table table_1250 = table_of<string_kind::windows_1250>();
+constexpr byte_table table_1252 = table_of<string_kind::windows_1252>();
+
+constexpr bool is_utf16(string_kind kind)
+{
+    return character_bytes(kind) == 2;
+}
+
+// ---- The printable characters of 64 at a time, as bits (SSE2, which every
+// x86-64 processor has) ----------------------------------------------------------------
+
+__m128i bytes_of(int value)
+{
+    return _mm_set1_epi8(static_cast<char>(value));
+}
+
+__m128i units_of(int value)
+{
+    return _mm_set1_epi16(static_cast<short>(value));
+}
+
+__m128i load(const std::uint8_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+std::uint64_t bits_of(__m128i lanes, int shift)
+{
+    return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} << shift;
+}
+
+// Bit i: byte i of the 64 at `at` is printable in Kind, a single-byte kind.
+template <string_kind Kind>
+std::uint64_t byte_bits(const std::uint8_t* at)
+{
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i v = load(at + 16 * part);
+        // Signed comparisons of the bytes with their top bit flipped order them as unsigned.
+        const __m128i flipped = _mm_xor_si128(v, bytes_of(0x80));
+        __m128i printable = _mm_cmpgt_epi8(flipped, bytes_of(0x1F ^ 0x80));
+        if constexpr (Kind == string_kind::ascii) {
+            printable = _mm_and_si128(printable, _mm_cmplt_epi8(flipped, bytes_of(0x7F ^ 0x80)));
+        } else {
+            const auto& unprinted = Kind == string_kind::windows_1250 ? unprinted_1250 : unprinted_1252;
+            __m128i out = _mm_cmpeq_epi8(v, bytes_of(0x7F));
+            for (const std::uint8_t b : unprinted)
+                out = _mm_or_si128(out, _mm_cmpeq_epi8(v, bytes_of(b)));
+            printable = _mm_andnot_si128(out, printable);
+        }
+        printable = _mm_or_si128(printable, _mm_cmpeq_epi8(v, bytes_of('\t')));
+        bits |= bits_of(printable, 16 * part);
+    }
+    return bits;
+}
+
+// Lanes of `flipped` (units with their top bit flipped) from `first` to `last`.
+__m128i units_between(__m128i flipped, int first, int last)
+{
+    return _mm_and_si128(_mm_cmpgt_epi16(flipped, units_of((first - 1) ^ 0x8000)),
+                         _mm_cmplt_epi16(flipped, units_of((last + 1) ^ 0x8000)));
+}
+
+template <bool BigEndian>
+char16_t unit_at(const std::uint8_t* at)
+{
+    return BigEndian ? static_cast<char16_t>(at[0] << 8 | at[1]) : static_cast<char16_t>(at[1] << 8 | at[0]);
+}
+
+// Bit i: unit i of the 64 at `at` (128 bytes) is printable.
+template <bool BigEndian>
+std::uint64_t unit_bits(const std::uint8_t* at)
+{
+    std::uint64_t bits = 0;
+    std::uint64_t near_extras = 0;
+    for (int part = 0; part < 4; ++part) {
+        __m128i printable[2];
+        __m128i near[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i v = load(at + 32 * part + 16 * half);
+            if constexpr (BigEndian)
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            const __m128i flipped = _mm_xor_si128(v, units_of(0x8000));
+            const __m128i latin =
+                _mm_andnot_si128(_mm_cmpeq_epi16(v, units_of(0xAD)), units_between(flipped, 0xA0, 0x24F));
+            printable[half] =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, units_of('\t')), latin),
+                             _mm_or_si128(units_between(flipped, 0x20, 0x7E), units_between(flipped, 0x400, 0x45F)));
+            near[half] = _mm_or_si128(units_between(flipped, modifiers_first, modifiers_last),
+                                      units_between(flipped, punctuation_first, punctuation_last));
+        }
+        bits |= bits_of(_mm_packs_epi16(printable[0], printable[1]), 16 * part);
+        near_extras |= bits_of(_mm_packs_epi16(near[0], near[1]), 16 * part);
+    }
+    for (; near_extras != 0; near_extras &= near_extras - 1) {
+        const int i = std::countr_zero(near_extras);
+        if (printable_unit(unit_at<BigEndian>(at + 2 * i)))
+            bits |= std::uint64_t{1} << i;
+    }
+    return bits;
+}
+
+template <string_kind Kind>
+std::uint64_t bits_of_block(const std::uint8_t* at)
+{
+    if constexpr (Kind == string_kind::utf16_le)
+        return unit_bits<false>(at);
+    else if constexpr (Kind == string_kind::utf16_be)
+        return unit_bits<true>(at);
+    else
+        return byte_bits<Kind>(at);
+}
+
+// The same for the first `count` characters (fewer than 64) at `at`, one by one.
+std::uint64_t bits_one_by_one(string_kind kind, const std::uint8_t* at, int count)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool printable = kind == string_kind::utf16_le   ? printable_unit(unit_at<false>(at + 2 * i))
+                               : kind == string_kind::utf16_be ? printable_unit(unit_at<true>(at + 2 * i))
+                                                               : printable_byte(kind, at[i]);
+        if (printable)
+            bits |= std::uint64_t{1} << i;
+    }
+    return bits;
+}
+
+// ---- Runs of printable characters --------------------------------------------------
+
+constexpr int block_characters = 64;
+
+// Bit i of the result: characters i - width + 1 to i of `bits` are all printable,
+// the ones before bit 0 taken from `before` (the block before). 1 <= width <= 64.
+std::uint64_t windows_of(std::uint64_t bits, std::uint64_t before, int width)
+{
+    __extension__ typedef unsigned __int128 wide;
+    wide all = (wide{bits} << 64) | before;
+    int covered = 1;
+    for (; covered * 2 <= width; covered *= 2)
+        all &= all << covered;
+    if (covered < width)
+        all &= all << (width - covered);
+    return static_cast<std::uint64_t>(all >> 64);
+}
+
+// The strings of one kind at one parity, from a stream of bytes handed over in
+// pieces of any length: blocks of 64 characters are tested at once, the bytes
+// of a block not yet whole kept until the next piece. A run of at least `width`
+// (the fewest characters, or 64 when that is more) printable characters shows as
+// a run of windows (windows_of), so only the long runs cost time one by one.
+class scanner {
+public:
+    // `parity` (UTF-16): the strings at even offsets (0) or at odd ones (1).
+    scanner(string_kind kind, int parity, int least_characters, std::vector<found_string>& found)
+        : kind_(kind),
+          character_(character_bytes(kind)),
+          parity_(parity),
+          block_bytes_(block_characters * character_),
+          least_bytes_(std::int64_t{least_characters} * character_),
+          width_(std::min(least_characters, block_characters)),
+          found_(found)
+    {}
+
+    // Starts the stream at `offset`: the bytes handed over next are there.
+    void restart(std::int64_t offset)
+    {
+        held_ = 0;
+        skip_ = is_utf16(kind_) && (offset & 1) != parity_ ? 1 : 0;
+        block_at_ = offset + skip_;
+        before_ = 0;
+        last_window_ = false;
+        open_ = -1;
+    }
+
+    void feed(const std::uint8_t* bytes, std::size_t count)
+    {
+        switch (kind_) {
+        case string_kind::ascii: feed_as<string_kind::ascii>(bytes, count); break;
+        case string_kind::windows_1250: feed_as<string_kind::windows_1250>(bytes, count); break;
+        case string_kind::windows_1252: feed_as<string_kind::windows_1252>(bytes, count); break;
+        case string_kind::utf16_le: feed_as<string_kind::utf16_le>(bytes, count); break;
+        case string_kind::utf16_be: feed_as<string_kind::utf16_be>(bytes, count); break;
+        }
+    }
+
+    // The stream ends after the bytes handed over: the string it is in ends there.
+    void finish()
+    {
+        const int count = static_cast<int>(held_ / character_);
+        const std::int64_t end = block_at_ + static_cast<std::int64_t>(held_);
+        // Fewer than 64 characters: the bit past them is not printable, which ends the run.
+        add_block(bits_one_by_one(kind_, held_bytes_.data(), count));
+        restart(end);
+    }
+
+    // Every string this scanner finds from now on starts at this offset or after.
+    [[nodiscard]] std::int64_t frontier() const
+    {
+        if (open_ >= 0)
+            return open_;
+        // A run shorter than width_ at the end of the last block may grow into a string.
+        const int printable_at_end = std::countl_one(before_);
+        return block_at_ - std::int64_t{printable_at_end} * character_;
+    }
+
+private:
+    template <string_kind Kind>
+    void feed_as(const std::uint8_t* bytes, std::size_t count)
+    {
+        const std::size_t skipped = std::min<std::size_t>(skip_, count);
+        bytes += skipped;
+        count -= skipped;
+        skip_ -= static_cast<int>(skipped);
+        const auto block = static_cast<std::size_t>(block_bytes_);
+        if (held_ > 0) {
+            const std::size_t taken = std::min(count, block - held_);
+            std::memcpy(held_bytes_.data() + held_, bytes, taken);
+            held_ += taken;
+            bytes += taken;
+            count -= taken;
+            if (held_ < block)
+                return;
+            add_block(bits_of_block<Kind>(held_bytes_.data()));
+            held_ = 0;
+        }
+        for (; count >= block; bytes += block, count -= block)
+            add_block(bits_of_block<Kind>(bytes));
+        std::memcpy(held_bytes_.data(), bytes, count);
+        held_ = count;
+    }
+
+    void add_block(std::uint64_t bits)
+    {
+        const std::uint64_t windows = windows_of(bits, before_, width_);
+        const std::uint64_t shifted = windows << 1 | (last_window_ ? 1 : 0);
+        const std::uint64_t starts = windows & ~shifted;
+        const std::uint64_t ends = ~windows & shifted;
+        for (std::uint64_t edges = starts | ends; edges != 0; edges &= edges - 1) {
+            const int i = std::countr_zero(edges);
+            if ((starts >> i & 1) != 0) {
+                open_ = block_at_ + std::int64_t{i - (width_ - 1)} * character_;
+            } else {
+                const std::int64_t end = block_at_ + std::int64_t{i} * character_;
+                if (end - open_ >= least_bytes_)
+                    found_.push_back({open_, end - open_, kind_});
+                open_ = -1;
+            }
+        }
+        before_ = bits;
+        last_window_ = (windows >> 63) != 0;
+        block_at_ += block_bytes_;
+    }
+
+    string_kind kind_;
+    int character_;
+    int parity_;
+    int block_bytes_;
+    std::int64_t least_bytes_;
+    int width_;
+    std::vector<found_string>& found_;
+    // The bytes of a block not yet whole, and how many there are.
+    std::array<std::uint8_t, 2 * block_characters> held_bytes_{};
+    std::size_t held_ = 0;
+    // Bytes still to pass over before the first character (the other parity's).
+    int skip_ = 0;
+    // The offset of the next block (held_ of its bytes are held).
+    std::int64_t block_at_ = 0;
+    // The last block's bits, and whether its last window was whole.
+    std::uint64_t before_ = 0;
+    bool last_window_ = false;
+    // The first byte of the string in hand; -1 when none.
+    std::int64_t open_ = -1;
+};
+
+// The order of the final list.
+bool listed_before(const found_string& a, const found_string& b)
+{
+    if (a.offset != b.offset)
+        return a.offset < b.offset;
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    return a.length < b.length;
+}
+
+// A read is handed to the scanners in pieces this long, and the strings they
+// found are listed after each: few enough to stay in the processor's cache.
+constexpr std::size_t listing_piece = 64 << 10;
+
+void check(const strings_request& request)
+{
+    const auto refuse = [](const char* what) { throw std::invalid_argument(std::string("find_strings: ") + what); };
+    if (request.range.first < 0 || request.range.length < 0)
+        refuse("a negative offset or length");
+    if (request.kinds.empty())
+        refuse("no kind of string to look for");
+    for (auto k = request.kinds.begin(); k != request.kinds.end(); ++k) {
+        if (std::find(k + 1, request.kinds.end(), *k) != request.kinds.end())
+            refuse("a kind asked for twice");
+    }
+    if (request.least_characters < 1)
+        refuse("strings of fewer than 1 character");
+    if (request.most_strings < 1 || request.most_strings > largest_most_strings)
+        refuse("most_strings out of bounds");
+}
+
+// One job: the scanners of every kind and parity, the strings they found and not
+// yet listed, and the list.
+class strings_job {
+public:
+    strings_job(const strings_request& request, std::size_t piece_size, const strings_batch& batch)
+        : request_(request), piece_size_(piece_size), batch_(batch)
+    {
+        for (const string_kind kind : request.kinds) {
+            for (int parity = 0; parity < character_bytes(kind); ++parity)
+                scanners_.emplace_back(kind, parity, request.least_characters, found_);
+        }
+        for (scanner& s : scanners_)
+            s.restart(request.range.first);
+        result_.strings.reserve(request.most_strings);
+        result_.listed_to = request.range.first;
+    }
+
+    strings_result run(const std::stop_token& stop, const job_progress& progress)
+    {
+        file_reader reader(request_.fd);
+        extent_map extents(request_.fd, request_.range.end(), reader);
+        const read_advice advice(request_.fd, true);
+        // Stopped by the caller, or by the job itself once the list is full.
+        std::stop_source stopping;
+        const std::stop_callback forward(stop, [&stopping] { stopping.request_stop(); });
+        std::unique_ptr<std::uint8_t[]> buffer;
+        const bool done = walk_range(
+            extents, request_.range, std::numeric_limits<std::int64_t>::max(), stopping.get_token(), progress,
+            [&](std::int64_t offset, std::int64_t length) {
+                if (!buffer)
+                    buffer = std::make_unique_for_overwrite<std::uint8_t[]>(job_read_size);
+                reader.read_exactly(buffer.get(), static_cast<std::size_t>(length), offset);
+                scan(buffer.get(), static_cast<std::size_t>(length));
+                tell_batch();
+                if (result_.limit_reached)
+                    stopping.request_stop();
+            },
+            [&](std::int64_t offset, std::int64_t length) {
+                skip_hole(offset, length);
+                tell_batch();
+            });
+        if (done) {
+            for (scanner& s : scanners_)
+                s.finish();
+            list(std::numeric_limits<std::int64_t>::max());
+            if (!result_.limit_reached)
+                result_.listed_to = request_.range.end();
+            tell_batch();
+        }
+        result_.cancelled = !done && !result_.limit_reached;
+        result_.bytes_read = reader.bytes_read();
+        return std::move(result_);
+    }
+
+private:
+    void scan(const std::uint8_t* bytes, std::size_t count)
+    {
+        for (std::size_t at = 0; at < count && !result_.limit_reached; at += piece_size_) {
+            const std::size_t piece = std::min(piece_size_, count - at);
+            for (scanner& s : scanners_)
+                s.feed(bytes + at, piece);
+            list_found();
+        }
+    }
+
+    // A hole is zeros, which no kind prints: its first byte ends every string (a
+    // UTF-16 one may end with it), and its last may begin one (0x00 0x41 is "A" in
+    // UTF-16 big endian). Those two are handed over; what lies between, skipped.
+    void skip_hole(std::int64_t offset, std::int64_t length)
+    {
+        static constexpr std::uint8_t zero = 0;
+        for (scanner& s : scanners_) {
+            s.feed(&zero, 1);
+            if (length > 1) {
+                s.finish();
+                s.restart(offset + length - 1);
+                s.feed(&zero, 1);
+            }
+        }
+        list_found();
+    }
+
+    void list_found()
+    {
+        std::int64_t frontier = std::numeric_limits<std::int64_t>::max();
+        for (const scanner& s : scanners_)
+            frontier = std::min(frontier, s.frontier());
+        list(frontier);
+    }
+
+    // Lists the strings found that start before `frontier`, in order, up to the
+    // most the list takes.
+    void list(std::int64_t frontier)
+    {
+        if (result_.limit_reached)
+            return;
+        // One scanner finds its strings in order; several, each in its own.
+        auto listed_end = found_.end();
+        if (scanners_.size() > 1) {
+            std::sort(found_.begin(), found_.end(), listed_before);
+            listed_end = std::partition_point(found_.begin(), found_.end(),
+                                              [frontier](const found_string& s) { return s.offset < frontier; });
+        }
+        std::vector<found_string>& strings = result_.strings;
+        const std::size_t room = request_.most_strings - strings.size();
+        const auto count = static_cast<std::size_t>(listed_end - found_.begin());
+        if (count > room) {
+            result_.limit_reached = true;
+            result_.listed_to = found_[room].offset;
+        } else if (frontier != std::numeric_limits<std::int64_t>::max()) {
+            result_.listed_to = frontier;
+        }
+        strings.insert(strings.end(), found_.begin(),
+                       found_.begin() + static_cast<std::ptrdiff_t>(std::min(count, room)));
+        found_.erase(found_.begin(), listed_end);
+    }
+
+    void tell_batch()
+    {
+        const std::size_t count = result_.strings.size();
+        if (batch_ && count > told_)
+            batch_(std::span<const found_string>(result_.strings).subspan(told_));
+        told_ = count;
+    }
+
+    const strings_request& request_;
+    std::size_t piece_size_;
+    const strings_batch& batch_;
+    std::vector<found_string> found_;
+    std::vector<scanner> scanners_;
+    strings_result result_;
+    std::size_t told_ = 0;
+};
+
+}  // namespace
+
+bool printable_byte(string_kind kind, std::uint8_t byte)
+{
+    switch (kind) {
+    case string_kind::ascii: return ascii_table[byte];
+    case string_kind::windows_1250: return table_1250[byte];
+    case string_kind::windows_1252: return table_1252[byte];
+    case string_kind::utf16_le:
+    case string_kind::utf16_be: return false;
+    }
+    return false;
+}
+
+bool printable_unit(char16_t unit)
+{
+    if (unit == '\t' || (unit >= 0x20 && unit <= 0x7E))
+        return true;
+    if (unit >= 0xA0 && unit <= 0x24F)
+        return unit != 0xAD;
+    if (unit >= 0x400 && unit <= 0x45F)
+        return true;
+    return std::binary_search(code_page_extras.begin(), code_page_extras.end(), unit);
+}
+
+strings_result find_strings(const strings_request& request, std::stop_token stop, const job_progress& progress,
+                            const strings_batch& batch)
+{
+    return detail::find_strings_in_pieces(request, listing_piece, stop, progress, batch);
+}
+
+std::string decode_string(std::span<const std::uint8_t> bytes, string_kind kind, const code_page_tables& pages)
+{
+    constexpr char32_t replacement = 0xFFFD;
+    std::string text;
+    text.reserve(bytes.size());
+    if (is_utf16(kind)) {
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const char16_t unit =
+                kind == string_kind::utf16_le ? unit_at<false>(bytes.data() + i) : unit_at<true>(bytes.data() + i);
+            append_utf8(text, printable_unit(unit) ? unit : replacement);
+        }
+        return text;
+    }
+    for (const std::uint8_t b : bytes) {
+        if (!printable_byte(kind, b))
+            append_utf8(text, replacement);
+        else if (kind == string_kind::windows_1250)
+            append_utf8(text, pages.windows_1250[b]);
+        else if (kind == string_kind::windows_1252)
+            append_utf8(text, pages.windows_1252[b]);
+        else
+            text += static_cast<char>(b);
+    }
+    return text;
+}
+
+string_text read_string_text(int fd, const found_string& found, const code_page_tables& pages,
+                             std::int64_t most_characters)
+{
+    if (most_characters < 1)
+        throw std::invalid_argument("read_string_text: fewer than 1 character");
+    const int character = character_bytes(found.kind);
+    const bool cut = most_characters < found.length / character;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cut ? most_characters * character : found.length));
+    read_exactly_at(fd, bytes, found.offset);
+    return {decode_string(bytes, found.kind, pages), cut};
+}
+
+namespace detail {
+
+strings_result find_strings_in_pieces(const strings_request& request, std::size_t piece_size, std::stop_token stop,
+                                      const job_progress& progress, const strings_batch& batch)
+{
+    check(request);
+    if (piece_size == 0)
+        throw std::invalid_argument("find_strings: pieces of 0 bytes");
+    strings_job job(request, piece_size, batch);
+    return job.run(stop, progress);
+}
+
+}  // namespace detail
+
+}  // namespace vantrel
