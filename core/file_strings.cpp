@@ -301,22 +301,32 @@ private:
     {
         const std::uint64_t windows = windows_of(bits, before_, width_);
         const std::uint64_t shifted = windows << 1 | (last_window_ ? 1 : 0);
-        const std::uint64_t starts = windows & ~shifted;
-        const std::uint64_t ends = ~windows & shifted;
-        for (std::uint64_t edges = starts | ends; edges != 0; edges &= edges - 1) {
-            const int i = std::countr_zero(edges);
-            if ((starts >> i & 1) != 0) {
-                open_ = block_at_ + std::int64_t{i - (width_ - 1)} * character_;
-            } else {
-                const std::int64_t end = block_at_ + std::int64_t{i} * character_;
-                if (end - open_ >= least_bytes_)
-                    found_.push_back({open_, end - open_, kind_});
-                open_ = -1;
-            }
+        std::uint64_t starts = windows & ~shifted;
+        std::uint64_t ends = ~windows & shifted;
+        // Starts and ends take turns, an end first when a string is in hand.
+        if (open_ >= 0 && ends != 0) {
+            close(std::countr_zero(ends));
+            ends &= ends - 1;
+        }
+        for (; starts != 0; starts &= starts - 1) {
+            open_ = block_at_ + std::int64_t{std::countr_zero(starts) - (width_ - 1)} * character_;
+            if (ends == 0)
+                break;
+            close(std::countr_zero(ends));
+            ends &= ends - 1;
         }
         before_ = bits;
         last_window_ = (windows >> 63) != 0;
         block_at_ += block_bytes_;
+    }
+
+    // Ends the string in hand before character `i` of the block.
+    void close(int i)
+    {
+        const std::int64_t end = block_at_ + std::int64_t{i} * character_;
+        if (end - open_ >= least_bytes_)
+            found_.push_back({open_, end - open_, kind_});
+        open_ = -1;
     }
 
     string_kind kind_;
@@ -384,7 +394,8 @@ public:
         }
         for (scanner& s : scanners_)
             s.restart(request.range.first);
-        result_.strings.reserve(request.most_strings);
+        if (request.keep)
+            result_.strings.reserve(request.most_strings);
         result_.listed_to = request.range.first;
     }
 
@@ -474,8 +485,7 @@ private:
             listed_end = std::partition_point(found_.begin(), found_.end(),
                                               [frontier](const found_string& s) { return s.offset < frontier; });
         }
-        std::vector<found_string>& strings = result_.strings;
-        const std::size_t room = request_.most_strings - strings.size();
+        const std::size_t room = request_.most_strings - result_.count;
         const auto count = static_cast<std::size_t>(listed_end - found_.begin());
         if (count > room) {
             result_.limit_reached = true;
@@ -483,13 +493,21 @@ private:
         } else if (frontier != std::numeric_limits<std::int64_t>::max()) {
             result_.listed_to = frontier;
         }
-        strings.insert(strings.end(), found_.begin(),
-                       found_.begin() + static_cast<std::ptrdiff_t>(std::min(count, room)));
+        std::vector<found_string>& listing = request_.keep ? result_.strings : unkept_;
+        const std::size_t listed = std::min(count, room);
+        listing.insert(listing.end(), found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(listed));
+        result_.count += listed;
         found_.erase(found_.begin(), listed_end);
     }
 
     void tell_batch()
     {
+        if (!request_.keep) {
+            if (batch_ && !unkept_.empty())
+                batch_(unkept_);
+            unkept_.clear();
+            return;
+        }
         const std::size_t count = result_.strings.size();
         if (batch_ && count > told_)
             batch_(std::span<const found_string>(result_.strings).subspan(told_));
@@ -502,6 +520,8 @@ private:
     std::vector<found_string> found_;
     std::vector<scanner> scanners_;
     strings_result result_;
+    // Listed and not yet told: the strings not kept; of those kept, how many were told.
+    std::vector<found_string> unkept_;
     std::size_t told_ = 0;
 };
 

@@ -92,12 +92,18 @@ struct strings_request {
     // The most strings listed, 1 to largest_most_strings: the list's room for them
     // is reserved at the start (address space: memory is taken as strings come).
     std::size_t most_strings = default_most_strings;
+    // Whether the result keeps the list. A caller that keeps the batches as they
+    // come holds the one copy without it: the result's list then stays empty, and
+    // each batch is the strings listed since the last one.
+    bool keep = true;
 };
 
 struct strings_result {
     // The strings listed, sorted by offset, then by kind (in the order of
-    // string_kind), then by length.
+    // string_kind), then by length; none when the request did not keep them.
     std::vector<found_string> strings;
+    // How many were listed, kept or not.
+    std::size_t count = 0;
     // Every string of the range that starts before this offset is listed: the
     // range's end when the job went through it all.
     std::int64_t listed_to = 0;
@@ -111,8 +117,8 @@ struct strings_result {
 };
 
 // Told the strings listed since it was last told, on the job's thread, in the
-// order of the final list, after each read and at the end: the span lasts for
-// the call only.
+// order of the final list, after each read that listed any and at the end: the
+// span lasts for the call only.
 using strings_batch = std::function<void(std::span<const found_string> listed)>;
 
 // Lists the strings of `request.range` of `request.fd` of the kinds asked for,
@@ -120,7 +126,7 @@ using strings_batch = std::function<void(std::span<const found_string> listed)>;
 // is found whole. Looks at `stop` before each read (a cancelled job ends within
 // one read, a few milliseconds) and reports progress after each read and each
 // hole, counted from the range's first byte. Memory: the buffer, the list (16
-// bytes a string), and the strings found in one read before they are listed.
+// bytes a string, when kept), and the strings of one read before they are told.
 // Throws std::invalid_argument for a negative first or length, no kinds or one
 // twice, least_characters below 1, or most_strings outside 1 to
 // largest_most_strings; io_error from a failed read's errno, or "Read beyond end

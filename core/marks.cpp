@@ -213,11 +213,17 @@ std::vector<mark> parse_marks(std::string_view text)
 
 std::string mark_text(const mark& m)
 {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of a
+    // literal put before a string.
     std::string text = std::to_string(m.offset);
-    if (m.length != 1)
-        text += "+" + std::to_string(m.length);
-    if (!m.name.empty())
-        text += "=" + m.name;
+    if (m.length != 1) {
+        text += '+';
+        text += std::to_string(m.length);
+    }
+    if (!m.name.empty()) {
+        text += '=';
+        text += m.name;
+    }
     return text;
 }
 

@@ -471,21 +471,28 @@ TEST_F(StringsRun, StopsAtTheMostInTheOrderOfTheListAcrossKinds)
     EXPECT_EQ(r.listed_to, 63);
 }
 
-TEST_F(StringsRun, BatchesMakeTheFinalList)
+TEST_F(StringsRun, BatchesMakeTheFinalListOrTheOnlyOne)
 {
     const std::string path = dir.path("mixed.bin");
     test::write_file(path, mixed_bytes(5 * MiB, 4));
     const open_file file(path);
-    strings found;
-    int calls = 0;
-    const strings_result r = find_strings(request_for(file, {0, 5 * MiB}, {cp1250, le, be}, 4), {}, {},
-                                          [&](std::span<const found_string> listed) {
-                                              ++calls;
-                                              EXPECT_FALSE(listed.empty());
-                                              found.insert(found.end(), listed.begin(), listed.end());
-                                          });
-    EXPECT_EQ(found, r.strings);
-    EXPECT_GE(calls, 3);  // one after each of the three reads, at least
+    for (const bool keep : {true, false}) {
+        strings_request request = request_for(file, {0, 5 * MiB}, {cp1250, le, be}, 4);
+        request.keep = keep;
+        request.most_strings = 100000;
+        strings found;
+        int calls = 0;
+        const strings_result r = find_strings(request, {}, {}, [&](std::span<const found_string> listed) {
+            ++calls;
+            EXPECT_FALSE(listed.empty());
+            found.insert(found.end(), listed.begin(), listed.end());
+        });
+        EXPECT_TRUE(r.limit_reached);
+        EXPECT_EQ(r.count, 100000u);
+        EXPECT_EQ(found, naive_strings(test::read_whole_file(path), {0, r.listed_to}, {cp1250, le, be}, 4));
+        EXPECT_EQ(r.strings, keep ? found : strings{}) << "keep " << keep;
+        EXPECT_GE(calls, 2) << "keep " << keep;  // one after each read that listed strings
+    }
 }
 
 TEST_F(StringsRun, CancelledFromTheProgressKeepsWhatWasListed)
