@@ -27,16 +27,45 @@ constexpr std::array<std::uint8_t, 6> unprinted_1250 = {0x81, 0x83, 0x88, 0x90, 
 constexpr std::array<std::uint8_t, 6> unprinted_1252 = {0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xAD};
 
 // The characters of code pages 1250 and 1252 outside the blocks printable_unit
-// takes whole, daggers left out (see the header), ascending.
+// takes whole, daggers left out (see the header).
 constexpr std::array<char16_t, 22> code_page_extras = {
     0x02C6, 0x02C7, 0x02D8, 0x02D9, 0x02DB, 0x02DC, 0x02DD, 0x2013, 0x2014, 0x2018, 0x2019,
     0x201A, 0x201C, 0x201D, 0x201E, 0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122,
 };
-// The units around them: the vector tests look closer only at units in these.
-constexpr char16_t modifiers_first = 0x02C6;
-constexpr char16_t modifiers_last = 0x02DD;
-constexpr char16_t punctuation_first = 0x2013;
-constexpr char16_t punctuation_last = 0x2122;
+
+constexpr bool printable_by_rule(char16_t unit)
+{
+    if (unit == '\t' || (unit >= 0x20 && unit <= 0x7E))
+        return true;
+    if (unit >= 0xA0 && unit <= 0x24F)
+        return unit != 0xAD;
+    if (unit >= 0x400 && unit <= 0x45F)
+        return true;
+    return std::find(code_page_extras.begin(), code_page_extras.end(), unit) != code_page_extras.end();
+}
+
+// The printable units as bits, 256 to each high byte that has any (0x00, 0x01,
+// 0x02, 0x04, 0x20, 0x21): what printable_unit looks up.
+struct unit_table {
+    std::array<std::uint8_t, 256> page_of{};  // 0: a high byte without any
+    std::array<std::array<std::uint64_t, 4>, 7> bits{};
+};
+
+constexpr unit_table make_unit_table()
+{
+    unit_table table;
+    std::uint8_t pages = 0;
+    for (const int high : {0x00, 0x01, 0x02, 0x04, 0x20, 0x21}) {
+        table.page_of[high] = ++pages;
+        for (int low = 0; low < 256; ++low) {
+            if (printable_by_rule(static_cast<char16_t>(high << 8 | low)))
+                table.bits[pages][low >> 6] |= std::uint64_t{1} << (low & 63);
+        }
+    }
+    return table;
+}
+
+constexpr unit_table printable_units = make_unit_table();
 
 constexpr bool in_page(const std::array<std::uint8_t, 6>& unprinted, std::uint8_t b)
 {
@@ -82,11 +111,6 @@ __m128i bytes_of(int value)
     return _mm_set1_epi8(static_cast<char>(value));
 }
 
-__m128i units_of(int value)
-{
-    return _mm_set1_epi16(static_cast<short>(value));
-}
-
 __m128i load(const std::uint8_t* at)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -122,48 +146,57 @@ std::uint64_t byte_bits(const std::uint8_t* at)
     return bits;
 }
 
-// Lanes of `flipped` (units with their top bit flipped) from `first` to `last`.
-__m128i units_between(__m128i flipped, int first, int last)
-{
-    return _mm_and_si128(_mm_cmpgt_epi16(flipped, units_of((first - 1) ^ 0x8000)),
-                         _mm_cmplt_epi16(flipped, units_of((last + 1) ^ 0x8000)));
-}
-
 template <bool BigEndian>
 char16_t unit_at(const std::uint8_t* at)
 {
     return BigEndian ? static_cast<char16_t>(at[0] << 8 | at[1]) : static_cast<char16_t>(at[1] << 8 | at[0]);
 }
 
-// Bit i: unit i of the 64 at `at` (128 bytes) is printable.
+// Bit j: the UTF-16 unit at bytes j and j + 1 of `at` is printable, for j from
+// 0 to 63 (65 bytes read): the units at even bytes and those at odd bytes at
+// once. Only units whose high byte is 0x00, 0x01, 0x02 or 0x04 are printable by
+// ranges of their low byte; the few others (high byte 0x02 or 0x20 and 0x21:
+// spacing modifiers, punctuation, the euro sign) are looked up one by one.
 template <bool BigEndian>
 std::uint64_t unit_bits(const std::uint8_t* at)
 {
     std::uint64_t bits = 0;
-    std::uint64_t near_extras = 0;
+    std::uint64_t near = 0;
     for (int part = 0; part < 4; ++part) {
-        __m128i printable[2];
-        __m128i near[2];
-        for (int half = 0; half < 2; ++half) {
-            __m128i v = load(at + 32 * part + 16 * half);
-            if constexpr (BigEndian)
-                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-            const __m128i flipped = _mm_xor_si128(v, units_of(0x8000));
-            const __m128i latin =
-                _mm_andnot_si128(_mm_cmpeq_epi16(v, units_of(0xAD)), units_between(flipped, 0xA0, 0x24F));
-            printable[half] =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, units_of('\t')), latin),
-                             _mm_or_si128(units_between(flipped, 0x20, 0x7E), units_between(flipped, 0x400, 0x45F)));
-            near[half] = _mm_or_si128(units_between(flipped, modifiers_first, modifiers_last),
-                                      units_between(flipped, punctuation_first, punctuation_last));
-        }
-        bits |= bits_of(_mm_packs_epi16(printable[0], printable[1]), 16 * part);
-        near_extras |= bits_of(_mm_packs_epi16(near[0], near[1]), 16 * part);
+        const __m128i here = load(at + 16 * part);
+        const __m128i next = load(at + 16 * part + 1);
+        const __m128i high = BigEndian ? here : next;
+        const __m128i low = BigEndian ? next : here;
+        // Signed comparisons of the bytes with their top bit flipped order them as unsigned.
+        const __m128i flipped = _mm_xor_si128(low, bytes_of(0x80));
+        const auto below = [&](int value) { return _mm_cmplt_epi8(flipped, bytes_of(value ^ 0x80)); };
+        const auto above = [&](int value) { return _mm_cmpgt_epi8(flipped, bytes_of(value ^ 0x80)); };
+        const __m128i ascii =
+            _mm_or_si128(_mm_cmpeq_epi8(low, bytes_of('\t')), _mm_and_si128(above(0x1F), below(0x7F)));
+        const __m128i latin1 = _mm_or_si128(ascii, _mm_andnot_si128(_mm_cmpeq_epi8(low, bytes_of(0xAD)), above(0x9F)));
+        const __m128i page_2 = _mm_cmpeq_epi8(high, bytes_of(0x02));
+        const __m128i printable =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(high, bytes_of(0x00)), latin1),
+                                      _mm_cmpeq_epi8(high, bytes_of(0x01))),
+                         _mm_or_si128(_mm_and_si128(page_2, below(0x50)),
+                                      _mm_and_si128(_mm_cmpeq_epi8(high, bytes_of(0x04)), below(0x60))));
+        // Looked up: the spacing modifiers' page 0x02C6 to 0x02DD, and the
+        // punctuation of 0x2013 to 0x203A (not the daggers' 0x2020 and 0x2021, two
+        // bytes that spaces make), 0x20AC and 0x2122.
+        const __m128i punctuation =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(above(0x12), below(0x1F)), _mm_and_si128(above(0x21), below(0x3B))),
+                         _mm_cmpeq_epi8(low, bytes_of(0xAC)));
+        const __m128i looked_up = _mm_or_si128(
+            _mm_and_si128(page_2, _mm_and_si128(above(0xC5), below(0xDE))),
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(high, bytes_of(0x20)), punctuation),
+                         _mm_and_si128(_mm_cmpeq_epi8(high, bytes_of(0x21)), _mm_cmpeq_epi8(low, bytes_of(0x22)))));
+        bits |= bits_of(printable, 16 * part);
+        near |= bits_of(looked_up, 16 * part);
     }
-    for (; near_extras != 0; near_extras &= near_extras - 1) {
-        const int i = std::countr_zero(near_extras);
-        if (printable_unit(unit_at<BigEndian>(at + 2 * i)))
-            bits |= std::uint64_t{1} << i;
+    for (; near != 0; near &= near - 1) {
+        const int j = std::countr_zero(near);
+        if (printable_unit(unit_at<BigEndian>(at + j)))
+            bits |= std::uint64_t{1} << j;
     }
     return bits;
 }
@@ -179,53 +212,56 @@ std::uint64_t bits_of_block(const std::uint8_t* at)
         return byte_bits<Kind>(at);
 }
 
-// The same for the first `count` characters (fewer than 64) at `at`, one by one.
+// The same for the first `count` characters' places (fewer than 64) at `at`, one
+// by one.
 std::uint64_t bits_one_by_one(string_kind kind, const std::uint8_t* at, int count)
 {
     std::uint64_t bits = 0;
-    for (int i = 0; i < count; ++i) {
-        const bool printable = kind == string_kind::utf16_le   ? printable_unit(unit_at<false>(at + 2 * i))
-                               : kind == string_kind::utf16_be ? printable_unit(unit_at<true>(at + 2 * i))
-                                                               : printable_byte(kind, at[i]);
+    for (int j = 0; j < count; ++j) {
+        const bool printable = kind == string_kind::utf16_le   ? printable_unit(unit_at<false>(at + j))
+                               : kind == string_kind::utf16_be ? printable_unit(unit_at<true>(at + j))
+                                                               : printable_byte(kind, at[j]);
         if (printable)
-            bits |= std::uint64_t{1} << i;
+            bits |= std::uint64_t{1} << j;
     }
     return bits;
 }
 
 // ---- Runs of printable characters --------------------------------------------------
 
-constexpr int block_characters = 64;
+// A block: the places of 64 bytes, each where a character may start.
+constexpr int block_bytes = 64;
 
-// Bit i of the result: characters i - width + 1 to i of `bits` are all printable,
-// the ones before bit 0 taken from `before` (the block before). 1 <= width <= 64.
-std::uint64_t windows_of(std::uint64_t bits, std::uint64_t before, int width)
+// Bit j of the result: the characters at places j, j - stride, ..., j - (width -
+// 1) * stride of `bits` are all printable, the places before bit 0 taken from
+// `before` (the block before). (width - 1) * stride < 64.
+std::uint64_t windows_of(std::uint64_t bits, std::uint64_t before, int width, int stride)
 {
     __extension__ typedef unsigned __int128 wide;
     wide all = (wide{bits} << 64) | before;
     int covered = 1;
     for (; covered * 2 <= width; covered *= 2)
-        all &= all << covered;
+        all &= all << (covered * stride);
     if (covered < width)
-        all &= all << (width - covered);
+        all &= all << ((width - covered) * stride);
     return static_cast<std::uint64_t>(all >> 64);
 }
 
-// The strings of one kind at one parity, from a stream of bytes handed over in
-// pieces of any length: blocks of 64 characters are tested at once, the bytes
-// of a block not yet whole kept until the next piece. A run of at least `width`
-// (the fewest characters, or 64 when that is more) printable characters shows as
-// a run of windows (windows_of), so only the long runs cost time one by one.
+// The strings of one kind, from a stream of bytes handed over in pieces of any
+// length, 64 places at a time: the bits of which characters are printable, at
+// every byte (a UTF-16 unit starts at either parity, and the strings at even and
+// at odd places are followed side by side, each place's string by its own
+// neighbours two bytes away). A run of at least `width` printable characters
+// (the fewest, or as many as a block's history holds) shows as a run of windows
+// (windows_of), so that only the long runs cost time one by one. The bytes of a
+// block not yet whole are kept until the next piece.
 class scanner {
 public:
-    // `parity` (UTF-16): the strings at even offsets (0) or at odd ones (1).
-    scanner(string_kind kind, int parity, int least_characters, std::vector<found_string>& found)
+    scanner(string_kind kind, int least_characters, std::vector<found_string>& found)
         : kind_(kind),
-          character_(character_bytes(kind)),
-          parity_(parity),
-          block_bytes_(block_characters * character_),
-          least_bytes_(std::int64_t{least_characters} * character_),
-          width_(std::min(least_characters, block_characters)),
+          stride_(character_bytes(kind)),
+          least_bytes_(std::int64_t{least_characters} * stride_),
+          width_(std::min(least_characters, (block_bytes - 1) / stride_ + 1)),
           found_(found)
     {}
 
@@ -233,11 +269,10 @@ public:
     void restart(std::int64_t offset)
     {
         held_ = 0;
-        skip_ = is_utf16(kind_) && (offset & 1) != parity_ ? 1 : 0;
-        block_at_ = offset + skip_;
+        block_at_ = offset;
         before_ = 0;
-        last_window_ = false;
-        open_ = -1;
+        last_windows_ = 0;
+        open_ = {-1, -1};
     }
 
     void feed(const std::uint8_t* bytes, std::size_t count)
@@ -251,47 +286,58 @@ public:
         }
     }
 
-    // The stream ends after the bytes handed over: the string it is in ends there.
+    // The stream ends after the bytes handed over: the strings in hand end there.
     void finish()
     {
-        const int count = static_cast<int>(held_ / character_);
+        const int whole = std::max(0, static_cast<int>(held_) - (stride_ - 1));
         const std::int64_t end = block_at_ + static_cast<std::int64_t>(held_);
-        // Fewer than 64 characters: the bit past them is not printable, which ends the run.
-        add_block(bits_one_by_one(kind_, held_bytes_.data(), count));
+        // Fewer than 64 places: those past them are not printable, which ends the
+        // strings, also the one at the other parity that a block of none ends.
+        add_block(bits_one_by_one(kind_, held_bytes_.data(), whole));
+        add_block(0);
         restart(end);
     }
 
     // Every string this scanner finds from now on starts at this offset or after.
     [[nodiscard]] std::int64_t frontier() const
     {
-        if (open_ >= 0)
-            return open_;
-        // A run shorter than width_ at the end of the last block may grow into a string.
-        const int printable_at_end = std::countl_one(before_);
-        return block_at_ - std::int64_t{printable_at_end} * character_;
+        std::int64_t frontier = block_at_;
+        for (int parity = 0; parity < stride_; ++parity) {
+            if (open_[parity] >= 0) {
+                frontier = std::min(frontier, open_[parity]);
+                continue;
+            }
+            // A run shorter than width_ at the end of the last block may grow into a string.
+            int place = block_bytes - stride_ + parity;
+            while (place >= 0 && (before_ >> place & 1) != 0)
+                place -= stride_;
+            frontier = std::min<std::int64_t>(frontier, block_at_ - block_bytes + place + stride_);
+        }
+        return frontier;
     }
 
 private:
     template <string_kind Kind>
     void feed_as(const std::uint8_t* bytes, std::size_t count)
     {
-        const std::size_t skipped = std::min<std::size_t>(skip_, count);
-        bytes += skipped;
-        count -= skipped;
-        skip_ -= static_cast<int>(skipped);
-        const auto block = static_cast<std::size_t>(block_bytes_);
+        // A UTF-16 unit at a block's last place takes the next block's first byte.
+        constexpr std::size_t lookahead = character_bytes(Kind) - 1;
+        constexpr std::size_t needed = block_bytes + lookahead;
         if (held_ > 0) {
-            const std::size_t taken = std::min(count, block - held_);
+            const std::size_t taken = std::min(count, needed - held_);
             std::memcpy(held_bytes_.data() + held_, bytes, taken);
             held_ += taken;
             bytes += taken;
             count -= taken;
-            if (held_ < block)
+            if (held_ < needed)
                 return;
             add_block(bits_of_block<Kind>(held_bytes_.data()));
             held_ = 0;
+            // The byte looked ahead at begins the next block: this piece holds it.
+            bytes -= lookahead;
+            count += lookahead;
         }
-        for (; count >= block; bytes += block, count -= block)
+        for (; count >= needed; bytes += block_bytes, count -= block_bytes)
             add_block(bits_of_block<Kind>(bytes));
         std::memcpy(held_bytes_.data(), bytes, count);
         held_ = count;
@@ -299,55 +345,42 @@ private:
 
     void add_block(std::uint64_t bits)
     {
-        const std::uint64_t windows = windows_of(bits, before_, width_);
-        const std::uint64_t shifted = windows << 1 | (last_window_ ? 1 : 0);
-        std::uint64_t starts = windows & ~shifted;
-        std::uint64_t ends = ~windows & shifted;
-        // Starts and ends take turns, an end first when a string is in hand.
-        if (open_ >= 0 && ends != 0) {
-            close(std::countr_zero(ends));
-            ends &= ends - 1;
-        }
-        for (; starts != 0; starts &= starts - 1) {
-            open_ = block_at_ + std::int64_t{std::countr_zero(starts) - (width_ - 1)} * character_;
-            if (ends == 0)
-                break;
-            close(std::countr_zero(ends));
-            ends &= ends - 1;
+        const std::uint64_t windows = windows_of(bits, before_, width_, stride_);
+        const std::uint64_t shifted = windows << stride_ | last_windows_ >> (block_bytes - stride_);
+        const std::uint64_t starts = windows & ~shifted;
+        const std::uint64_t ends = ~windows & shifted;
+        for (std::uint64_t edges = starts | ends; edges != 0; edges &= edges - 1) {
+            const int j = std::countr_zero(edges);
+            std::int64_t& open = open_[j & (stride_ - 1)];
+            if ((starts >> j & 1) != 0) {
+                open = block_at_ + j - std::int64_t{width_ - 1} * stride_;
+            } else {
+                const std::int64_t end = block_at_ + j;
+                if (end - open >= least_bytes_)
+                    found_.push_back({open, end - open, kind_});
+                open = -1;
+            }
         }
         before_ = bits;
-        last_window_ = (windows >> 63) != 0;
-        block_at_ += block_bytes_;
-    }
-
-    // Ends the string in hand before character `i` of the block.
-    void close(int i)
-    {
-        const std::int64_t end = block_at_ + std::int64_t{i} * character_;
-        if (end - open_ >= least_bytes_)
-            found_.push_back({open_, end - open_, kind_});
-        open_ = -1;
+        last_windows_ = windows;
+        block_at_ += block_bytes;
     }
 
     string_kind kind_;
-    int character_;
-    int parity_;
-    int block_bytes_;
+    int stride_;  // the bytes of a character
     std::int64_t least_bytes_;
     int width_;
     std::vector<found_string>& found_;
     // The bytes of a block not yet whole, and how many there are.
-    std::array<std::uint8_t, 2 * block_characters> held_bytes_{};
+    std::array<std::uint8_t, block_bytes + 1> held_bytes_{};
     std::size_t held_ = 0;
-    // Bytes still to pass over before the first character (the other parity's).
-    int skip_ = 0;
     // The offset of the next block (held_ of its bytes are held).
     std::int64_t block_at_ = 0;
-    // The last block's bits, and whether its last window was whole.
+    // The last block's bits and windows.
     std::uint64_t before_ = 0;
-    bool last_window_ = false;
-    // The first byte of the string in hand; -1 when none.
-    std::int64_t open_ = -1;
+    std::uint64_t last_windows_ = 0;
+    // The first byte of the string in hand at each parity; -1 when none.
+    std::array<std::int64_t, 2> open_{-1, -1};
 };
 
 // The order of the final list.
@@ -381,17 +414,18 @@ void check(const strings_request& request)
         refuse("most_strings out of bounds");
 }
 
-// One job: the scanners of every kind and parity, the strings they found and not
+// One job: the scanners of every kind, the strings they found and not
 // yet listed, and the list.
 class strings_job {
 public:
     strings_job(const strings_request& request, std::size_t piece_size, const strings_batch& batch)
         : request_(request), piece_size_(piece_size), batch_(batch)
     {
-        for (const string_kind kind : request.kinds) {
-            for (int parity = 0; parity < character_bytes(kind); ++parity)
-                scanners_.emplace_back(kind, parity, request.least_characters, found_);
-        }
+        for (const string_kind kind : request.kinds)
+            scanners_.emplace_back(kind, request.least_characters, found_);
+        // A scanner of one byte a character finds its strings in order; of
+        // UTF-16, as they end at either parity.
+        sorted_as_found_ = scanners_.size() == 1 && !is_utf16(request.kinds.front());
         for (scanner& s : scanners_)
             s.restart(request.range.first);
         if (request.keep)
@@ -478,9 +512,8 @@ private:
     {
         if (result_.limit_reached)
             return;
-        // One scanner finds its strings in order; several, each in its own.
         auto listed_end = found_.end();
-        if (scanners_.size() > 1) {
+        if (!sorted_as_found_) {
             std::sort(found_.begin(), found_.end(), listed_before);
             listed_end = std::partition_point(found_.begin(), found_.end(),
                                               [frontier](const found_string& s) { return s.offset < frontier; });
@@ -519,6 +552,7 @@ private:
     const strings_batch& batch_;
     std::vector<found_string> found_;
     std::vector<scanner> scanners_;
+    bool sorted_as_found_ = false;
     strings_result result_;
     // Listed and not yet told: the strings not kept; of those kept, how many were told.
     std::vector<found_string> unkept_;
@@ -541,13 +575,9 @@ bool printable_byte(string_kind kind, std::uint8_t byte)
 
 bool printable_unit(char16_t unit)
 {
-    if (unit == '\t' || (unit >= 0x20 && unit <= 0x7E))
-        return true;
-    if (unit >= 0xA0 && unit <= 0x24F)
-        return unit != 0xAD;
-    if (unit >= 0x400 && unit <= 0x45F)
-        return true;
-    return std::binary_search(code_page_extras.begin(), code_page_extras.end(), unit);
+    const std::uint8_t page = printable_units.page_of[unit >> 8];
+    const unsigned low = unit & 0xFF;
+    return page != 0 && (printable_units.bits[page][low >> 6] >> (low & 63) & 1) != 0;
 }
 
 strings_result find_strings(const strings_request& request, std::stop_token stop, const job_progress& progress,
