@@ -154,9 +154,9 @@ char16_t unit_at(const std::uint8_t* at)
 
 // Bit j: the UTF-16 unit at bytes j and j + 1 of `at` is printable, for j from
 // 0 to 63 (65 bytes read): the units at even bytes and those at odd bytes at
-// once. Only units whose high byte is 0x00, 0x01, 0x02 or 0x04 are printable by
-// ranges of their low byte; the few others (high byte 0x02 or 0x20 and 0x21:
-// spacing modifiers, punctuation, the euro sign) are looked up one by one.
+// once. Units whose high byte is 0x00, 0x01, 0x02 or 0x04 are printable by ranges
+// of their low byte; the few others (spacing modifiers, punctuation, the euro
+// sign) are looked up one by one among the units near them.
 template <bool BigEndian>
 std::uint64_t unit_bits(const std::uint8_t* at)
 {
