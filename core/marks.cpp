@@ -23,20 +23,6 @@ bool same_place(const mark& a, const mark& b)
     return a.offset == b.offset && a.length == b.length;
 }
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The offset or length a mark's text gives, refused past the largest offset.
 std::int64_t count_in(std::string_view number, bool is_length)
 {
@@ -170,15 +156,15 @@ std::vector<std::size_t> mark_set::overlapping(const byte_range& range) const
 mark parse_mark(std::string_view text)
 {
     const std::size_t equals = text.find('=');
-    const std::string_view place = trimmed(text.substr(0, equals));
+    const std::string_view place = trim_blanks(text.substr(0, equals));
     const std::size_t plus = place.find('+');
-    const std::string_view offset = trimmed(place.substr(0, plus));
+    const std::string_view offset = trim_blanks(place.substr(0, plus));
     if (offset.empty())
         throw input_error("No offset: a mark is written OFFSET[+LENGTH][=NAME], e.g. \"4096+16=header\"");
     mark m;
     m.offset = count_in(offset, false);
     if (plus != std::string_view::npos) {
-        const std::string_view length = trimmed(place.substr(plus + 1));
+        const std::string_view length = trim_blanks(place.substr(plus + 1));
         if (length.empty())
             throw input_error("No length after \"+\": " + quoted_input(place));
         m.length = count_in(length, true);
@@ -200,7 +186,7 @@ std::vector<mark> parse_marks(std::string_view text)
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (trimmed(line).empty())
+        if (trim_blanks(line).empty())
             continue;
         try {
             marks.push_back(parse_mark(line));

@@ -40,6 +40,9 @@ void check_pattern_length(std::size_t bytes);
 // length in decimal or after "0x", without a sign. Refused: a byte outside the
 // file, a last byte before the first, a length of 0 or one that runs past the end
 // of the file, and text that is not such a number.
+// `text` without the spaces and tabs around it.
+[[nodiscard]] std::string_view trim_blanks(std::string_view text);
+
 // A number of bytes written as the offsets above are, with nothing around it and
 // no sign: decimal digits, or hex digits after "0x" or "0X". Nothing when it does
 // not fit in 64 bits. Anything else throws input_error: "Not an offset: "x"", or

@@ -14,13 +14,13 @@
 namespace vantrel {
 namespace {
 
-// "offset+length=name" with the three fields always written, or "error: " and
-// the message of the input_error.
+// "offset+length=name", the three fields always written.
 std::string shown(const mark& m)
 {
     return std::to_string(m.offset) + "+" + std::to_string(m.length) + "=" + m.name;
 }
 
+// What a parse gives, or "error: " and the message of the input_error it throws.
 template <class Parse>
 std::string result_of(Parse&& parse)
 {
