@@ -20,10 +20,16 @@
 // Times are in seconds; "cpu" is the measuring thread's CPU time (user and
 // system; a tool's process's), "wall" the elapsed time. A pass over 1 GiB counts
 // its fastest repetition: the machine is shared, and another program's work only
-// ever adds time.
+// ever adds time. A stop is timed from request_stop to the job's return, on
+// another thread, as the window stops a job.
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/measure.h"
@@ -75,6 +81,43 @@ void fill_fresh_list(std::size_t count)
         fail("impossible");
 }
 
+// How soon a job returns after request_stop, asked 20 to 220 ms into a pass over
+// `file` in UTF-16: the longest and the median of `runs`, in milliseconds, and
+// how many runs were cancelled.
+void print_stop_latency(const open_file& file, int runs)
+{
+    std::vector<double> latencies;
+    int cancelled = 0;
+    for (int r = 0; r < runs; ++r) {
+        std::stop_source source;
+        std::atomic<bool> called{false};
+        double returned = 0;
+        bool stopped = false;
+        std::thread listing([&] {
+            strings_request request;
+            request.fd = file.fd();
+            request.range = {0, file.size()};
+            request.kinds = utf16;
+            request.keep = false;
+            called = true;
+            stopped = find_strings(request, source.get_token()).cancelled;
+            returned = wall_seconds();
+        });
+        while (!called) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 200 * r / std::max(1, runs - 1)));
+        const double requested = wall_seconds();
+        source.request_stop();
+        listing.join();
+        latencies.push_back((returned - requested) * 1e3);
+        cancelled += stopped ? 1 : 0;
+    }
+    print_figure("stop_most_ms", *std::max_element(latencies.begin(), latencies.end()), 3);
+    print_figure("stop_median_ms", median(latencies), 3);
+    print_figure("stop_runs", runs);
+    print_figure("stop_cancelled", cancelled);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,6 +159,8 @@ int main(int argc, char** argv)
             {"utf16", pass(random_file, utf16, lifted_limit, false)},
         },
         repetitions);
+
+    print_stop_latency(random_file, 11);
 
     // The 100 GiB sparse file: what the pane's request reads of it, and costs.
     print_figure("sparse_size", sparse.size());

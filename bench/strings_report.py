@@ -45,6 +45,8 @@ def table_lines(s):
     rows.append(("100 GiB sparse: data bytes / bytes read",
                  f"{s['sparse_data_bytes']:,.0f} / {s['sparse_bytes_read']:,.0f}", "", "", ""))
     rows.append(("RSS added by the ASCII pass that keeps every string", f"{s['rss_growth_kib']:,.0f} KiB", "", "", ""))
+    rows.append((f"stop during a pass in UTF-16: request_stop to return, most / median ({s['stop_runs']:.0f} runs)",
+                 f"{s['stop_most_ms']:.2f} / {s['stop_median_ms']:.2f} ms", "", "", ""))
     return table(rows)
 
 
@@ -69,6 +71,10 @@ def targets(s):
     out.append((None if growth is None else growth <= memory_limit_kib(s),
                 f"resident memory added by the pass that keeps {fmt(found, 0)} strings: {fmt(growth, 0)} KiB "
                 f"(limit 16 MiB + 16 bytes a string: {memory_limit_kib(s):,.0f} KiB)"))
+    most, runs, cancelled = s.get("stop_most_ms"), s.get("stop_runs"), s.get("stop_cancelled")
+    out.append((None if most is None else most <= 100 and cancelled == runs,
+                f"a stop ends the job within 100 ms: the longest of {fmt(runs, 0)} {fmt(most)} ms, "
+                f"{fmt(cancelled, 0)} cancelled"))
     read, data = s.get("sparse_bytes_read"), s.get("sparse_data_bytes")
     out.append((None if read is None or data is None else read <= data + 1,
                 f"the strings of the 100 GiB sparse file read at most its data and its last byte: {fmt(read, 0)} "
