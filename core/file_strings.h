@@ -117,8 +117,8 @@ struct strings_result {
 };
 
 // Told the strings listed since it was last told, on the job's thread, in the
-// order of the final list, after each read that listed any and at the end: the
-// span lasts for the call only.
+// order of the final list, after each read or hole that listed any and at the
+// end: the span lasts for the call only.
 using strings_batch = std::function<void(std::span<const found_string> listed)>;
 
 // Lists the strings of `request.range` of `request.fd` of the kinds asked for,
@@ -157,9 +157,10 @@ struct string_text {
 [[nodiscard]] std::string decode_string(std::span<const std::uint8_t> bytes, string_kind kind,
                                         const code_page_tables& pages);
 
-// Reads the first `most_characters` (1 or more) characters of `found` from the
-// borrowed descriptor `fd` in one read (through system_calls::current()) and
-// decodes them. Throws io_error as read_exactly_at does (record_file.h).
+// Reads the first `most_characters` characters of `found` from the borrowed
+// descriptor `fd` in one read (through system_calls::current()) and decodes them.
+// Throws std::invalid_argument for most_characters below 1, and io_error as
+// read_exactly_at does (record_file.h).
 [[nodiscard]] string_text read_string_text(int fd, const found_string& found, const code_page_tables& pages,
                                            std::int64_t most_characters = default_shown_characters);
 
