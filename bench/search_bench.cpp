@@ -51,19 +51,6 @@ const std::string absent_text = "Vq7#kZ2!";
 const std::string folded_text = "Otvorite";
 constexpr std::uint8_t absent_byte = 0xFF;
 
-// The floor of reading: the reads a forward search makes over a dense file (of
-// search_read_size, into one buffer), and nothing else.
-void bare_reads(const open_file& file)
-{
-    std::vector<std::uint8_t> buffer(search_read_size);
-    for (std::int64_t at = 0; at < file.size();) {
-        const ssize_t got = ::pread(file.fd(), buffer.data(), buffer.size(), at);
-        if (got <= 0)
-            fail("bare read failed");
-        at += got;
-    }
-}
-
 search_result absent_search(const open_file& file, const byte_pattern& pattern, search_direction direction)
 {
     const std::int64_t start = direction == search_direction::forward ? 0 : file.size() - 1;
@@ -191,7 +178,7 @@ int main(int argc, char** argv)
     // Memory first, while the heap has not yet grown for another buffer.
     print_figure("rss_growth_kib",
                  sampled_rss_growth_kib([&] { (void)absent_search(random_file, exact, search_direction::forward); }));
-    bare_reads(random_file);  // the file in the page cache, whatever ran before
+    bare_reads(random_file, search_read_size);  // the file in the page cache, whatever ran before
 
     // On the 1 GiB file, each repetition in name order.
     const auto search = [](const open_file& file, const byte_pattern& pattern, search_direction direction) {
@@ -199,7 +186,7 @@ int main(int argc, char** argv)
     };
     print_fastest(
         {
-            {"bare", [&] { return measure([&] { bare_reads(random_file); }); }},
+            {"bare", [&] { return measure([&] { bare_reads(random_file, search_read_size); }); }},
             {"exact", search(random_file, exact, search_direction::forward)},
             {"exact_backward", search(random_file, exact, search_direction::backward)},
             {"folded", search(random_file, folded, search_direction::forward)},

@@ -162,6 +162,12 @@ bool ascii_block(const std::uint8_t* at)
 
 }  // namespace
 
+void append_utf8(std::string& out, char32_t c)
+{
+    const short_form form = utf8_form(c);
+    out.append(form.text.data(), form.length);
+}
+
 std::size_t hex_with_spaces(std::span<const std::uint8_t> bytes, const text_space& into)
 {
     const std::size_t length = bytes.empty() ? 0 : bytes.size() * 3 - 1;

@@ -51,6 +51,10 @@ using text_space = std::function<std::span<char>(std::size_t most)>;
 [[nodiscard]] std::string base64(std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::size_t base64(std::span<const std::uint8_t> bytes, const text_space& into);
 
+// Appends the UTF-8 form of `c` to `out`, or that of U+FFFD when `c` is no Unicode
+// scalar value (a surrogate, or past U+10FFFF).
+void append_utf8(std::string& out, char32_t c);
+
 // The bytes read in a single-byte code page whose character for byte b is
 // characters[b] (U+FFFD where the code page leaves b undefined; a value that is no
 // Unicode character gives U+FFFD too).

@@ -11,7 +11,7 @@ int real_open(const char* path, int flags)
     return ::open(path, flags);
 }
 
-const table real_calls{real_open, ::fstat, ::pread, ::lseek, ::close};
+const table real_calls{real_open, ::fstat, ::pread, ::lseek, ::close, ::copy_file_range};
 
 table in_use = real_calls;
 

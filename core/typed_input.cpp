@@ -22,15 +22,6 @@ bool is_hex_digit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool has_hex_prefix(std::string_view token)
 {
     return token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
@@ -149,7 +140,7 @@ std::string count_text(const std::optional<std::uint64_t>& count, std::string_vi
 std::int64_t offset_in_file(std::string_view text, std::int64_t cursor, std::int64_t file_size, const char* name,
                             const char* blank)
 {
-    const std::string_view whole = trimmed(text);
+    const std::string_view whole = trim_blanks(text);
     if (whole.empty())
         throw input_error(blank);
     const char sign = whole.front();
@@ -198,6 +189,25 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
     return bytes;
 }
 
+std::string_view trim_blanks(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::uint64_t> parse_byte_count(std::string_view number, bool is_length)
+{
+    return parse_count(number, number, is_length ? length_kind : offset_kind);
+}
+
+std::string quoted_input(std::string_view part)
+{
+    return quoted(part);
+}
+
 void check_pattern_length(std::size_t bytes)
 {
     if (bytes > max_pattern_length)
@@ -226,7 +236,7 @@ byte_range parse_range(std::string_view from, std::string_view to_or_length, boo
                               std::to_string(first));
         return {first, last - first + 1};
     }
-    const std::string_view whole = trimmed(to_or_length);
+    const std::string_view whole = trim_blanks(to_or_length);
     if (whole.empty())
         throw input_error("No length given: type a number of bytes, e.g. \"256\" or \"0x100\"");
     const std::optional<std::uint64_t> length = parse_count(whole, whole, length_kind);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,19 @@ void check_pattern_length(std::size_t bytes);
 // length in decimal or after "0x", without a sign. Refused: a byte outside the
 // file, a last byte before the first, a length of 0 or one that runs past the end
 // of the file, and text that is not such a number.
+// `text` without the spaces and tabs around it.
+[[nodiscard]] std::string_view trim_blanks(std::string_view text);
+
+// A number of bytes written as the offsets above are, with nothing around it and
+// no sign: decimal digits, or hex digits after "0x" or "0X". Nothing when it does
+// not fit in 64 bits. Anything else throws input_error: "Not an offset: "x"", or
+// "Not a length: "x"" when `is_length`.
+[[nodiscard]] std::optional<std::uint64_t> parse_byte_count(std::string_view number, bool is_length = false);
+
+// `part` of what the user typed in double quotes for a message, a long one cut
+// after 40 bytes (at a character boundary of UTF-8) with "..." after it.
+[[nodiscard]] std::string quoted_input(std::string_view part);
+
 [[nodiscard]] byte_range parse_range(std::string_view from, std::string_view to_or_length, bool is_length,
                                      std::int64_t cursor, std::int64_t file_size);
 

@@ -321,6 +321,11 @@ const system_calls::table hooked_calls{
                                    : system_calls::real().lseek(fd, offset, whence);
     },
     [](int fd) { return active_hooks->close ? active_hooks->close(fd) : system_calls::real().close(fd); },
+    [](int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size, unsigned int flags) {
+        return active_hooks->copy_file_range
+                   ? active_hooks->copy_file_range(fd_in, offset_in, fd_out, offset_out, size, flags)
+                   : system_calls::real().copy_file_range(fd_in, offset_in, fd_out, offset_out, size, flags);
+    },
 };
 
 }  // namespace

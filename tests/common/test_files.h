@@ -142,6 +142,9 @@ struct call_hooks {
     std::function<ssize_t(int fd, void* buffer, std::size_t size, off_t offset)> pread;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<int(int fd)> close;
+    std::function<ssize_t(int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size,
+                          unsigned int flags)>
+        copy_file_range;
 };
 
 // Puts `hooks` in place until destroyed; one set of hooks at a time.
