@@ -525,8 +525,8 @@ difference_result find_difference_in_blocks(const difference_request& request, s
     return forward ? c.forward(request.start) : c.backward(request.start);
 }
 
-difference_result find_run_in_blocks(const difference_request& request, std::size_t block_size,
-                                     std::stop_token stop, const job_progress& progress)
+difference_result find_run_in_blocks(const difference_request& request, std::size_t block_size, std::stop_token stop,
+                                     const job_progress& progress)
 {
     require_block_size(block_size);
     const bool forward = request.direction == search_direction::forward;

@@ -155,8 +155,7 @@ Tslog load_page(std::int32_t n)
         // Another file now under the same name must not show its bytes as ours.
         if (byte_file.identity() != viewed)
             throw io_error::of(io_code::replaced);
-        read_bytes(byte_file, page_start(n),
-                   std::span(page.data).first(static_cast<std::size_t>(length)));
+        read_bytes(byte_file, page_start(n), std::span(page.data).first(static_cast<std::size_t>(length)));
         byte_file.close();
 
         record_file reopened;

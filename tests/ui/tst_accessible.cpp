@@ -21,7 +21,7 @@
 #include "ui/grid/grid_accessible.h"
 #include "ui/panes/map_controller.h"
 #include "ui/panes/map_strip.h"
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_combo.h"
 #include "ui/window/status_bar.h"
 
 using namespace vantrel;

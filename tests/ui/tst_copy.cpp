@@ -21,7 +21,7 @@
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/base/job_run.h"
-#include "ui/select/copy_controller.h"
+#include "ui/selection/copy_controller.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

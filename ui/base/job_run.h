@@ -209,14 +209,12 @@ void Tjob_slot::start(job_texts texts, QWidget* progress_parent, telling_work_of
             run->post(hand_over);
     };
     auto result = std::make_shared<std::optional<Result>>();
-    begin(
-        [result, work = std::move(work), tell](const job_file& file, std::stop_token stop,
-                                               const job_progress& progress) {
-            *result = work(file, std::move(stop), progress, tell);
-        },
-        [result, done = std::move(done)](std::exception_ptr error) {
-            done({error ? std::nullopt : std::move(*result), error});
-        });
+    begin([result, work = std::move(work),
+           tell](const job_file& file, std::stop_token stop,
+                 const job_progress& progress) { *result = work(file, std::move(stop), progress, tell); },
+          [result, done = std::move(done)](std::exception_ptr error) {
+              done({error ? std::nullopt : std::move(*result), error});
+          });
 }
 
 }  // namespace vantrel

@@ -40,10 +40,7 @@ struct pair_for_job {
     std::shared_ptr<record_file> b;
     std::int64_t size_b = 0;
 
-    [[nodiscard]] compared_files files(const job_file& a) const
-    {
-        return {a.fd, a.key.size, b->descriptor(), size_b};
-    }
+    [[nodiscard]] compared_files files(const job_file& a) const { return {a.fd, a.key.size, b->descriptor(), size_b}; }
 };
 
 pair_for_job pair_of(const compared_file& b)
@@ -99,7 +96,7 @@ void Tcompare_controller::compare_with()
     a_key_ = *a;
     b_page_ = page;
     b_length_ = length;
-    show_marks();
+    mark_page_differences();
     emit comparing_changed(true);
     map_changed();
 }
@@ -111,9 +108,9 @@ void Tcompare_controller::end()
         return;
     b_.reset();
     b_length_ = 0;
-    differing_.reset();
+    page_differences_.reset();
     view_.mark_differences({});
-    view_.mark_map({});
+    view_.mark_map_differences({});
     emit comparing_changed(false);
 }
 
@@ -121,14 +118,14 @@ void Tcompare_controller::stop_jobs()
 {
     scan_.stop();
     map_scan_.stop();
-    differing_bins_.clear();
+    map_differences_.clear();
 }
 
 void Tcompare_controller::map_changed()
 {
     map_scan_.stop();
-    differing_bins_.clear();
-    view_.mark_map({});
+    map_differences_.clear();
+    view_.mark_map_differences({});
     std::vector<byte_range> bins = b_ ? view_.map_bins() : std::vector<byte_range>{};
     if (bins.empty() || open_file_key() != a_key_)
         return;
@@ -155,8 +152,8 @@ void Tcompare_controller::map_changed()
             return true;
         },
         [this](std::vector<byte_range> found) {
-            differing_bins_.insert(differing_bins_.end(), found.begin(), found.end());
-            view_.mark_map(differing_bins_);
+            map_differences_.insert(map_differences_.end(), found.begin(), found.end());
+            view_.mark_map_differences(map_differences_);
         },
         // The marks stay; a failed read shows nowhere: the map's marks are a help,
         // and the scans the user asks for say what failed.
@@ -176,19 +173,19 @@ void Tcompare_controller::page_shown()
         fail_later(std::current_exception());
         return;
     }
-    show_marks();
+    mark_page_differences();
 }
 
-void Tcompare_controller::show_marks()
+void Tcompare_controller::mark_page_differences()
 {
     const shown_page& a = view_.page_on_show();
     // A byte differs where it differs from B's, and where one file has a byte and
     // the other has ended.
     const auto a_length = static_cast<std::size_t>(std::max(a.bytes.length, 0));
-    differing_.reset();
+    page_differences_.reset();
     for (std::size_t k = 0; k < std::max(a_length, b_length_); ++k)
-        differing_[k] = k >= a_length || k >= b_length_ || a.bytes.data[k] != b_page_[k];
-    view_.mark_differences(differing_);
+        page_differences_[k] = k >= a_length || k >= b_length_ || a.bytes.data[k] != b_page_[k];
+    view_.mark_differences(page_differences_);
 }
 
 std::optional<std::uint8_t> Tcompare_controller::compared_byte_at(int index) const
@@ -200,7 +197,7 @@ std::optional<std::uint8_t> Tcompare_controller::compared_byte_at(int index) con
 
 QString Tcompare_controller::cell_note(int index) const
 {
-    if (!b_ || index < 0 || index >= page_size || !differing_.test(static_cast<std::size_t>(index)))
+    if (!b_ || index < 0 || index >= page_size || !page_differences_.test(static_cast<std::size_t>(index)))
         return {};
     const std::optional<std::uint8_t> byte = compared_byte_at(index);
     const std::string text = byte ? std::string(1, static_cast<char>(*byte)) : std::string(end_text);
@@ -225,8 +222,7 @@ void Tcompare_controller::start_scan(search_direction direction, std::int64_t st
     const file_key compared = b_->key;
     scan_.start<difference_result>(
         scan_texts, window_,
-        [pair = pair_of(*b_), start, direction](const job_file& a, std::stop_token stop,
-                                                const job_progress& progress) {
+        [pair = pair_of(*b_), start, direction](const job_file& a, std::stop_token stop, const job_progress& progress) {
             return find_difference_run({pair.files(a), start, direction}, std::move(stop), progress);
         },
         [this, direction, start, wrapped, compared](job_outcome<difference_result> outcome) {

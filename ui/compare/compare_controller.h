@@ -72,7 +72,7 @@ public:
         // The file map's bins while the map is shown (none otherwise), and the
         // marks of those that hold a difference.
         std::function<std::vector<byte_range>()> map_bins;
-        std::function<void(const std::vector<byte_range>& differing)> mark_map;
+        std::function<void(const std::vector<byte_range>& differing)> mark_map_differences;
     };
 
     // `window` is the parent of the progress dialog and the summary.
@@ -139,7 +139,7 @@ private:
     template <typename Result>
     [[nodiscard]] Result* result_for_pair(job_outcome<Result>& outcome, const file_key& compared);
     // Marks the differences of the page on show against b_page_.
-    void show_marks();
+    void mark_page_differences();
     // The last byte the window can show of the pair: A's pages hold it.
     [[nodiscard]] std::int64_t last_shown() const;
     // Throws, naming B, when B's name no longer leads to B: it was deleted ("File
@@ -162,11 +162,11 @@ private:
     // B's bytes at the page on show: b_length_ of them, fewer where B ends.
     std::array<std::uint8_t, page_size> b_page_{};
     std::size_t b_length_ = 0;
-    page_differences differing_;
+    page_differences page_differences_;
     Tjob_slot scan_;
     // The search for the map's bins that hold a difference, and those it found.
     Tjob_slot map_scan_;
-    std::vector<byte_range> differing_bins_;
+    std::vector<byte_range> map_differences_;
 };
 
 }  // namespace vantrel

@@ -64,8 +64,7 @@ public:
 private:
     // Searches for the last pattern from `start`, within `within` (nothing: the
     // whole file).
-    void start_search(search_direction direction, std::int64_t start, std::optional<byte_range> within,
-                      bool wrapped);
+    void start_search(search_direction direction, std::int64_t start, std::optional<byte_range> within, bool wrapped);
     void not_found(search_direction direction, std::int64_t start, std::optional<byte_range> within, bool wrapped);
     [[nodiscard]] bool can_start() const;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 #include <span>
 
 #include "core/file_map.h"
@@ -102,7 +103,9 @@ void Thistogram_controller::recount()
     switch (pane_->source()) {
     case histogram_source::page: {
         stop();
-        const std::vector<std::uint8_t> bytes = view_.page_bytes ? view_.page_bytes() : std::vector<std::uint8_t>{};
+        const Tslog& page = view_.page_on_show().bytes;
+        const std::span<const std::uint8_t> bytes =
+            std::span(page.data).first(static_cast<std::size_t>(std::clamp<std::int32_t>(page.length, 0, page_size)));
         if (bytes.empty()) {
             pane_->chart()->clear();
             pane_->set_status(QString());

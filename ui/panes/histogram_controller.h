@@ -17,6 +17,7 @@
 
 #include "core/byte_range.h"
 #include "core/byte_stats.h"
+#include "core/file_pages.h"
 #include "ui/base/job_run.h"
 #include "ui/base/part.h"
 #include "ui/panes/histogram_pane.h"
@@ -30,10 +31,10 @@ class Ttool_pane;
 class Thistogram_controller : public QObject, public Tpart {
     Q_OBJECT
 public:
-    // What the controller needs of the window: the bytes of the page on show,
-    // as the table shows them (none without a page).
+    // What the controller needs of the window: the page on show, as it was
+    // loaded to be shown.
     struct view {
-        std::function<std::vector<std::uint8_t>()> page_bytes;
+        std::function<const shown_page&()> page_on_show;
     };
 
     // `window` is the parent of the pane and of the count's progress.

@@ -8,9 +8,9 @@
 #include "ui/base/error_box.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
-#include "ui/select/checksum_controller.h"
-#include "ui/select/copy_controller.h"
-#include "ui/select/select_controller.h"
+#include "ui/selection/checksum_controller.h"
+#include "ui/selection/copy_controller.h"
+#include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
 #include "ui/window/window_parts.h"
 #include "ui_un_editor.h"
@@ -38,8 +38,7 @@ using parts = window_parts;
 
 const command commands[] = {
     {&form::Trazi1, [](const form&, const parts& p) { p.find->find(); }, with_file},
-    {&form::Trazidalje1, [](const form&, const parts& p) { p.find->find_again(search_direction::forward); },
-     with_file},
+    {&form::Trazidalje1, [](const form&, const parts& p) { p.find->find_again(search_direction::forward); }, with_file},
     {&form::Trazinazad1, [](const form&, const parts& p) { p.find->find_again(search_direction::backward); },
      with_file},
     {&form::Idina1, [](const form&, const parts& p) { p.find->go_to(); }, with_file},
@@ -58,8 +57,8 @@ const command commands[] = {
     {&form::Kontrolnesume1, [](const form&, const parts& p) { p.checksums->checksums(); }, with_file},
     {&form::Uporedisa1, [](const form&, const parts& p) { p.compare->compare_with(); }, with_file},
     {&form::Zavrsiporedjenje1, [](const form&, const parts& p) { p.compare->end(); }, comparing},
-    {&form::Sledecarazlika1,
-     [](const form&, const parts& p) { p.compare->next_difference(search_direction::forward); }, comparing},
+    {&form::Sledecarazlika1, [](const form&, const parts& p) { p.compare->next_difference(search_direction::forward); },
+     comparing},
     {&form::Prethodnarazlika1,
      [](const form&, const parts& p) { p.compare->next_difference(search_direction::backward); }, comparing},
     {&form::Rezultatporedjenja1, [](const form&, const parts& p) { p.compare->summarize(); }, comparing},
@@ -95,8 +94,9 @@ void enable_part_commands(const Ui::Teditor& form, const window_parts& parts, bo
 {
     const bool compared = parts.compare->comparing();
     for (const command& row : commands)
-        (form.*row.item)->setEnabled(row.when == always || (row.when == with_file && file_open) ||
-                                     (row.when == comparing && compared));
+        (form.*row.item)
+            ->setEnabled(row.when == always || (row.when == with_file && file_open) ||
+                         (row.when == comparing && compared));
     form.Kopirajkao1->setEnabled(file_open);
 }
 

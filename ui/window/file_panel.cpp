@@ -35,8 +35,8 @@ void Tfile_panel::show()
             text = QStringLiteral("Izbor: ") + bytes_text(selected->length);
     }
     bar_->set_panel_text(4, text);
-    bar_->set_panel_icon(4, notice.warning ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)
-                                           : QIcon());
+    bar_->set_panel_icon(4,
+                         notice.warning ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     bar_->set_panel_tooltip(4, notice.tooltip);
 }
 

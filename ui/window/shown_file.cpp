@@ -7,8 +7,9 @@ namespace vantrel {
 
 QString title_with(const std::string& name, const std::string& compared)
 {
-    const QString names =
-        compared.empty() ? shown_file_name(name) : QStringLiteral("%1 : %2").arg(shown_file_name(name), shown_file_name(compared));
+    const QString names = compared.empty()
+                              ? shown_file_name(name)
+                              : QStringLiteral("%1 : %2").arg(shown_file_name(name), shown_file_name(compared));
     return names + QStringLiteral(" - ") + QString::fromLatin1(editor_caption);
 }
 

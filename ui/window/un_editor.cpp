@@ -22,7 +22,7 @@
 #include "ui/base/part.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/grid/page_cells.h"
-#include "ui/select/select_controller.h"
+#include "ui/selection/select_controller.h"
 #include "ui/window/accessible.h"
 #include "ui/window/ekran_fields.h"
 #include "ui/window/file_panel.h"
@@ -163,7 +163,8 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect_handler(ui_->Ponovoucitaj1, &QAction::triggered, this, &Teditor::Ponovoucitaj1Click);
     connect_handler(ui_->Izlaz1, &QAction::triggered, this, &Teditor::Izlaz1Click);
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
-    file_panel_ = new Tfile_panel(ui_->StatusBar, [this] { return selection(); }, this);
+    file_panel_ = new Tfile_panel(
+        ui_->StatusBar, [this] { return selection(); }, this);
     make_parts();
     connect_part_commands(*ui_, parts_);
     enable_commands();
@@ -176,7 +177,6 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     apply_key_table(*this);
     new Tfirst_run_hint(ui_->client, QRect(0, 0, ui_->client->width(), ui_->StatusBar->y()), ui_->grupa_editor,
                         ui_->Otvori1);
-
 
     guarded([this] { FormCreate(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);

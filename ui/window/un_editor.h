@@ -116,7 +116,7 @@ private:
 
     std::unique_ptr<Ui::Teditor> ui_;
     window_parts parts_;
-    Tfile_panel* file_panel_ = nullptr;  // status panel 4
+    Tfile_panel* file_panel_ = nullptr;    // status panel 4
     QActionGroup* view_choice_ = nullptr;  // "Znakovi" or "Hex"
     bool centred_ = false;
     std::unique_ptr<Topen_dialog> dialog_otvori_;

@@ -1,4 +1,4 @@
-#include "ui/select/checksum_dialog.h"
+#include "ui/selection/checksum_dialog.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/base/counted_bytes.h"
-#include "ui/select/select_controller.h"
+#include "ui/selection/select_controller.h"
 
 namespace vantrel {
 namespace {

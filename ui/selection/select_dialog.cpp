@@ -1,4 +1,4 @@
-#include "ui/select/select_dialog.h"
+#include "ui/selection/select_dialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

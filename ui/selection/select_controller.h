@@ -15,7 +15,7 @@
 #include "core/byte_range.h"
 #include "core/file_pages.h"
 #include "ui/base/part.h"
-#include "ui/select/select_dialog.h"
+#include "ui/selection/select_dialog.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ui/selector/page_search.h"
+#include "ui/page_selector/page_search.h"
 
 #include <algorithm>
 

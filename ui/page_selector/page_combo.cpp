@@ -1,4 +1,4 @@
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_combo.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/selector/page_search.h"
+#include "ui/page_selector/page_search.h"
 
 namespace vantrel {
 

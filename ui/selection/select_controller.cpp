@@ -1,11 +1,11 @@
-#include "ui/select/select_controller.h"
+#include "ui/selection/select_controller.h"
 
 #include <QString>
 #include <QWidget>
 #include <algorithm>
 
 #include "core/typed_input.h"
-#include "ui/select/select_dialog.h"
+#include "ui/selection/select_dialog.h"
 
 namespace vantrel {
 

@@ -1,9 +1,9 @@
-#include "ui/select/checksum_controller.h"
+#include "ui/selection/checksum_controller.h"
 
 #include <QWidget>
 
 #include "core/file_pages.h"
-#include "ui/select/checksum_dialog.h"
+#include "ui/selection/checksum_dialog.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "ui/selector/page_accessible.h"
+#include "ui/page_selector/page_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -6,7 +6,7 @@
 #include <map>
 
 #include "ui/base/part_accessible.h"
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_combo.h"
 
 namespace vantrel {
 namespace {

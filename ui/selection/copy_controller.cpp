@@ -1,4 +1,4 @@
-#include "ui/select/copy_controller.h"
+#include "ui/selection/copy_controller.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -14,7 +14,7 @@
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
-#include "ui/select/select_controller.h"
+#include "ui/selection/select_controller.h"
 
 namespace vantrel {
 namespace {
