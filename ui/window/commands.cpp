@@ -12,7 +12,7 @@
 #include "ui/selection/copy_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
-#include "ui/window/window_parts.h"
+#include "ui/window/commands.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {

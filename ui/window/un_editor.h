@@ -22,7 +22,7 @@
 #include "core/byte_range.h"
 #include "core/file_pages.h"
 #include "ui/grid/grid_nav.h"
-#include "ui/window/window_parts.h"
+#include "ui/window/hosted_parts.h"
 
 class QActionGroup;
 class QFileDialog;

@@ -1,12 +1,8 @@
 #pragma once
 // The parts the window hosts, by kind, and the one list they hear the notices in
-// (ui/base/part.h); and the commands of the menus that run in a part.
+// (ui/base/part.h).
 
 #include <vector>
-
-namespace Ui {
-class Teditor;
-}
 
 namespace vantrel {
 
@@ -34,12 +30,5 @@ struct window_parts {
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
 };
-
-// Connects each menu item of `form` whose command runs in a part to what it runs
-// there, through guarded().
-void connect_part_commands(const Ui::Teditor& form, const window_parts& parts);
-// Enables each such item while it can be used: with a file open, or while the
-// file is compared with another.
-void enable_part_commands(const Ui::Teditor& form, const window_parts& parts, bool file_open);
 
 }  // namespace vantrel
