@@ -1,0 +1,362 @@
+#include "core/expression_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "test_files.h"
+
+namespace vantrel {
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+using test::GiB;
+using test::KiB;
+using test::MiB;
+
+constexpr auto fwd = search_direction::forward;
+constexpr auto back = search_direction::backward;
+
+bytes text_bytes(std::string_view text)
+{
+    return bytes(text.begin(), text.end());
+}
+
+// ---- What is refused, and why ------------------------------------------------------
+
+struct refusal_row {
+    const char* name;
+    std::string text;
+    std::string message;
+    std::optional<std::size_t> position;
+};
+
+void PrintTo(const refusal_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ExpressionRefused : public testing::TestWithParam<refusal_row> {};
+
+TEST_P(ExpressionRefused, SaysWhyAndWhere)
+{
+    const refusal_row& row = GetParam();
+    try {
+        const byte_expression accepted(row.text, true);
+        ADD_FAILURE() << "accepted, matches of " << accepted.min_length() << " to " << accepted.max_length();
+    } catch (const expression_error& e) {
+        EXPECT_EQ(std::string(e.what()), row.message);
+        EXPECT_EQ(e.position(), row.position);
+    }
+}
+
+const std::vector<refusal_row> refusal_rows = {
+    {"empty", "", "Nothing to find: type an expression, e.g. \"MZ.{58}PE\\x00\\x00\"", std::nullopt},
+    {"unbounded_plus", "MZ.+PE",
+     "The expression has no longest match (a repeat without end: *, + or {n,}): give each repeat a bound, e.g. "
+     "{1,100}",
+     std::nullopt},
+    {"unbounded_star", "PE.*",
+     "The expression has no longest match (a repeat without end: *, + or {n,}): give each repeat a bound, e.g. "
+     "{1,100}",
+     std::nullopt},
+    {"unbounded_open_repeat", "a{2,}",
+     "The expression has no longest match (a repeat without end: *, + or {n,}): give each repeat a bound, e.g. "
+     "{1,100}",
+     std::nullopt},
+    {"longer_than_the_limit", "[\\x00-\\xff]{30000}[\\x00-\\xff]{30000}[\\x00-\\xff]{5537}",
+     "Matches of the expression can be 65537 bytes long (at most 65536)", std::nullopt},
+    {"empty_match", "a?",
+     "The expression can match no bytes at all (as \"a?\" or \"a{0,3}\" can): every match must take at least one "
+     "byte",
+     std::nullopt},
+    {"lone_boundary", "\\b",
+     "The expression can match no bytes at all (as \"a?\" or \"a{0,3}\" can): every match must take at least one "
+     "byte",
+     std::nullopt},
+    // Escapes the engine would take as something else, silently.
+    {"letter_that_is_no_escape", "ab\\q",
+     "Bad expression: \"\\q\" at position 3 is no escape (write q for the character)", 2},
+    {"digit_that_is_no_escape", "\\8", "Bad expression: \"\\8\" at position 1 is no escape (write 8 for the character)",
+     0},
+    {"hex_escape_of_one_digit", "MZ\\x4",
+     "Bad expression: \"\\x4\" at position 3 is no byte: \\x takes two hex digits (\\x00 to \\xFF)", 2},
+    {"hex_escape_of_no_digit", "\\xZZ",
+     "Bad expression: \"\\xZZ\" at position 1 is no byte: \\x takes two hex digits (\\x00 to \\xFF)", 0},
+    {"bad_escape_in_a_class", "[a\\y]",
+     "Bad expression: \"\\y\" at position 3 is no escape (write y for the character)", 2},
+    {"nul_character", std::string("a\0b", 3), "Bad expression: a NUL character at position 2 (write \\x00)", 1},
+    // The engine's own refusals, with its position counted from 1.
+    {"open_group", "a(b", "Bad expression: Missing close parenthesis for group started at position 2", 1},
+    {"unmatched_parenthesis", "ab)", "Bad expression: Unmatched parentheses at position 3", 2},
+    {"open_class", "[a-", "Bad expression: Unterminated character class starting at position 1", 0},
+    {"repeat_bounds_reversed", "a{2,1}", "Bad expression: Invalid repeat at position 2", 1},
+    {"hex_beyond_a_byte", "\\x{100}", "Bad expression: Hexadecimal value is greater than \\xFF at position 1", 0},
+    {"lookbehind", "(?<=a)b", "Bad expression: Zero-width assertions are not supported", std::nullopt},
+    {"back_reference", "(a)\\1", "Bad expression: Back-references are unsupported", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionRefused, testing::ValuesIn(refusal_rows),
+                         [](const testing::TestParamInfo<refusal_row>& info) { return info.param.name; });
+
+// ---- What is taken ---------------------------------------------------------------
+
+struct shape_row {
+    const char* name;
+    std::string text;
+    std::size_t min_length;
+    std::size_t max_length;
+    bool matches_zeros;
+};
+
+void PrintTo(const shape_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ExpressionShape : public testing::TestWithParam<shape_row> {};
+
+TEST_P(ExpressionShape, HasTheWrittenBoundsAndZeros)
+{
+    const byte_expression expression(GetParam().text, true);
+    EXPECT_EQ(expression.min_length(), GetParam().min_length);
+    EXPECT_EQ(expression.max_length(), GetParam().max_length);
+    EXPECT_EQ(expression.matches_zeros(), GetParam().matches_zeros);
+}
+
+const std::vector<shape_row> shape_rows = {
+    {"literal", "MZ", 2, 2, false},
+    {"class_heavy", "[\\x80-\\xff]{8}PE\\x00\\x00", 12, 12, false},
+    {"bounded_repeat", "a.{0,3}b", 2, 5, false},
+    {"zeros", "\\x00{4}", 4, 4, true},
+    {"zero_or_a_letter", "\\x00|A", 1, 1, true},
+    {"any_byte_but_zero", "[^\\x00]{2}", 2, 2, false},
+    // A zero at the range's first byte only, and one before a word's first byte:
+    // neither lies inside a run of zeros.
+    {"zero_at_the_start", "^\\x00", 1, 1, false},
+    {"zero_before_a_word", "\\x00\\b", 1, 1, false},
+    {"quoted_backslash_q", "\\Q\\q\\E", 2, 2, false},
+    {"comment_with_a_bad_escape", "a(?#\\q)b", 2, 2, false},
+    {"long_gap", "a.{1000}b", 1002, 1002, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionShape, testing::ValuesIn(shape_rows),
+                         [](const testing::TestParamInfo<shape_row>& info) { return info.param.name; });
+
+// ---- Against a naive reading: every size, every start, both ways ------------------
+
+// Whether bytes [first, end) of `data` (the range searched) are a match, context
+// around them included.
+using naive_match = bool (*)(std::span<const std::uint8_t> data, std::size_t first, std::size_t end);
+
+struct naive_row {
+    const char* name;
+    std::string text;
+    bool match_case;
+    naive_match matches;
+    bytes alphabet;  // the bytes the searched data is drawn from
+};
+
+bool is_word(std::uint8_t c)
+{
+    return std::isalnum(c) != 0 || c == '_';
+}
+
+// Whether a word begins or ends between bytes at - 1 and at of `data`.
+bool boundary(std::span<const std::uint8_t> data, std::size_t at)
+{
+    const bool before = at > 0 && is_word(data[at - 1]);
+    const bool after = at < data.size() && is_word(data[at]);
+    return before != after;
+}
+
+bool is(std::span<const std::uint8_t> data, std::size_t first, std::size_t end, std::string_view text)
+{
+    return end - first == text.size() && std::equal(text.begin(), text.end(), data.begin() + first);
+}
+
+// Whether [first, end) is one to three of "ab" and "b" in a row.
+bool ab_or_b(std::span<const std::uint8_t> data, std::size_t first, std::size_t end, int tokens)
+{
+    if (first == end)
+        return tokens >= 1;
+    if (tokens == 3)
+        return false;
+    if (data[first] == 'b' && ab_or_b(data, first + 1, end, tokens + 1))
+        return true;
+    return end - first >= 2 && data[first] == 'a' && data[first + 1] == 'b' &&
+           ab_or_b(data, first + 2, end, tokens + 1);
+}
+
+const std::vector<naive_row> naive_rows = {
+    {"literal", "abc", true, [](auto d, auto f, auto e) { return is(d, f, e, "abc"); }, text_bytes("abc")},
+    // Overlapping matches, and starts whose matches all end where one from
+    // further left does.
+    {"bounded_gap", "a.{0,3}b", true,
+     [](auto d, auto f, auto e) { return e - f >= 2 && e - f <= 5 && d[f] == 'a' && d[e - 1] == 'b'; },
+     text_bytes("abx")},
+    {"class_run", "[ab]{2,4}c", true,
+     [](auto d, auto f, auto e) {
+         return e - f >= 3 && e - f <= 5 && d[e - 1] == 'c' &&
+                std::all_of(d.begin() + f, d.begin() + e - 1, [](std::uint8_t c) { return c == 'a' || c == 'b'; });
+     },
+     text_bytes("abc")},
+    {"high_bytes",
+     "[\\x80-\\xff]{3}P",
+     true,
+     [](auto d, auto f, auto e) {
+         return e - f == 4 && d[f] >= 0x80 && d[f + 1] >= 0x80 && d[f + 2] >= 0x80 && d[f + 3] == 'P';
+     },
+     {0x80, 0xFF, 0xC1, 'P', 0x7F}},
+    {"either_case", "ab|c", false,
+     [](auto d, auto f, auto e) {
+         const auto lower = [&](std::size_t k) { return static_cast<char>(std::tolower(d[k])); };
+         return (e - f == 2 && lower(f) == 'a' && lower(f + 1) == 'b') || (e - f == 1 && lower(f) == 'c');
+     },
+     text_bytes("aAbBcx")},
+    {"alternatives_repeated", "(ab|b){1,3}", true, [](auto d, auto f, auto e) { return ab_or_b(d, f, e, 0); },
+     text_bytes("ab")},
+    {"word_start", "\\bab", true, [](auto d, auto f, auto e) { return is(d, f, e, "ab") && boundary(d, f); },
+     text_bytes("ab ")},
+    {"word_end", "ab\\b", true, [](auto d, auto f, auto e) { return is(d, f, e, "ab") && boundary(d, e); },
+     text_bytes("ab ")},
+    // The range's first and last byte.
+    {"anchors", "^a|b$", true,
+     [](auto d, auto f, auto e) { return (f == 0 && is(d, f, e, "a")) || (e == d.size() && is(d, f, e, "b")); },
+     text_bytes("ab")},
+    {"zeros_or_a_letter",
+     "\\x00{2}|y",
+     true,
+     [](auto d, auto f, auto e) { return (e - f == 2 && d[f] == 0 && d[f + 1] == 0) || is(d, f, e, "y"); },
+     {0x00, 'y', 'z'}},
+};
+
+// The matches as the search's header defines them: for each end, the leftmost
+// first byte of a match ending there; each first byte with its least end.
+std::vector<byte_range> naive_matches(const naive_row& row, std::span<const std::uint8_t> data)
+{
+    std::map<std::size_t, std::size_t> least_end;
+    for (std::size_t end = 1; end <= data.size(); ++end) {
+        for (std::size_t first = 0; first < end; ++first) {
+            if (row.matches(data, first, end)) {
+                least_end.emplace(first, end);
+                break;
+            }
+        }
+    }
+    std::vector<byte_range> out;
+    for (const auto& [first, end] : least_end)
+        out.push_back(byte_range{static_cast<std::int64_t>(first), static_cast<std::int64_t>(end - first)});
+    return out;
+}
+
+std::string outcome(const search_result& r)
+{
+    switch (r.end) {
+    case search_end::found: return "found at " + std::to_string(r.offset) + ", " + std::to_string(r.length) + " bytes";
+    case search_end::not_found: return "not found";
+    case search_end::cancelled: return "cancelled";
+    }
+    return "?";
+}
+
+std::string expected_outcome(const std::optional<byte_range>& match)
+{
+    return match ? "found at " + std::to_string(match->first) + ", " + std::to_string(match->length) + " bytes"
+                 : "not found";
+}
+
+// Sizes of the range searched: each to 48, then across 128 and up to 300.
+std::vector<std::int64_t> naive_sizes()
+{
+    std::vector<std::int64_t> sizes;
+    for (std::int64_t n = 0; n <= 48; ++n)
+        sizes.push_back(n);
+    for (const std::int64_t n : {64, 127, 128, 129, 200, 300})
+        sizes.push_back(n);
+    return sizes;
+}
+
+void PrintTo(const naive_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// Reads of 4 and of 17 bytes (and backward blocks of as many starts): matches
+// of up to 5 bytes fall across their edges everywhere.
+class ExpressionAgainstNaive : public testing::TestWithParam<std::tuple<naive_row, std::size_t>> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(ExpressionAgainstNaive, FindsWhatTheDefinitionGives)
+{
+    const auto& [row, read_size] = GetParam();
+    const byte_expression expression(row.text, row.match_case);
+    bytes data = test::random_bytes(300, 20240611);
+    for (std::uint8_t& b : data)
+        b = row.alphabet[b % row.alphabet.size()];
+    const std::string path = dir.path("data.bin");
+    test::write_file(path, data);
+    const test::open_file file(path);
+    ASSERT_GE(file.fd(), 0);
+
+    int failures = 0;
+    const auto check = [&](const std::string& got, const std::string& want, const std::string& what) {
+        if (got != want && ++failures <= 5)
+            ADD_FAILURE() << what << ": " << got << ", expected " << want;
+    };
+    for (const std::int64_t size : naive_sizes()) {
+        const std::vector<byte_range> expected =
+            naive_matches(row, std::span<const std::uint8_t>(data).first(static_cast<std::size_t>(size)));
+        std::vector<byte_range> each;
+        const each_result walked = detail::find_each_in_reads(expression, search_request{file.fd(), size, 0, fwd},
+                                                              read_size, {}, {}, [&](const byte_range& match) {
+                                                                  each.push_back(match);
+                                                                  return true;
+                                                              });
+        EXPECT_FALSE(walked.cancelled);
+        if (each != expected && ++failures <= 5)
+            ADD_FAILURE() << "every match of " << size << " bytes differs: " << each.size() << " against "
+                          << expected.size();
+        for (std::int64_t start = -1; start <= size; ++start) {
+            std::optional<byte_range> next;
+            std::optional<byte_range> previous;
+            for (const byte_range& match : expected) {
+                if (!next && match.first >= start)
+                    next = match;
+                if (match.first <= std::min(start, size - 1))
+                    previous = match;
+            }
+            const std::string where = std::to_string(size) + " bytes from " + std::to_string(start);
+            check(outcome(detail::find_in_file_in_reads(expression, search_request{file.fd(), size, start, fwd},
+                                                        read_size, {}, {})),
+                  expected_outcome(next), "forward in " + where);
+            check(outcome(detail::find_in_file_in_reads(expression, search_request{file.fd(), size, start, back},
+                                                        read_size, {}, {})),
+                  expected_outcome(previous), "backward in " + where);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionAgainstNaive,
+                         testing::Combine(testing::ValuesIn(naive_rows), testing::Values(4, 17)),
+                         [](const testing::TestParamInfo<std::tuple<naive_row, std::size_t>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_reads_of_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace vantrel
