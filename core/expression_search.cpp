@@ -183,10 +183,8 @@ private:
             scanner_.begin(fed);
             pending_.clear();
             while (fed < std::min(end, until + context_)) {
-                if (stop_.stop_requested()) {
-                    cancelled_ = true;
+                if (stopped())
                     return false;
-                }
                 const std::int64_t data = extents_.next_data(fed);
                 if (data > fed) {
                     // [fed, data) is zeros: no match starts in [fed + 1, data - context_).
@@ -204,6 +202,8 @@ private:
                 }
                 const std::int64_t run_end = std::min({extents_.data_run_end(fed), end, until + context_});
                 while (fed < run_end) {
+                    if (stopped())
+                        return false;
                     const std::int64_t read_end = std::min(run_end, (fed / read_size_ + 1) * read_size_);
                     const auto length = static_cast<std::size_t>(read_end - fed);
                     reader_.read_exactly(buffer_.get(), length, fed);
@@ -256,13 +256,14 @@ private:
     template <class Sink>
     bool next_piece(std::int64_t fed, std::int64_t at, Sink& sink)
     {
-        if (!pending_.hand_over(at, fed - context_, sink))
-            return false;
-        if (stop_.stop_requested()) {
-            cancelled_ = true;
-            return false;
-        }
-        return true;
+        return pending_.hand_over(at, fed - context_, sink) && !stopped();
+    }
+
+    // Whether a stop was asked for; cancelled_ is then set.
+    bool stopped()
+    {
+        cancelled_ = cancelled_ || stop_.stop_requested();
+        return cancelled_;
     }
 
     void report(std::int64_t covered) const

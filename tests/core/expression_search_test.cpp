@@ -358,5 +358,309 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpressionAgainstNaive,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// ---- Holes: zeros from memory, never read ----------------------------------------
+
+// An open descriptor on a file written from `layout`, closed at the end.
+class layout_file {
+public:
+    layout_file(const test::temp_dir& dir, const test::file_layout& layout)
+        : size_(layout.size), path_(dir.path("layout.bin"))
+    {
+        test::write_layout(path_, layout);
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    ~layout_file() { ::close(fd_); }
+    layout_file(const layout_file&) = delete;
+    layout_file& operator=(const layout_file&) = delete;
+
+    [[nodiscard]] search_result find(const std::string& text, search_direction direction, std::int64_t start,
+                                     std::stop_token stop = {}, const search_progress& progress = {}) const
+    {
+        return find_in_file(byte_expression(text, true), search_request{fd_, size_, start, direction}, std::move(stop),
+                            progress);
+    }
+
+    [[nodiscard]] bool holes_reported() const { return ::lseek(fd_, 0, SEEK_HOLE) < size_; }
+    [[nodiscard]] int fd() const { return fd_; }
+    [[nodiscard]] std::int64_t size() const { return size_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::int64_t size_;
+    std::string path_;
+    int fd_ = -1;
+};
+
+constexpr std::int64_t hole_file_size = MiB;
+constexpr std::int64_t run_start = 64 * KiB;  // 65,536
+constexpr std::int64_t run_end = 68 * KiB;    // 69,632: a hole from here to the end
+
+struct hole_row {
+    const char* name;
+    std::string text;
+    std::vector<test::patch> patches;  // over a run of FF at [run_start, run_end)
+    search_direction direction;
+    std::int64_t start;
+    std::string expected;
+};
+
+const test::patch abcdef_at_run_end{run_end - 3, {0xAB, 0xCD, 0xEF}};
+const test::patch abcdef_at_run_start{run_start, {0xAB, 0xCD, 0xEF}};
+
+const std::vector<hole_row> hole_rows = {
+    // The data ends with AB CD EF; the zeros after it are the hole's.
+    {"zero_tail_into_the_hole", "\\xAB\\xCD\\xEF\\x00{3}", {abcdef_at_run_end}, fwd, 0, "found at 69629, 6 bytes"},
+    {"zero_tail_into_the_hole_backward",
+     "\\xAB\\xCD\\xEF\\x00{3}",
+     {abcdef_at_run_end},
+     back,
+     hole_file_size - 1,
+     "found at 69629, 6 bytes"},
+    {"zero_head_from_the_hole", "\\x00{3}\\xAB\\xCD\\xEF", {abcdef_at_run_start}, fwd, 0, "found at 65533, 6 bytes"},
+    {"zero_head_from_the_hole_backward",
+     "\\x00{3}\\xAB\\xCD\\xEF",
+     {abcdef_at_run_start},
+     back,
+     hole_file_size - 1,
+     "found at 65533, 6 bytes"},
+    {"data_end_and_a_zero", "\\xFF\\x00", {}, fwd, 0, "found at 69631, 2 bytes"},
+    {"data_end_and_a_zero_backward", "\\xFF\\x00", {}, back, hole_file_size - 1, "found at 69631, 2 bytes"},
+    {"absent", "\\xAB\\xCD", {}, fwd, 0, "not found"},
+    {"absent_backward", "\\xAB\\xCD", {}, back, hole_file_size - 1, "not found"},
+    // Zeros: found in the hole.
+    {"zeros_at_the_start", "\\x00{4}", {}, fwd, 0, "found at 0, 4 bytes"},
+    {"zeros_from_inside_a_hole", "\\x00{4}", {}, fwd, 1000, "found at 1000, 4 bytes"},
+    {"zeros_after_the_data", "\\x00{4}", {}, fwd, run_start - 1, "found at 69632, 4 bytes"},
+    {"zeros_backward_at_the_end", "\\x00{4}", {}, back, hole_file_size - 1, "found at 1048572, 4 bytes"},
+    {"zeros_backward_before_the_data", "\\x00{4}", {}, back, run_end - 1, "found at 65532, 4 bytes"},
+    {"zeros_or_spaces", "[\\x00 ]{3}", {}, fwd, 10, "found at 10, 3 bytes"},
+    // A zero at the range's first byte: the file's first byte is a hole's.
+    {"first_byte_zero", "^\\x00", {}, fwd, 0, "found at 0, 1 bytes"},
+    {"first_byte_zero_from_the_next", "^\\x00", {}, fwd, 1, "not found"},
+    {"first_byte_zero_backward", "^\\x00", {}, back, hole_file_size - 1, "found at 0, 1 bytes"},
+    {"last_byte_zero_backward", "\\x00$", {}, back, hole_file_size - 1, "found at 1048575, 1 bytes"},
+    {"last_byte_zero", "\\x00$", {}, fwd, 0, "found at 1048575, 1 bytes"},
+};
+
+void PrintTo(const hole_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ExpressionHoles : public testing::TestWithParam<hole_row> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(ExpressionHoles, FindTheMatchReadingOnlyTheData)
+{
+    const hole_row& row = GetParam();
+    test::file_layout layout{hole_file_size, {}, {{run_start, bytes(4096, 0xFF)}}};
+    layout.patches.insert(layout.patches.end(), row.patches.begin(), row.patches.end());
+    const layout_file file(dir, layout);
+    if (!file.holes_reported())
+        GTEST_SKIP() << "the file system of $TMPDIR does not report holes";
+
+    const search_result r = file.find(row.text, row.direction, row.start);
+    EXPECT_EQ(outcome(r), row.expected);
+    // The data, and the file's last byte once, to see that it still ends there.
+    EXPECT_LE(r.bytes_read, 4096 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionHoles, testing::ValuesIn(hole_rows),
+                         [](const testing::TestParamInfo<hole_row>& info) { return info.param.name; });
+
+// 64 runs of 4 KiB of FF, one every 16 KiB of a 1 MiB file, "PE" 00 00 at
+// 606,308 (run 37); and a file of 5 GiB whose only data is 4 KiB past 4 GiB.
+struct sparse_row {
+    const char* name;
+    bool many_runs;
+    search_direction direction;
+    std::string expected;
+};
+
+class ExpressionSparse : public testing::TestWithParam<sparse_row> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(ExpressionSparse, ReadsOnlyTheData)
+{
+    const sparse_row& row = GetParam();
+    test::file_layout layout{
+        5 * GiB, {}, {{4 * GiB + MiB, bytes(4096, 0xFF)}, {4 * GiB + MiB + 1000, {'P', 'E', 0, 0}}}};
+    if (row.many_runs) {
+        layout = {MiB, {}, {}};
+        for (std::int64_t run = 0; run < 64; ++run)
+            layout.patches.push_back({run * 16 * KiB, bytes(4096, 0xFF)});
+        layout.patches.push_back({606308, {'P', 'E', 0, 0}});
+    }
+    const layout_file file(dir, layout);
+    if (!file.holes_reported())
+        GTEST_SKIP() << "the file system of $TMPDIR does not report holes";
+    const std::int64_t data = row.many_runs ? 64 * 4096 : 4096;
+
+    const search_result r = file.find("PE\\x00{2}", row.direction, row.direction == fwd ? 0 : file.size() - 1);
+    EXPECT_EQ(outcome(r), row.expected);
+    EXPECT_LE(r.bytes_read, data + 1);
+    const search_result absent = file.find("PE\\x00{3}", row.direction, row.direction == fwd ? 0 : file.size() - 1);
+    EXPECT_EQ(outcome(absent), "not found");
+    EXPECT_LE(absent.bytes_read, data + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionSparse,
+                         testing::Values(sparse_row{"many_runs", true, fwd, "found at 606308, 4 bytes"},
+                                         sparse_row{"many_runs_backward", true, back, "found at 606308, 4 bytes"},
+                                         sparse_row{"past_4_gib", false, fwd, "found at 4296016872, 4 bytes"},
+                                         sparse_row{"past_4_gib_backward", false, back,
+                                                    "found at 4296016872, 4 bytes"}),
+                         [](const testing::TestParamInfo<sparse_row>& info) { return info.param.name; });
+
+// ---- A find limited to a range (the selection) -------------------------------------
+
+// "abab ab ab" and one range of it: a match lies wholly in the range, whose
+// first and last byte are the expression's ^ and $.
+struct within_row {
+    const char* name;
+    std::string text;
+    search_direction direction;
+    std::int64_t start;
+    byte_range within;
+    std::string expected;
+};
+
+const std::vector<within_row> within_rows = {
+    {"forward_from_before_the_range", "ab", fwd, 0, {1, 9}, "found at 2, 2 bytes"},
+    {"forward_a_match_across_the_end", "ab", fwd, 0, {1, 2}, "not found"},
+    {"range_start_is_the_anchor", "^b", fwd, 0, {1, 9}, "found at 1, 1 bytes"},
+    {"range_start_anchor_only_there", "^a", fwd, 0, {1, 9}, "not found"},
+    {"range_end_is_the_anchor", "a$", back, 9, {0, 6}, "found at 5, 1 bytes"},
+    {"range_end_anchor_backward_from_inside", "b$", back, 9, {0, 7}, "found at 6, 1 bytes"},
+    {"backward_from_past_the_range", "ab", back, 9, {0, 7}, "found at 5, 2 bytes"},
+    {"backward_a_match_across_the_first_byte", "ab", back, 9, {6, 4}, "found at 8, 2 bytes"},
+};
+
+class ExpressionWithin : public testing::TestWithParam<within_row> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(ExpressionWithin, FindsOnlyMatchesInsideIt)
+{
+    const within_row& row = GetParam();
+    const std::string path = dir.path("within.bin");
+    test::write_file(path, text_bytes("abab ab ab"));
+    const test::open_file file(path);
+    search_request request{file.fd(), 10, row.start, row.direction};
+    request.within = row.within;
+    EXPECT_EQ(outcome(find_in_file(byte_expression(row.text, true), request)), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionWithin, testing::ValuesIn(within_rows),
+                         [](const testing::TestParamInfo<within_row>& info) { return info.param.name; });
+
+// ---- Progress, cancel, a shrinking file, a failing read --------------------------
+
+class ExpressionRun : public testing::TestWithParam<search_direction> {
+protected:
+    test::temp_dir dir;
+    const std::string absent = "\\xFE\\xED[\\xF0-\\xFF]{2}";
+
+    [[nodiscard]] std::int64_t start_in(std::int64_t size) const { return GetParam() == fwd ? 0 : size - 1; }
+};
+
+TEST_P(ExpressionRun, ReportsProgressReadByRead)
+{
+    // 5 MiB: reads of 2, 2 and 1 MiB forward (and a few bytes more for the
+    // longest match); blocks of 2 MiB starts backward, from the end.
+    const layout_file file(dir, {5 * MiB, {{0, 5 * MiB}}, {}});
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    const search_result r =
+        file.find(absent, GetParam(), start_in(5 * MiB), {},
+                  [&](std::int64_t covered, std::int64_t total) { reports.emplace_back(covered, total); });
+    EXPECT_EQ(outcome(r), "not found");
+    const std::vector<std::pair<std::int64_t, std::int64_t>> expected =
+        GetParam() == fwd ? std::vector<std::pair<std::int64_t, std::int64_t>>{{2097152, 5242880},
+                                                                               {4194304, 5242880},
+                                                                               {5242880, 5242880}}
+                          : std::vector<std::pair<std::int64_t, std::int64_t>>{
+                                {2097152, 5242880}, {4194304, 5242880}, {5242880, 5242880}};
+    EXPECT_EQ(reports, expected);
+}
+
+TEST_P(ExpressionRun, CancelledFromTheProgressStops)
+{
+    const layout_file file(dir, {16 * MiB, {{0, 16 * MiB}}, {}});
+    std::stop_source source;
+    int reports = 0;
+    const search_result r =
+        file.find(absent, GetParam(), start_in(16 * MiB), source.get_token(), [&](std::int64_t, std::int64_t) {
+            ++reports;
+            source.request_stop();
+        });
+    EXPECT_EQ(outcome(r), "cancelled");
+    EXPECT_EQ(reports, 1);
+    // One read forward; one block backward, with the bytes around it.
+    EXPECT_LE(r.bytes_read, 2 * MiB + 2 * 5);
+}
+
+TEST_P(ExpressionRun, AStopDuringAReadEndsItWithinAPiece)
+{
+    const layout_file file(dir, {4 * MiB, {{0, 4 * MiB}}, {}});
+    std::stop_source source;
+    const test::scoped_hooks hooks([&] {
+        test::call_hooks h;
+        h.pread = [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            source.request_stop();
+            return system_calls::real().pread(fd, buffer, size, offset);
+        };
+        return h;
+    }());
+    const search_result r = file.find(absent, GetParam(), start_in(4 * MiB), source.get_token());
+    EXPECT_EQ(outcome(r), "cancelled");
+    EXPECT_LE(r.bytes_read, 2 * MiB + 2 * 5);
+}
+
+TEST_P(ExpressionRun, CancelledBeforeItStartsReadsNothing)
+{
+    const layout_file file(dir, {MiB, {{0, MiB}}, {}});
+    std::stop_source source;
+    source.request_stop();
+    const search_result r = file.find(absent, GetParam(), start_in(MiB), source.get_token());
+    EXPECT_EQ(outcome(r), "cancelled");
+    EXPECT_EQ(r.bytes_read, 0);
+}
+
+TEST_P(ExpressionRun, AFileThatShrinksIsReadBeyondItsEnd)
+{
+    const layout_file file(dir, {8 * MiB, {{0, 8 * MiB}}, {}});
+    const auto shrink = [&](std::int64_t, std::int64_t) { ASSERT_EQ(::truncate(file.path().c_str(), 3 * MiB), 0); };
+    EXPECT_EQ(
+        test::describe(test::io_error_of([&] { (void)file.find(absent, GetParam(), start_in(8 * MiB), {}, shrink); })),
+        "100 Read beyond end of file");
+}
+
+TEST_P(ExpressionRun, AFailedReadThrowsItsError)
+{
+    const layout_file file(dir, {5 * MiB, {{0, 5 * MiB}}, {}});
+    int reads = 0;
+    test::call_hooks hooks;
+    hooks.pread = [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+        if (++reads == 2) {
+            errno = EIO;
+            return -1;
+        }
+        return system_calls::real().pread(fd, buffer, size, offset);
+    };
+    const test::scoped_hooks hooked(hooks);
+    EXPECT_EQ(test::describe(test::io_error_of([&] { (void)file.find(absent, GetParam(), start_in(5 * MiB)); })),
+              "5 I/O error 5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ExpressionRun, testing::Values(fwd, back),
+                         [](const testing::TestParamInfo<search_direction>& info) {
+                             return std::string(info.param == fwd ? "forward" : "backward");
+                         });
+
 }  // namespace
 }  // namespace vantrel
