@@ -43,7 +43,8 @@ private:
     std::optional<std::size_t> position_;
 };
 
-// A compiled expression; moved, never copied.
+// A compiled expression; moved, never copied. Searches on several threads may
+// share one: each scan keeps a scratch space of its own.
 class byte_expression {
 public:
     // Compiles `text` (its bytes as the engine reads them) as a regular expression

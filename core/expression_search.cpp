@@ -12,8 +12,11 @@ namespace vantrel {
 namespace {
 
 // Bytes the engine scans between two looks at the stop token and two hand-overs
-// of the matches decided: the reports kept in between stay few.
-constexpr std::int64_t scan_piece = 64 * 1024;
+// of the matches decided. Each call of the engine costs some microseconds, which
+// pieces of 64 KiB made a third of a literal-led expression's time (0.15 s a GiB
+// against 0.12 s with pieces of 256 KiB or more); the reports kept in between,
+// at most one a byte, stay within 5 MiB.
+constexpr std::int64_t scan_piece = 256 * 1024;
 
 bool by_start(const byte_range& a, const byte_range& b)
 {

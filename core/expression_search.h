@@ -29,7 +29,7 @@ namespace vantrel {
 // (the whole file without it). found: offset and length are the match's.
 // Backward it scans blocks of search_read_size starts from the start toward the
 // file's beginning, each forward with the bytes of the longest match around it.
-// It looks at `stop` between reads and between pieces of 64 KiB the engine scans
+// It looks at `stop` between reads and between pieces of 256 KiB the engine scans
 // (a cancelled search ends within one of them: end is cancelled), and reports
 // progress after each read (backward: each block). On a sparse file it reads
 // only the data: the engine scans a hole's zeros from memory, and skips the
