@@ -254,8 +254,11 @@ void shape_figures(const open_file& random_file, const open_file& sparse, int re
     };
     const byte_expression literal = compiled(literal_led.text);
     const byte_expression classes = compiled(class_heavy.text);
+    // A long bounded repeat: what the engine's compile costs grows with it.
+    (void)compiled("a.{10000}b");
     print_figure("compile_literal_ms", compile_ms[0], 3);
     print_figure("compile_class_ms", compile_ms[1], 3);
+    print_figure("compile_long_ms", compile_ms[2], 3);
 
     // Memory first, while the heap has not yet grown for another buffer.
     find_all_result listed;

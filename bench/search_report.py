@@ -107,8 +107,9 @@ def table_lines(s):
                      f"{s['find_all_matches']:,.0f}, {'yes' if s['find_all_limit_reached'] else 'no'}, "
                      f"{s['find_all_bytes_read']:,.0f}", "", "", ""))
         rows.append(("  RSS it added (peak)", f"{s['find_all_rss_growth_kib']:,.0f} KiB", "", "", ""))
-        rows.append(("compile: literal-led / class-heavy expression",
-                     f"{s['compile_literal_ms']:.2f} / {s['compile_class_ms']:.2f} ms", "", "", ""))
+        rows.append(("compile: literal-led / class-heavy expression / a.{10000}b",
+                     f"{s['compile_literal_ms']:.2f} / {s['compile_class_ms']:.2f} / "
+                     f"{s['compile_long_ms']:.0f} ms", "", "", ""))
         for key, title in STOPS:
             rows.append((f"stop 50 ms into a {title}: request_stop to return, most / median",
                          f"{s[key + '_most_ms']:.2f} / {s[key + '_median_ms']:.2f} ms", "", "", ""))

@@ -61,14 +61,16 @@ struct find_all_result {
 };
 
 // Lists the matches of `pattern` in the request's range. Besides its list it
-// keeps about what a search does (one read and the pattern's length). Stop,
-// progress, holes and errors are as find_each_in_file's (byte_search.h).
+// keeps what a search does (one read and the pattern's length). Stop, progress,
+// holes and errors are as find_each_in_file's (byte_search.h).
 [[nodiscard]] find_all_result find_all(const byte_pattern& pattern, const find_all_request& request,
                                        std::stop_token stop = {}, const job_progress& progress = {},
                                        const match_batch& batch = {});
 
-// Lists the matches of `expression` in the request's range, as above (stop,
-// progress, holes and errors as expression_search.h's find_each_in_file).
+// Lists the matches of `expression` in the request's range, as above. Besides
+// its list it keeps what a search does (one read, and the engine's reports of a
+// piece it scans: at most 5 MiB). Stop, progress, holes and errors are as
+// find_each_in_file's (expression_search.h).
 [[nodiscard]] find_all_result find_all(const byte_expression& expression, const find_all_request& request,
                                        std::stop_token stop = {}, const job_progress& progress = {},
                                        const match_batch& batch = {});
