@@ -9,6 +9,7 @@
 
 #include "ui/base/error_box.h"
 #include "ui/window/un_editor.h"
+#include "ui/window/version.h"
 
 namespace vantrel {
 namespace {

@@ -23,11 +23,25 @@ extern char** environ;
 
 namespace vantrel::bench {
 
-double thread_cpu_seconds()
+namespace {
+
+double cpu_seconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+double thread_cpu_seconds()
+{
+    return cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double process_cpu_seconds()
+{
+    return cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double wall_seconds()

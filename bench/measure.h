@@ -27,6 +27,10 @@ using timed_run = std::function<timing()>;
 // The calling thread's CPU time so far (user and system), in seconds.
 [[nodiscard]] double thread_cpu_seconds();
 
+// The process's CPU time so far, all its threads' (user and system), in seconds:
+// the cost of work that hands itself from thread to thread.
+[[nodiscard]] double process_cpu_seconds();
+
 // A steady clock in seconds; only the difference of two readings means anything.
 [[nodiscard]] double wall_seconds();
 

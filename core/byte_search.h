@@ -15,13 +15,9 @@
 #include "core/byte_pattern.h"
 #include "core/byte_range.h"
 #include "core/long_job.h"
+#include "core/search_direction.h"
 
 namespace vantrel {
-
-enum class search_direction {
-    forward,
-    backward
-};
 
 // Where a search looks.
 struct search_request {

@@ -10,7 +10,9 @@
 #   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
 #   COMPARE_ONLY=1 scripts/bench.sh  the comparison of two files alone (about a minute; 2.1 GiB free)
 #   MAP_ONLY=1 scripts/bench.sh      the file map's figures alone (about half a minute)
-# Each of the last four builds only the core's tree (preset "bench-core"): no window.
+# Each of those four builds only the core's tree (preset "bench-core"): no window.
+#   COPY_ONLY=1 scripts/bench.sh     the copy through the window in every form, beside xxd and
+#                                    base64, alone (about two minutes)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [ -n "${SEARCH_ONLY:-}${CHECKSUM_ONLY:-}${COMPARE_ONLY:-}${MAP_ONLY:-}" ]; then
@@ -107,6 +109,28 @@ run_checksum_bench() {
     rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
 }
 
+# run_copy_bench: the copy of 16 MiB of random bytes (in the page cache) through the
+# window's "Kopiraj kao" in every form, each in a process of its own (a user's
+# first copy), from the command to the clipboard filled, with the memory it adds;
+# and xxd -p, xxd -i and base64 on the same bytes; all in turn, round after round.
+# Leaves copy.txt in $work.
+run_copy_bench() {
+    local copy_rounds=5
+    [ -z "${BENCH_QUICK:-}" ] || copy_rounds=1
+    echo "measuring the copy through the window (16 MiB of random bytes, every form, xxd and base64)" >&2
+    head -c 16777216 /dev/urandom >"$work/copy-window-16MiB"
+    cat "$work/copy-window-16MiB" >/dev/null
+    : >"$work/copy.txt"
+    local round form
+    for ((round = 0; round < copy_rounds; round++)); do
+        for form in hex_spaced hex_joined c_array python_bytes base64 text_1250 text_1252 text_utf8; do
+            "$drive" "$work/copy-window-16MiB" --copy "$form" >>"$work/copy.txt"
+        done
+        "$drive" "$work/copy-window-16MiB" --copy-tools >>"$work/copy.txt"
+    done
+    rm -f "$work/copy-window-16MiB"
+}
+
 # run_map_bench: the file map's first picture and refinement over 1 GiB of random
 # bytes (written for the run and read once so that it is in the page cache,
 # removed after) and over the 100 GiB sparse file, the refinement against the
@@ -166,6 +190,13 @@ if [ -n "${COMPARE_ONLY:-}" ]; then
     run_compare_bench "$core_bench/vantrel_compare_bench"
     echo >&2
     python3 bench/report.py "$work" --compare-only
+    exit
+fi
+
+if [ -n "${COPY_ONLY:-}" ]; then
+    run_copy_bench
+    echo >&2
+    python3 bench/report.py "$work" --copy-only
     exit
 fi
 
@@ -233,6 +264,7 @@ done
 
 run_search_bench
 run_checksum_bench
+run_copy_bench
 run_map_bench
 run_compare_bench "$core_bench/vantrel_compare_bench"
 

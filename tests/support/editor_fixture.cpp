@@ -146,6 +146,7 @@ editor_fixture::editor_fixture()
         [this](QWidget*, const checksum_report& report) { checksum_reports_.push_back(report); });
     (void)summary_dialog().replace([this](QWidget*, const comparison_report& report) { reports_.push_back(report); });
     forget_file();
+    keep_no_settings();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
     window_->show();
@@ -172,12 +173,13 @@ editor_fixture::~editor_fixture()
 
 bool editor_fixture::wait_for_search(int ms)
 {
-    return QTest::qWaitFor([this] { return !window_->searching(); }, ms);
+    return QTest::qWaitFor([this] { return !part<Tfind_controller>().searching(); }, ms);
 }
 
 bool editor_fixture::wait_for_copy(int ms)
 {
-    return QTest::qWaitFor([this] { return !window_->copying(); }, ms);
+    return QTest::qWaitFor(
+        [this] { return !part<Tcopy_controller>().running() && !part<Tchecksum_controller>().running(); }, ms);
 }
 
 void editor_fixture::compare_with(const QString& path)
@@ -189,7 +191,7 @@ void editor_fixture::compare_with(const QString& path)
 
 bool editor_fixture::wait_for_scan(int ms)
 {
-    return QTest::qWaitFor([this] { return !window_->comparison()->scanning(); }, ms);
+    return QTest::qWaitFor([this] { return !part<Tcompare_controller>().scanning(); }, ms);
 }
 
 void editor_fixture::open(const QString& path)

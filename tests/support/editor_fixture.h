@@ -17,12 +17,22 @@
 #include <vector>
 
 #include "test_files.h"
+#include "ui/compare/compare_controller.h"
 #include "ui/compare/compare_dialog.h"
+#include "ui/find/find_controller.h"
 #include "ui/find/text_pattern.h"
+#include "ui/panes/histogram_controller.h"
+#include "ui/panes/inspector_controller.h"
+#include "ui/panes/map_controller.h"
+#include "ui/select/checksum_controller.h"
 #include "ui/select/checksum_dialog.h"
+#include "ui/select/copy_controller.h"
+#include "ui/select/select_controller.h"
 #include "ui/select/select_dialog.h"
+#include "ui/window/open_dialog.h"
 #include "ui/window/status_bar.h"
 #include "ui/window/un_editor.h"
+#include "ui/window/version.h"
 #include "ui_un_editor.h"
 
 // Runs a helper that checks with QCOMPARE or QVERIFY, and ends the calling test
@@ -37,6 +47,26 @@
 namespace vantrel::testing {
 
 using test::fixture_byte;
+
+// The part of type `Part` the window `w` hosts (ui/base/part.h): its child.
+template <class Part>
+Part& part_of(const Teditor& w)
+{
+    Part* part = w.findChild<Part*>();
+    Q_ASSERT(part != nullptr);
+    return *part;
+}
+
+// Whether a copy or a checksum job runs in `w`, and its run (its progress dialog).
+inline bool copying(const Teditor& w)
+{
+    return part_of<Tcopy_controller>(w).running() || part_of<Tchecksum_controller>(w).running();
+}
+inline Tjob_run* copy_run(const Teditor& w)
+{
+    Tjob_run* copy = part_of<Tcopy_controller>(w).job_run();
+    return copy != nullptr ? copy : part_of<Tchecksum_controller>(w).job_run();
+}
 
 // Writes a fixture file of `size` bytes in `dir` (test::write_fixture_file: sparse
 // past the first 4 MiB, with the last 64 KiB written) and returns its path.
@@ -114,6 +144,12 @@ public:
     void set_next_file(const QString& path) { next_file_ = path; }
 
     Teditor& window() { return *window_; }
+    // The part of type `Part` the window hosts.
+    template <class Part>
+    Part& part() const
+    {
+        return part_of<Part>(*window_);
+    }
     QStringList error_texts() const;
     const std::vector<error_shown>& errors() const { return errors_; }
 

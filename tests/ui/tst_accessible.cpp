@@ -690,8 +690,8 @@ void tst_accessible::map_bins()
     Teditor& w = fixture.window();
     fixture.open(path);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&w] { return w.file_map()->map_stage() == Tmap_controller::stage::done; }, 20000));
-    Tmap_strip* strip = w.file_map()->strip();
+    QVERIFY(QTest::qWaitFor([&w] { return part_of<Tmap_controller>(w).map_stage() == Tmap_controller::stage::done; }, 20000));
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     settle();
     recorded().clear();
 

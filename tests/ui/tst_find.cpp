@@ -456,15 +456,15 @@ void tst_find::progress_and_cancel()
     const test::scoped_hooks slow(slow_reads());
     f.set_find_answer(text_request("end"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(w.searching());
+    QVERIFY(part_of<Tfind_controller>(w).searching());
     // The window keeps painting while the search runs: the event loop is free.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return w.search_run() && w.search_run()->progress_dialog() &&
-                   w.search_run()->progress_dialog()->isVisible();
+            return part_of<Tfind_controller>(w).search_run() && part_of<Tfind_controller>(w).search_run()->progress_dialog() &&
+                   part_of<Tfind_controller>(w).search_run()->progress_dialog()->isVisible();
         },
         10000));
-    QProgressDialog* progress = w.search_run()->progress_dialog();
+    QProgressDialog* progress = part_of<Tfind_controller>(w).search_run()->progress_dialog();
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
     QTest::keyClick(progress, Qt::Key_Escape);
     QVERIFY(f.wait_for_search());
@@ -482,11 +482,11 @@ void tst_find::closing_the_window_during_a_search()
     const test::scoped_hooks slow(slow_reads());
     f->set_find_answer(text_request("nowhere"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(w.searching());
+    QVERIFY(part_of<Tfind_controller>(w).searching());
     QTest::qWait(50);
     // The close stops the search and waits for its thread; nothing runs after.
     QVERIFY(w.close());
-    QVERIFY(!w.searching());
+    QVERIFY(!part_of<Tfind_controller>(w).searching());
     QVERIFY(podaci.file_name.empty());
     f.reset();
     QTest::qWait(50);  // a late result would arrive here, and find nothing alive
@@ -554,16 +554,16 @@ void tst_find::file_switched_during_a_search()
         const test::scoped_hooks slow(slow_reads());
         f.set_find_answer(text_request("needle"));
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(w.searching());
+        QVERIFY(part_of<Tfind_controller>(w).searching());
         QTest::qWait(50);
         VANTREL_CHECK(switch_file(f, shown));
-        QVERIFY(!w.searching());
+        QVERIFY(!part_of<Tfind_controller>(w).searching());
         // Long enough for the search to have ended on its own (17 slow reads).
         QTest::qWait(2500);
     }
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
     QCOMPARE(f.view_state(), expected);
-    QVERIFY(!w.searching());
+    QVERIFY(!part_of<Tfind_controller>(w).searching());
 }
 
 void tst_find::find_dialog_itself()

@@ -70,10 +70,11 @@ public:
     std::vector<shown_place> shown;
     Tfind_controller controller{&window,
                                 {[this] { return cursor; },
-                                 [this](std::int64_t offset, int length) {
+                                 [this](std::int64_t offset, int length, bool in_selection) {
                                      shown.push_back({offset, length});
                                      cursor = offset;
-                                     selected.reset();  // as the window's does
+                                     if (!in_selection)
+                                         selected.reset();  // as the window's does
                                  },
                                  [this] { return selected; }}};
     std::optional<find_request> answer;

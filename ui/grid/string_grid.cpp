@@ -249,22 +249,11 @@ void TstringGrid::set_mark(int first, int count)
     set_marks(cell_mark::match, cells);
 }
 
-void TstringGrid::set_compared_bytes(std::span<const std::uint8_t> bytes)
+QString TstringGrid::cell_note(grid_cell cell) const
 {
-    const std::size_t length = std::min<std::size_t>(bytes.size(), compared_.size());
-    if (length == compared_length_ && std::equal(bytes.begin(), bytes.begin() + length, compared_.begin()))
-        return;
-    std::copy_n(bytes.begin(), length, compared_.begin());
-    compared_length_ = length;
-    // The names of the cells that differ say the compared byte.
-    note_for_screen_reader(reader_news::cells);
-}
-
-std::string TstringGrid::compared_text(grid_cell cell) const
-{
-    if (!is_page_cell(cell) || static_cast<std::size_t>(page_index(cell)) >= compared_length_)
-        return std::string(end_text);
-    return std::string(1, static_cast<char>(compared_[static_cast<std::size_t>(page_index(cell))]));
+    if (!cell_note_ || !is_page_cell(cell))
+        return {};
+    return cell_note_(page_index(cell));
 }
 
 bool TstringGrid::is_marked(grid_cell cell, cell_mark kind) const

@@ -1,6 +1,5 @@
 #include "ui/panes/tool_pane.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace vantrel {
@@ -13,13 +12,6 @@ Ttool_pane::Ttool_pane(const QString& title, const QString& object_name, QWidget
     // the menu and the table keep their places.
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
     hide();
-}
-
-void Ttool_pane::closeEvent(QCloseEvent* event)
-{
-    QDockWidget::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
 }
 
 void Ttool_pane::keyPressEvent(QKeyEvent* event)

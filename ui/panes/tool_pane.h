@@ -1,8 +1,7 @@
 #pragma once
 // A tool pane of the viewer's window: a dock widget beside the window's own
 // area (which keeps its size and layout), that the user may float as a window of
-// its own and close. Its menu item follows it: the window checks the item when it
-// shows the pane and is told when the user closes it.
+// its own and close. Its menu item is its toggleViewAction(), which follows it.
 
 #include <QDockWidget>
 #include <QString>
@@ -16,13 +15,7 @@ public:
     // setWidget.
     Ttool_pane(const QString& title, const QString& object_name, QWidget* window);
 
-signals:
-    // The user closed the pane: its close button, its floating window's, or
-    // Escape inside it.
-    void closed();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

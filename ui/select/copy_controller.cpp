@@ -9,11 +9,11 @@
 
 #include "core/byte_formats.h"
 #include "core/file_pages.h"
+#include "core/huge_pages.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
-#include "ui/select/checksum_dialog.h"
 #include "ui/select/select_controller.h"
 
 namespace vantrel {
@@ -45,16 +45,21 @@ const code_page_characters& characters_1252()
     return characters;
 }
 
-// What goes on the clipboard: the text and the bytes.
+// What goes on the clipboard: the text, in UTF-8, and the bytes.
 struct clipboard_content {
-    QString text;
+    QByteArray text;
     QByteArray bytes;
 };
 
 void put_on_clipboard(clipboard_content content)
 {
     auto* data = new QMimeData;
-    data->setText(content.text);
+    // The text as the UTF-8 it was written in, under both names programs ask for
+    // text by. Qt serves these bytes as they are (to X11's UTF8_STRING too), and
+    // makes a QString of them only for a caller of text(), so a copy holds no
+    // second, 16-bit copy of a text that may be 100 MB.
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), content.text);
+    data->setData(QStringLiteral("text/plain"), content.text);
     data->setData(QStringLiteral("application/octet-stream"), content.bytes);
     QGuiApplication::clipboard()->setMimeData(data);
 }
@@ -64,32 +69,38 @@ std::optional<clipboard_content> read_for_copy(int fd, const byte_range& range, 
                                                std::stop_token stop = {}, const job_progress& progress = {})
 {
     QByteArray bytes(static_cast<qsizetype>(range.length), Qt::Uninitialized);
+    prefer_huge_pages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     const std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(bytes.data()),
                                        static_cast<std::size_t>(bytes.size()));
     if (read_range(fd, range, into, std::move(stop), progress).cancelled)
         return std::nullopt;
-    const std::string text = copy_text(form, into);
-    return clipboard_content{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), std::move(bytes)};
+    return clipboard_content{copy_text(form, into), std::move(bytes)};
 }
 
-}  // namespace
-
-std::string copy_text(copy_form form, std::span<const std::uint8_t> bytes)
+// The length of the text of `bytes` in `form`, written into `into`.
+std::size_t write_text(copy_form form, std::span<const std::uint8_t> bytes, const text_space& into)
 {
     switch (form) {
-    case copy_form::hex_spaced: return hex_with_spaces(bytes);
-    case copy_form::hex_joined: return hex_joined(bytes);
-    case copy_form::c_array: return c_array(bytes);
-    case copy_form::python_bytes: return python_bytes(bytes);
-    case copy_form::base64: return base64(bytes);
-    case copy_form::text_1250: return code_page_text(bytes, characters_1250());
-    case copy_form::text_1252: return code_page_text(bytes, characters_1252());
-    case copy_form::text_utf8: return utf8_text(bytes);
+    case copy_form::hex_spaced: return hex_with_spaces(bytes, into);
+    case copy_form::hex_joined: return hex_joined(bytes, into);
+    case copy_form::c_array: return c_array(bytes, into);
+    case copy_form::python_bytes: return python_bytes(bytes, into);
+    case copy_form::base64: return base64(bytes, into);
+    case copy_form::text_1250: return code_page_text(bytes, characters_1250(), into);
+    case copy_form::text_1252: return code_page_text(bytes, characters_1252(), into);
+    case copy_form::text_utf8: return utf8_text(bytes, into);
     }
-    return {};
+    return 0;
 }
 
-QString size_text(std::int64_t bytes)
+// A size in the largest unit it reaches, with at most one decimal, rounded
+// down (a size never reads as more than it is), and whether that is exact.
+struct shown_size {
+    QString text;
+    bool exact = true;
+};
+
+shown_size rounded_size(std::int64_t bytes)
 {
     static constexpr std::array<const char*, 5> units{"B", "KiB", "MiB", "GiB", "TiB"};
     std::size_t unit = 0;
@@ -99,12 +110,39 @@ QString size_text(std::int64_t bytes)
         ++unit;
     }
     if (unit == 0)
-        return QString::number(bytes) + QStringLiteral(" B");
-    // Tenths of the unit, rounded down: a size never reads as more than it is.
+        return {QString::number(bytes) + QStringLiteral(" B")};
     const std::int64_t tenths = bytes / scale * 10 + bytes % scale * 10 / scale;
     const QString number = tenths % 10 == 0 ? QString::number(tenths / 10)
                                             : QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
-    return number + u' ' + QString::fromLatin1(units[unit]);
+    return {number + u' ' + QString::fromLatin1(units[unit]), bytes % scale * 10 % scale == 0};
+}
+
+}  // namespace
+
+QByteArray copy_text(copy_form form, std::span<const std::uint8_t> bytes)
+{
+    // Written straight into the array the clipboard keeps: the formatter asks for
+    // the most its text can take, untouched until written, and the rest goes back.
+    QByteArray text;
+    const std::size_t length = write_text(form, bytes, [&text](std::size_t most) {
+        text = QByteArray(static_cast<qsizetype>(most), Qt::Uninitialized);
+        prefer_huge_pages(text.data(), most);
+        return std::span<char>(text.data(), most);
+    });
+    text.resize(static_cast<qsizetype>(length));
+    text.squeeze();
+    return text;
+}
+
+QString size_text(std::int64_t bytes)
+{
+    return rounded_size(bytes).text;
+}
+
+QString size_beside_count(std::int64_t bytes)
+{
+    const shown_size size = rounded_size(bytes);
+    return size.exact ? size.text : QStringLiteral("vise od ") + size.text;
 }
 
 Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
@@ -113,19 +151,9 @@ Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
 
 Tcopy_controller::~Tcopy_controller() = default;
 
-bool Tcopy_controller::can_start() const
-{
-    return !podaci.file_name.empty() && !job_;
-}
-
-void Tcopy_controller::stop()
-{
-    job_.reset();
-}
-
 void Tcopy_controller::copy(copy_form form)
 {
-    if (!can_start())
+    if (podaci.file_name.empty() || job_.running())
         return;
     std::optional<byte_range> range = view_.selection();
     if (!range) {
@@ -135,36 +163,28 @@ void Tcopy_controller::copy(copy_form form)
         range = byte_range{*cursor, 1};
     }
     if (range->length > copy_limit) {
-        const QString question = QStringLiteral("Izabrano je ") + bytes_text(range->length) + QStringLiteral(" (") +
-                                 size_text(range->length) + QStringLiteral("), a kopira se najvise ") +
-                                 bytes_text(copy_limit) + QStringLiteral(" (") + size_text(copy_limit) +
-                                 QStringLiteral("). Izracunati kontrolne sume izabranog?");
+        const QString question =
+            QStringLiteral("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
+                .arg(bytes_text(range->length), size_beside_count(range->length), bytes_text(copy_limit),
+                     size_beside_count(copy_limit));
         if (question_box()(question))
-            checksums();
+            view_.checksums();
         return;
     }
-    // A descriptor of the copy's own, kept with the work for as long as it runs.
-    auto file = std::make_shared<record_file>(share_page_file());
     if (range->length <= copy_in_place_limit) {
-        if (std::optional<clipboard_content> content = read_for_copy(file->descriptor(), *range, form))
+        const record_file file = share_page_file();
+        if (std::optional<clipboard_content> content = read_for_copy(file.descriptor(), *range, form))
             put_on_clipboard(std::move(*content));
         return;
     }
-    job_ = start_job<std::optional<clipboard_content>>(
+    job_.start<std::optional<clipboard_content>>(
         {QStringLiteral("Kopiraj"), QStringLiteral("Kopiram..."), QStringLiteral("dialog_kopiram")}, window_,
-        *open_file_key(),
-        [file, range = *range, form](std::stop_token stop, const job_progress& progress) {
-            return read_for_copy(file->descriptor(), range, form, std::move(stop), progress);
+        [range = *range, form](const job_file& file, std::stop_token stop, const job_progress& progress) {
+            return read_for_copy(file.fd, range, form, std::move(stop), progress);
         },
-        [this](job_outcome<std::optional<clipboard_content>> outcome) {
-            // The run is done with: it goes once its own call has returned.
-            job_.release()->deleteLater();
-            guarded([&] {
-                if (outcome.error)
-                    std::rethrow_exception(outcome.error);
-                if (outcome.result && *outcome.result)
-                    put_on_clipboard(std::move(**outcome.result));
-            });
+        [](job_outcome<std::optional<clipboard_content>> outcome) {
+            if (std::optional<clipboard_content>& content = outcome.take())
+                put_on_clipboard(std::move(*content));
         });
 }
 
@@ -174,39 +194,6 @@ void Tcopy_controller::copy_position()
         return;
     if (const std::optional<std::int64_t> cursor = view_.cursor_offset())
         QGuiApplication::clipboard()->setText(decimal_and_hex(*cursor));
-}
-
-void Tcopy_controller::checksums()
-{
-    if (!can_start())
-        return;
-    const std::optional<byte_range> selected = view_.selection();
-    const checksum_target target{selected.value_or(byte_range{0, podaci.file_size}), !selected};
-    const std::optional<checksum_choice> which = checksum_dialog()(window_, target, last_choice_);
-    if (!which)
-        return;
-    last_choice_ = *which;
-    if (!which->crc32 && !which->sha256 && !which->xxh3)
-        return;
-    auto file = std::make_shared<record_file>(share_page_file());
-    const checksum_request request{file->descriptor(), target.range, *which};
-    job_ = start_job<checksum_result>(
-        {QStringLiteral("Kontrolne sume"), QStringLiteral("Racunam kontrolne sume..."),
-         QStringLiteral("dialog_racunam")},
-        window_, *open_file_key(),
-        [file, request](std::stop_token stop, const job_progress& progress) {
-            return compute_checksums(request, std::move(stop), progress);
-        },
-        [this, target](job_outcome<checksum_result> outcome) {
-            job_.release()->deleteLater();
-            guarded([&] {
-                if (outcome.error)
-                    std::rethrow_exception(outcome.error);  // nothing is shown as a result
-                if (!outcome.result || outcome.result->cancelled)
-                    return;
-                checksum_results()(window_, {target, outcome.result->sums});
-            });
-        });
 }
 
 }  // namespace vantrel

@@ -14,7 +14,7 @@ std::bitset<page_size> page_selection(const std::optional<byte_range>& selected,
     std::bitset<page_size> marks;
     if (!selected || page < 1)
         return marks;
-    const std::int64_t page_first = (std::int64_t{page} - 1) * page_size;
+    const std::int64_t page_first = page_start(page);
     const std::int64_t from = std::max(selected->first, page_first);
     const std::int64_t to = std::min(selected->end(), page_first + page_size);
     for (std::int64_t k = from; k < to; ++k)
@@ -46,14 +46,25 @@ void Tselect_controller::select(std::int64_t anchor, std::int64_t active)
     anchor_ = anchor;
     active_ = active;
     selected_ = true;
-    view_.changed();
+    show_changed();
 }
 
 void Tselect_controller::clear()
 {
     if (!std::exchange(selected_, false))
         return;
-    view_.changed();
+    show_changed();
+}
+
+void Tselect_controller::page_shown()
+{
+    view_.mark_cells(page_selection(selection(), podaci.current_page));
+}
+
+void Tselect_controller::show_changed()
+{
+    page_shown();
+    emit changed();
 }
 
 void Tselect_controller::select_all()

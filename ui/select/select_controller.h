@@ -14,6 +14,7 @@
 
 #include "core/byte_range.h"
 #include "core/file_pages.h"
+#include "ui/base/part.h"
 #include "ui/select/select_dialog.h"
 
 class QWidget;
@@ -28,17 +29,17 @@ namespace vantrel {
 // selection is written for the user.
 [[nodiscard]] QString decimal_and_hex(std::int64_t n);
 
-class Tselect_controller : public QObject {
+class Tselect_controller : public QObject, public Tpart {
     Q_OBJECT
 public:
     // What the controller needs of the window: the byte the cursor stands on
     // (nothing while it stands on no byte cell), a way to show a byte (it becomes
-    // the cursor's, its page shown, through the window's routines), and the news
-    // that the selection changed, so that the window shows it.
+    // the cursor's, its page shown, through the window's routines), and a way to
+    // mark the selected cells of the page on show.
     struct view {
         std::function<std::optional<std::int64_t>()> cursor_offset;
         std::function<void(std::int64_t offset)> show_at;
-        std::function<void()> changed;
+        std::function<void(const std::bitset<page_size>& cells)> mark_cells;
     };
 
     // `window` is the parent of the "Izaberi..." dialog.
@@ -57,6 +58,11 @@ public:
     // Nothing selected: Esc, a find's result, a go-to, another file.
     void clear();
 
+    // notices
+    void file_changed() override { clear(); }
+    // Marks the selected cells of the page shown.
+    void page_shown() override;
+
     // Runs `handle`, the whole handling of a table key (its move and the clicks it
     // causes). With `shift`, the selection then reaches from its anchor (the
     // cursor's byte before the first such key) to the cursor's byte; a key that
@@ -72,8 +78,14 @@ public:
     // to `to`.
     void pointer_move(std::int64_t from, std::int64_t to, bool press, bool shift);
 
+signals:
+    // The selection is another now (or none).
+    void changed();
+
 private:
     void select(std::int64_t anchor, std::int64_t active);
+    // Marks the selected cells of the page on show, and says the selection changed.
+    void show_changed();
 
     QWidget* window_;
     view view_;

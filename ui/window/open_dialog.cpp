@@ -42,6 +42,14 @@ bool run_open_dialog(Topen_dialog& dialog, QString& file_name)
 
 }  // namespace
 
+void keep_no_settings()
+{
+    // Read when a dialog is made and written when it goes: the dialog finds none
+    // and leaves none.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
 Topen_dialog::Topen_dialog(QWidget* parent) : parent_(parent)
 {}
 
@@ -56,12 +64,6 @@ QFileDialog* Topen_dialog::dialog()
     // Made at the first "Otvori", not at start-up: the dialog is a large widget
     // tree that a start without an open never needs.
     if (dialog_ == nullptr) {
-        // The program keeps no settings, and Qt's file dialog would keep its own:
-        // the folders browsed and its view, read when it is made and written to
-        // the user's configuration when it goes. Qt's settings are sent where no
-        // file can be: the dialog finds none and leaves none.
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
         dialog_ = new QFileDialog(parent_);
         dialog_->setObjectName(QStringLiteral("dialog_otvori"));
         dialog_->setAcceptMode(QFileDialog::AcceptOpen);
@@ -69,12 +71,10 @@ QFileDialog* Topen_dialog::dialog()
         dialog_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
         // In the window's language; Qt's own words in it (the columns, tooltips and
         // context menus) come from qt_words.h.
-        dialog_->setWindowTitle(QStringLiteral("Otvori"));
         dialog_->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
         dialog_->setLabelText(QFileDialog::FileName, QStringLiteral("&Ime fajla:"));
         // Qt's type label has no buddy: an "&" there would show as itself.
         dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta fajlova:"));
-        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Otvori"));
         dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
         dialog_->setOption(QFileDialog::ReadOnly, true);
         dialog_->setSizeGripEnabled(true);
@@ -87,6 +87,9 @@ QFileDialog* Topen_dialog::dialog()
         dialog_->setIconProvider(icons_.get());
         QObject::connect(dialog_, &QDialog::finished, dialog_, [this] { put_name_completer_away(); });
     }
+    const bool open = purpose_ == pick_purpose::open;
+    dialog_->setWindowTitle(open ? QStringLiteral("Otvori") : QStringLiteral("Uporedi sa"));
+    dialog_->setLabelText(QFileDialog::Accept, open ? QStringLiteral("&Otvori") : QStringLiteral("&Uporedi"));
     // Each run starts with an empty name field, in the folder the user was in
     // last: a path typed now is the whole name, not an addition to the last one.
     if (QLineEdit* name = name_field()) {
