@@ -52,15 +52,15 @@ public:
     // classes (`[\x80-\xff]`, `\d`, `\w`, `\s`), repeats (`?`, `{m,n}`), groups,
     // alternatives, `.` for any byte (a line end included); not UTF-8: a
     // character beyond ASCII stands for its bytes in the text. With `match_case`
-    // false the ASCII letters match either case. `^` and `$` are the first and
-    // the last byte of the range searched.
+    // false the ASCII letters match either case. `^` matches at the first byte
+    // of the range searched (the file or the selection) and `$` at its end.
     // Throws expression_error when the text is empty or holds a NUL, an escape
     // that means nothing (`\q`; `\x` without two hex digits), anything the engine
-    // refuses ("Bad expression: Unmatched parentheses at position 4"), a match of
-    // no bytes (`a?`), matches of no bounded length (`a+`, `.*`) or longer than
-    // max_expression_match. Compiling takes time that grows with the repeats'
-    // bounds (about a second for `a.{10000}b`) and cannot be stopped: do it off
-    // the window's thread.
+    // refuses ("Bad expression: Unmatched parentheses at position 4"), when the
+    // expression can match no bytes (`a?`), or its matches have no bounded length
+    // (`a+`, `.*`) or one past max_expression_match. Compiling takes time that
+    // grows with the repeats' bounds (about a second for `a.{10000}b`) and cannot
+    // be stopped: do it off the window's thread.
     byte_expression(std::string_view text, bool match_case);
     ~byte_expression();
     byte_expression(byte_expression&& other) noexcept;

@@ -516,6 +516,31 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpressionSparse,
                                                     "found at 4296016872, 4 bytes"}),
                          [](const testing::TestParamInfo<sparse_row>& info) { return info.param.name; });
 
+// Where lseek cannot tell data from holes, the file is all data: the same answers,
+// the whole file read.
+class ExpressionLseekQuirks : public testing::TestWithParam<test::lseek_quirk> {
+protected:
+    test::temp_dir dir;
+};
+
+TEST_P(ExpressionLseekQuirks, ReadEverything)
+{
+    // 3 MiB of data; "DE AD BE EF" at 2,500,000.
+    const layout_file file(dir, {3 * MiB, {{0, 3 * MiB}}, {{2500000, {0xDE, 0xAD, 0xBE, 0xEF}}}});
+    test::call_hooks hooks;
+    hooks.lseek = GetParam().lseek;
+    const test::scoped_hooks hooked(hooks);
+
+    EXPECT_EQ(outcome(file.find("\\xDE\\xAD[\\xB0-\\xBF]\\xEF", fwd, 0)), "found at 2500000, 4 bytes");
+    EXPECT_EQ(outcome(file.find("\\xDE\\xAD[\\xB0-\\xBF]\\xEF", back, 3 * MiB - 1)), "found at 2500000, 4 bytes");
+    const search_result absent = file.find("\\xDE\\xAD[\\xB0-\\xBF]\\xEE", fwd, 0);
+    EXPECT_EQ(outcome(absent), "not found");
+    EXPECT_GE(absent.bytes_read, 3 * MiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionLseekQuirks, testing::ValuesIn(test::lseek_quirks()),
+                         [](const testing::TestParamInfo<test::lseek_quirk>& info) { return info.param.name; });
+
 // ---- A find limited to a range (the selection) -------------------------------------
 
 // "abab ab ab" and one range of it: a match lies wholly in the range, whose
