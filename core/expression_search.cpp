@@ -190,11 +190,13 @@ private:
                     return false;
                 const std::int64_t data = extents_.next_data(fed);
                 if (data > fed) {
-                    // [fed, data) is zeros: no match starts in [fed + 1, data - context_).
+                    // [fed, zeros) is zeros inside the range: no match starts in
+                    // [fed + 1, zeros - context_), away from the range's end too.
+                    const std::int64_t zeros = std::min(data, end);
                     const std::int64_t cut = std::max(at, fed + 1);
-                    if (!zeros_match_ && data - fed > 4 * context_ && cut < until && cut < data - context_) {
+                    if (!zeros_match_ && zeros - fed > 4 * context_ && cut < until && cut < zeros - context_) {
                         until = cut;
-                        next = std::min(below, data - context_);
+                        next = std::min(below, zeros - context_);
                     }
                     const std::int64_t zeros_end = std::min({data, end, until + context_});
                     if (!scan_zeros(fed, zeros_end, at, sink))

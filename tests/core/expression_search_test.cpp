@@ -470,6 +470,20 @@ TEST_P(ExpressionHoles, FindTheMatchReadingOnlyTheData)
 INSTANTIATE_TEST_SUITE_P(Table, ExpressionHoles, testing::ValuesIn(hole_rows),
                          [](const testing::TestParamInfo<hole_row>& info) { return info.param.name; });
 
+// A selection that ends inside a hole: its last byte is a zero, which `$` finds
+// there from either side.
+TEST(ExpressionHoleAtTheRangeEnd, IsTheEndOfTheRange)
+{
+    const test::temp_dir dir;
+    const layout_file file(dir, {hole_file_size, {}, {{run_start, bytes(4096, 0xFF)}}});
+    for (const search_direction direction : {fwd, back}) {
+        search_request request{file.fd(), hole_file_size, direction == fwd ? 0 : hole_file_size - 1, direction};
+        request.within = byte_range{run_start - 10, 500000};
+        EXPECT_EQ(outcome(find_in_file(byte_expression("\\x00$", true), request)), "found at 565525, 1 bytes");
+        EXPECT_EQ(outcome(find_in_file(byte_expression("\\xFF\\x00{2}", true), request)), "found at 69631, 3 bytes");
+    }
+}
+
 // 64 runs of 4 KiB of FF, one every 16 KiB of a 1 MiB file, "PE" 00 00 at
 // 606,308 (run 37); and a file of 5 GiB whose only data is 4 KiB past 4 GiB.
 struct sparse_row {
