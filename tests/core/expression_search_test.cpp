@@ -164,6 +164,7 @@ struct naive_row {
     const char* name;
     std::string text;
     bool match_case;
+    std::size_t longest;  // the most bytes of a match
     naive_match matches;
     bytes alphabet;  // the bytes the searched data is drawn from
 };
@@ -200,13 +201,13 @@ bool ab_or_b(std::span<const std::uint8_t> data, std::size_t first, std::size_t 
 }
 
 const std::vector<naive_row> naive_rows = {
-    {"literal", "abc", true, [](auto d, auto f, auto e) { return is(d, f, e, "abc"); }, text_bytes("abc")},
+    {"literal", "abc", true, 3, [](auto d, auto f, auto e) { return is(d, f, e, "abc"); }, text_bytes("abc")},
     // Overlapping matches, and starts whose matches all end where one from
     // further left does.
-    {"bounded_gap", "a.{0,3}b", true,
+    {"bounded_gap", "a.{0,3}b", true, 5,
      [](auto d, auto f, auto e) { return e - f >= 2 && e - f <= 5 && d[f] == 'a' && d[e - 1] == 'b'; },
      text_bytes("abx")},
-    {"class_run", "[ab]{2,4}c", true,
+    {"class_run", "[ab]{2,4}c", true, 5,
      [](auto d, auto f, auto e) {
          return e - f >= 3 && e - f <= 5 && d[e - 1] == 'c' &&
                 std::all_of(d.begin() + f, d.begin() + e - 1, [](std::uint8_t c) { return c == 'a' || c == 'b'; });
@@ -215,29 +216,31 @@ const std::vector<naive_row> naive_rows = {
     {"high_bytes",
      "[\\x80-\\xff]{3}P",
      true,
+     4,
      [](auto d, auto f, auto e) {
          return e - f == 4 && d[f] >= 0x80 && d[f + 1] >= 0x80 && d[f + 2] >= 0x80 && d[f + 3] == 'P';
      },
      {0x80, 0xFF, 0xC1, 'P', 0x7F}},
-    {"either_case", "ab|c", false,
+    {"either_case", "ab|c", false, 2,
      [](auto d, auto f, auto e) {
          const auto lower = [&](std::size_t k) { return static_cast<char>(std::tolower(d[k])); };
          return (e - f == 2 && lower(f) == 'a' && lower(f + 1) == 'b') || (e - f == 1 && lower(f) == 'c');
      },
      text_bytes("aAbBcx")},
-    {"alternatives_repeated", "(ab|b){1,3}", true, [](auto d, auto f, auto e) { return ab_or_b(d, f, e, 0); },
+    {"alternatives_repeated", "(ab|b){1,3}", true, 6, [](auto d, auto f, auto e) { return ab_or_b(d, f, e, 0); },
      text_bytes("ab")},
-    {"word_start", "\\bab", true, [](auto d, auto f, auto e) { return is(d, f, e, "ab") && boundary(d, f); },
+    {"word_start", "\\bab", true, 2, [](auto d, auto f, auto e) { return is(d, f, e, "ab") && boundary(d, f); },
      text_bytes("ab ")},
-    {"word_end", "ab\\b", true, [](auto d, auto f, auto e) { return is(d, f, e, "ab") && boundary(d, e); },
+    {"word_end", "ab\\b", true, 2, [](auto d, auto f, auto e) { return is(d, f, e, "ab") && boundary(d, e); },
      text_bytes("ab ")},
     // The range's first and last byte.
-    {"anchors", "^a|b$", true,
+    {"anchors", "^a|b$", true, 1,
      [](auto d, auto f, auto e) { return (f == 0 && is(d, f, e, "a")) || (e == d.size() && is(d, f, e, "b")); },
      text_bytes("ab")},
     {"zeros_or_a_letter",
      "\\x00{2}|y",
      true,
+     2,
      [](auto d, auto f, auto e) { return (e - f == 2 && d[f] == 0 && d[f + 1] == 0) || is(d, f, e, "y"); },
      {0x00, 'y', 'z'}},
 };
@@ -248,7 +251,7 @@ std::vector<byte_range> naive_matches(const naive_row& row, std::span<const std:
 {
     std::map<std::size_t, std::size_t> least_end;
     for (std::size_t end = 1; end <= data.size(); ++end) {
-        for (std::size_t first = 0; first < end; ++first) {
+        for (std::size_t first = end - std::min(end, row.longest); first < end; ++first) {
             if (row.matches(data, first, end)) {
                 least_end.emplace(first, end);
                 break;
@@ -358,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpressionAgainstNaive,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-// ---- Holes: zeros from memory, never read ----------------------------------------
+// ---- Against a naive reading in a sparse file -------------------------------------
 
 // An open descriptor on a file written from `layout`, closed at the end.
 class layout_file {
@@ -390,6 +393,115 @@ private:
     std::string path_;
     int fd_ = -1;
 };
+
+// 64 KiB: 4 KiB runs of data at 0, 16 KiB and 40 KiB, holes between and after
+// them (long enough for a scan to skip their middle), searched whole and in a
+// range from inside the first run to inside the last hole.
+constexpr std::int64_t sparse_size = 64 * KiB;
+const std::vector<std::int64_t> sparse_runs = {0, 16 * KiB, 40 * KiB};
+const std::vector<byte_range> sparse_ranges = {{0, sparse_size}, {1000, 49000}};
+
+class ExpressionInSparseFile : public testing::TestWithParam<std::tuple<naive_row, byte_range>> {
+protected:
+    test::temp_dir dir;
+};
+
+// Forward and backward from starts around the edges of the runs and of the
+// range, and from every 199th; every match at once.
+TEST_P(ExpressionInSparseFile, FindsWhatTheDefinitionGives)
+{
+    const auto& [row, range] = GetParam();
+    const byte_expression expression(row.text, row.match_case);
+    bytes content(static_cast<std::size_t>(sparse_size), 0);
+    test::file_layout layout{sparse_size, {}, {}};
+    const bytes random = test::random_bytes(content.size(), 64);
+    for (const std::int64_t run : sparse_runs) {
+        for (std::int64_t k = run; k < run + 4 * KiB; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            content[at] = row.alphabet[random[at] % row.alphabet.size()];
+        }
+        layout.patches.push_back({run, bytes(content.begin() + run, content.begin() + run + 4 * KiB)});
+    }
+    const layout_file file(dir, layout);
+    if (!file.holes_reported())
+        GTEST_SKIP() << "the file system of $TMPDIR does not report holes";
+
+    std::vector<byte_range> expected =
+        naive_matches(row, std::span<const std::uint8_t>(content).subspan(static_cast<std::size_t>(range.first),
+                                                                          static_cast<std::size_t>(range.length)));
+    for (byte_range& match : expected)
+        match.first += range.first;
+    std::vector<byte_range> each;
+    search_request request{file.fd(), sparse_size, 0, fwd};
+    request.within = range;
+    (void)find_each_in_file(expression, request, {}, {}, [&](const byte_range& match) {
+        each.push_back(match);
+        return true;
+    });
+    EXPECT_EQ(each, expected);
+
+    std::vector<std::int64_t> starts;
+    for (std::int64_t start = 0; start < sparse_size; start += 199)
+        starts.push_back(start);
+    for (const std::int64_t edge :
+         {std::int64_t{0}, 4 * KiB, 16 * KiB, 20 * KiB, 40 * KiB, 44 * KiB, range.first, range.end(), sparse_size}) {
+        for (std::int64_t start = edge - 8; start <= edge + 8; ++start)
+            starts.push_back(start);
+    }
+    int failures = 0;
+    for (const std::int64_t start : starts) {
+        std::optional<byte_range> next;
+        std::optional<byte_range> previous;
+        for (const byte_range& match : expected) {
+            if (!next && match.first >= start)
+                next = match;
+            if (match.first <= start)
+                previous = match;
+        }
+        for (const auto& [direction, want] : {std::pair{fwd, next}, std::pair{back, previous}}) {
+            request.start = start;
+            request.direction = direction;
+            const std::string got = outcome(find_in_file(expression, request));
+            if (got != expected_outcome(want) && ++failures <= 5)
+                ADD_FAILURE() << (direction == fwd ? "forward" : "backward") << " from " << start << ": " << got
+                              << ", expected " << expected_outcome(want);
+        }
+    }
+}
+
+// The rows whose matches meet holes: zeros, a zero after a letter, the range's
+// first and last byte (a zero there), a word's end.
+std::vector<naive_row> sparse_rows()
+{
+    std::vector<naive_row> rows;
+    for (const naive_row& row : naive_rows) {
+        const std::string_view name = row.name;
+        if (name == "literal" || name == "anchors" || name == "word_end" || name == "zeros_or_a_letter")
+            rows.push_back(row);
+    }
+    rows.push_back({"zero_at_the_end",
+                    "\\x00$",
+                    true,
+                    1,
+                    [](auto d, auto f, auto e) { return e == d.size() && e - f == 1 && d[f] == 0; },
+                    {0x00, 'y'}});
+    rows.push_back({"letter_then_zeros",
+                    "x\\x00{2}",
+                    true,
+                    3,
+                    [](auto d, auto f, auto e) { return e - f == 3 && d[f] == 'x' && d[f + 1] == 0 && d[f + 2] == 0; },
+                    {'x', 0x00, 'y'}});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionInSparseFile,
+                         testing::Combine(testing::ValuesIn(sparse_rows()), testing::ValuesIn(sparse_ranges)),
+                         [](const testing::TestParamInfo<std::tuple<naive_row, byte_range>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param).first == 0 ? "_whole_file" : "_in_a_range");
+                         });
+
+// ---- Holes: zeros from memory, never read ----------------------------------------
 
 constexpr std::int64_t hole_file_size = MiB;
 constexpr std::int64_t run_start = 64 * KiB;  // 65,536
