@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "core/byte_pattern.h"
 #include "core/errors.h"
 
 namespace vantrel {
@@ -59,7 +58,19 @@ int hex_value(char c)
     return c - 'A' + 10;
 }
 
-void append_hex_token(std::string_view token, std::vector<std::uint8_t>& out)
+// A nibble of a hex pattern: its value and the bits of it that count (none for "?").
+struct nibble {
+    int value;
+    int mask;
+};
+
+nibble nibble_of(char c)
+{
+    return c == '?' ? nibble{0, 0} : nibble{hex_value(c), 0xF};
+}
+
+// Appends the bytes of one token of a hex pattern, each a value and a mask.
+void append_hex_token(std::string_view token, std::vector<std::uint8_t>& values, std::vector<std::uint8_t>& masks)
 {
     std::string_view digits = token;
     if (has_hex_prefix(token)) {
@@ -67,14 +78,25 @@ void append_hex_token(std::string_view token, std::vector<std::uint8_t>& out)
         if (digits.empty())
             throw input_error("No hex digits after " + quoted(token));
     }
+    bool wildcard = false;
     for (const char c : digits) {
-        if (!is_hex_digit(c))
+        if (!is_hex_digit(c) && c != '?')
             throw input_error("Not a hex byte: " + quoted(token));
+        wildcard = wildcard || c == '?';
     }
-    if (digits.size() % 2 != 0)
-        throw input_error("Odd number of hex digits: " + quoted(token) + " (each byte takes two)");
-    for (std::size_t i = 0; i < digits.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(hex_value(digits[i]) * 16 + hex_value(digits[i + 1])));
+    if (token == "?")
+        throw input_error("A lone \"?\" is half a byte: type \"??\" for any byte");
+    if (digits.size() % 2 != 0) {
+        throw input_error("Odd number of hex digits: " + quoted(token) +
+                          (wildcard ? " (each byte takes two: \"??\" is any byte, \"4?\" or \"?F\" one nibble)"
+                                    : " (each byte takes two)"));
+    }
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const nibble high = nibble_of(digits[i]);
+        const nibble low = nibble_of(digits[i + 1]);
+        values.push_back(static_cast<std::uint8_t>(high.value << 4 | low.value));
+        masks.push_back(static_cast<std::uint8_t>(high.mask << 4 | low.mask));
+    }
 }
 
 // The size of a file, for a message: "1000 bytes, offsets 0 to 999".
@@ -168,9 +190,10 @@ std::int64_t offset_in_file(std::string_view text, std::int64_t cursor, std::int
 
 }  // namespace
 
-std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
+byte_pattern parse_hex_pattern(std::string_view text)
 {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> values;
+    std::vector<std::uint8_t> masks;
     std::size_t at = 0;
     while (at < text.size()) {
         if (is_blank(text[at])) {
@@ -180,13 +203,13 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
         std::size_t end = at;
         while (end < text.size() && !is_blank(text[end]))
             ++end;
-        append_hex_token(text.substr(at, end - at), bytes);
+        append_hex_token(text.substr(at, end - at), values, masks);
         at = end;
     }
-    if (bytes.empty())
+    if (values.empty())
         throw input_error("Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\"");
-    check_pattern_length(bytes.size());
-    return bytes;
+    check_pattern_length(values.size());
+    return byte_pattern::masked(values, masks);
 }
 
 std::string_view trim_blanks(std::string_view text)

@@ -10,15 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/byte_pattern.h"
 #include "core/byte_range.h"
 
 namespace vantrel {
 
-// The bytes of a hex pattern: tokens separated by spaces or tabs, each an even
+// The pattern of a hex text: tokens separated by spaces or tabs, each an even
 // number of hex digits in either case, optionally after "0x" or "0X" ("DE AD be
-// ef", "DEADBEEF", "0xDE 0xAD"). At least one byte and at most
-// max_pattern_length.
-[[nodiscard]] std::vector<std::uint8_t> parse_hex_pattern(std::string_view text);
+// ef", "DEADBEEF", "0xDE 0xAD"). A "?" in place of a digit is any nibble there:
+// "??" any byte, "4?" the bytes 40 to 4F, "?F" those ending in F ("4D 5A ?? ??
+// 50 45"); without one the pattern is exact. At least one byte and at most
+// max_pattern_length. A "?" never stands for half a byte alone: a lone "?" or a
+// token of an odd count of digits and "?" is refused.
+[[nodiscard]] byte_pattern parse_hex_pattern(std::string_view text);
 
 // Refuses a pattern of `bytes` bytes when it is longer than max_pattern_length
 // (byte_pattern.h): "Too many bytes: N (at most 65536)". Every find pattern,

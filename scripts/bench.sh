@@ -66,7 +66,8 @@ make_file() {
 # random bytes (without the byte FF, the absent one-byte pattern; written for the
 # run and read once so that it is in the page cache, removed after), over the
 # 100 GiB sparse file against a 2 MiB dense one, and the longest pattern's set-up
-# and stops (over 4 MiB of "A", near matches of it at every start). Leaves
+# and stops (over 4 MiB of "A", near matches of it at every start); a hex mask,
+# byte expressions against ripgrep and find all over the same files. Leaves
 # search.txt in $work, and, with the window built, search-gap.txt.
 run_search_bench() {
     local search_repetitions=7

@@ -201,6 +201,22 @@ void write_fixture_runs(const std::string& path, std::int64_t size,
     ::close(fd);
 }
 
+void write_layout(const std::string& path, const file_layout& layout)
+{
+    const int fd = create(path);
+    if (::ftruncate(fd, static_cast<off_t>(layout.size)) != 0)
+        fail("ftruncate");
+    for (const auto& [from, to] : layout.runs) {
+        std::vector<std::uint8_t> background;
+        for (std::int64_t k = from; k < to; ++k)
+            background.push_back(static_cast<std::uint8_t>(fixture_byte(k) & 0x7F));
+        write_all_at(fd, background.data(), background.size(), from);
+    }
+    for (const patch& p : layout.patches)
+        write_all_at(fd, p.content.data(), p.content.size(), p.offset);
+    ::close(fd);
+}
+
 int listen_at(const std::string& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -72,6 +72,24 @@ void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t o
 // elsewhere (dense: the whole file written, zeros between the runs).
 void write_fixture_runs(const std::string& path, std::int64_t size,
                         const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, bool dense = false);
+// Bytes written over a file's background at `offset`.
+struct patch {
+    std::int64_t offset;
+    std::vector<std::uint8_t> content;
+};
+
+// A file of `size` bytes, a hole except for the runs [from, to) of background
+// (fixture bytes below 0x80, so that no pattern with a byte above 0x7F appears by
+// chance) and the patches written over them.
+struct file_layout {
+    std::int64_t size;
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    std::vector<patch> patches;
+};
+
+// Writes `path` from `layout`, replacing what was there.
+void write_layout(const std::string& path, const file_layout& layout);
+
 // A descriptor on `path` for reading, closed with the holder (-1 when the file
 // cannot be opened).
 class open_file {
