@@ -1,7 +1,7 @@
 #pragma once
 // The commands of the window's menus that run in a part.
 
-#include "ui/window/hosted_parts.h"
+#include "ui/window/window_parts.h"
 
 namespace Ui {
 class Teditor;

@@ -84,7 +84,7 @@ void show_loaded_page(const Tslog& page)
             editor->form().tabela->set_cell(cell.col, cell.row, end_text);
     }
     loaded_page = {podaci.current_page, page};
-    editor->tell_page_shown();
+    editor->parts().page_shown();
 }
 
 // Turns to page n for a cursor that crossed into the hidden ring. When the page
@@ -165,7 +165,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     dialog_otvori_ = std::make_unique<Topen_dialog>(this);
     file_panel_ = new Tfile_panel(
         ui_->StatusBar, [this] { return selection(); }, this);
-    make_parts();
+    host_parts(*this, parts_);
     connect_part_commands(*ui_, parts_);
     enable_commands();
     // Every command has its key, from the one table the help lists (key_table.h);
@@ -201,8 +201,7 @@ void Teditor::FormCreate()
 void Teditor::FormClose()
 {
     // Every job still running is stopped, and its thread waited for, first.
-    for (Tpart* part : parts_.in_order)
-        part->file_changed();
+    parts_.file_changed();
     close_file();
 }
 
@@ -317,8 +316,7 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
 {
     // Nothing of the file shown so far outlives it: its jobs end before the new
     // file is shown, whose pages they would otherwise take for theirs.
-    for (Tpart* part : parts_.in_order)
-        part->file_changed();
+    parts_.file_changed();
     const view_memo before(*ui_, loaded_page);
     opened_file previous = exchange_open_file(std::move(next));
     try {
@@ -327,8 +325,8 @@ void Teditor::show_instead(opened_file next, const std::function<void()>& show)
         (void)exchange_open_file(std::move(previous));
         before.restore(*ui_);
         loaded_page = before.page();
-        tell_page_shown();  // the parts follow the earlier page again
-        tell_cursor_moved();
+        parts_.page_shown();  // the parts follow the earlier page again
+        parts_.cursor_moved();
         throw;
     }
     file_panel_->watch(podaci.file_name, open_file_status());
@@ -476,7 +474,7 @@ void show_position()
     // A cell never written has no first character: it counts as 0, like "kraj".
     const int v = (text == end_text || text.empty()) ? 0 : static_cast<unsigned char>(text.front());
     show_byte_forms(editor->form(), v);
-    editor->tell_cursor_moved();
+    editor->parts().cursor_moved();
 }
 
 void reset_view()

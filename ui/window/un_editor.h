@@ -22,7 +22,8 @@
 #include "core/byte_range.h"
 #include "core/file_pages.h"
 #include "ui/grid/grid_nav.h"
-#include "ui/window/hosted_parts.h"
+#include "ui/window/viewer.h"
+#include "ui/window/window_parts.h"
 
 class QActionGroup;
 class QFileDialog;
@@ -37,7 +38,7 @@ class Tfile_panel;
 class Topen_dialog;
 class opened_file;
 
-class Teditor : public QMainWindow {
+class Teditor : public QMainWindow, private Tviewer {
     Q_OBJECT
 public:
     explicit Teditor(QWidget* parent = nullptr);
@@ -45,7 +46,7 @@ public:
 
     // The controls of the form (un_editor.ui), by their names there; include
     // "ui_un_editor.h" to reach them.
-    [[nodiscard]] const Ui::Teditor& form() const { return *ui_; }
+    [[nodiscard]] const Ui::Teditor& form() const override { return *ui_; }
 
     // The event handlers of the window's own controls and commands, named after
     // their control and event. Each is reached from Qt through guarded(), so their
@@ -67,7 +68,7 @@ public:
     void open_confirmed(const std::string& name);
 
     // The byte the cursor stands on, counted from 0 in the file.
-    [[nodiscard]] std::int64_t cursor_offset() const;
+    [[nodiscard]] std::int64_t cursor_offset() const override;
     // The selected bytes of the open file; nothing when none are selected.
     [[nodiscard]] std::optional<byte_range> selection() const;
 
@@ -75,9 +76,8 @@ public:
     // its folder the one the user was in last.
     [[nodiscard]] QFileDialog* dialog_otvori();
 
-    // notices: the routines below tell every part, in the parts' order.
-    void tell_page_shown();
-    void tell_cursor_moved();
+    // The parts the window hosts; the routines below tell them their notices.
+    [[nodiscard]] const window_parts& parts() const { return parts_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,8 +88,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The parts, made and linked to the window (window_parts.cpp).
-    void make_parts();
     // The commands: each enabled while it can be used.
     void enable_commands();
     // Makes `next` the open file and shows it through `show`, then watches it. When
@@ -104,15 +102,16 @@ private:
     // The file on show in the title (with the compared one), its path in the
     // accessible description.
     void show_file_name();
-    // The byte at `offset` becomes the cursor's byte, its page shown; the `length`
-    // bytes from it that lie on that page are marked. The selection goes unless
-    // `keep_selection`: a find or a go-to shows a place of its own.
-    void show_found(std::int64_t offset, int length, bool keep_selection);
-    // The byte at `offset` becomes the cursor's byte, its page shown.
-    void show_byte(std::int64_t offset);
-    // The byte the cursor stands on; nothing while it stands on no byte cell or no
-    // file is open.
-    [[nodiscard]] std::optional<std::int64_t> cursor_byte() const;
+    // The window as its parts see it (editor_viewer.cpp).
+    QMainWindow& main_window() override { return *this; }
+    [[nodiscard]] std::optional<std::int64_t> cursor_byte() const override;
+    [[nodiscard]] const shown_page& page_on_show() const override;
+    void show_byte(std::int64_t offset) override;
+    void show_page(std::int32_t page) override;
+    void turn_pages(int pages) override;
+    [[nodiscard]] std::optional<std::string> pick_file(pick_purpose purpose) override;
+    void selection_changed() override;
+    void comparing_changed() override;
 
     std::unique_ptr<Ui::Teditor> ui_;
     window_parts parts_;

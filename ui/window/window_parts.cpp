@@ -3,9 +3,13 @@
 // their menu items in "Prikaz", and the few news that one part has for others
 // (the selection changed, a comparison began or ended, the map holds other bins)
 // are passed on. The window's own routines tell them the rest (ui/base/part.h),
-// and the parts move the view only through those routines.
+// and the parts move the view only through those routines (viewer.h).
+
+#include "ui/window/window_parts.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <algorithm>
 #include <optional>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "ui/base/file_names.h"
+#include "ui/base/part.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
 #include "ui/grid/page_cells.h"
@@ -25,166 +30,155 @@
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/copy_controller.h"
 #include "ui/selection/select_controller.h"
-#include "ui/window/file_panel.h"
 #include "ui/window/help.h"
-#include "ui/window/open_dialog.h"
-#include "ui/window/un_editor.h"
+#include "ui/window/viewer.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
-void Teditor::make_parts()
+namespace {
+
+// Shows a place found: the byte at `offset` becomes the cursor's byte, its page
+// shown, and the `length` bytes from it that lie on that page are marked until
+// the cursor or the page next changes. The selection goes unless
+// `keep_selection`: a find or a go-to shows a place of its own.
+void show_found(Tviewer& v, const window_parts& parts, std::int64_t offset, int length, bool keep_selection)
 {
-    TstringGrid* tabela = ui_->tabela;
-    parts_.selection = new Tselect_controller(this, {[this] { return cursor_byte(); },
-                                                     [this](std::int64_t offset) { show_byte(offset); },
-                                                     [tabela](const std::bitset<page_size>& cells) {
-                                                         tabela->set_marks(TstringGrid::cell_mark::selection, cells);
-                                                     }});
+    if (!keep_selection)
+        parts.selection->clear();
+    v.show_byte(offset);
+    if (length > 0)
+        v.form().tabela->set_mark(static_cast<int>(offset % page_size), length);
+}
+
+// The file map's bins while it is shown; none otherwise.
+std::vector<byte_range> bins_on_show(const Tmap_controller& map)
+{
+    std::vector<byte_range> bins;
+    if (!map.shown())
+        return bins;
+    const map_bins& all = map.strip()->bins();
+    for (int bin = 0; bin < all.count(); ++bin)
+        bins.push_back({all.first(bin), all.length(bin)});
+    return bins;
+}
+
+// The selection; the map, the histogram and the inspector show it.
+void show_selection(Tviewer& v, const window_parts& parts)
+{
+    const std::optional<byte_range> selected = parts.selection->selection();
+    parts.map->set_marks(map_mark::selection,
+                         selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
+    parts.histogram->set_selection(selected);
+    parts.inspector->selection_changed();
+    v.selection_changed();
+}
+
+// Docks each tool pane, hidden, and puts its toggle in "Prikaz" under the name
+// its key is given by: the map and the inspector beside the window's own area,
+// the histogram below it (its 256 bars want the width).
+void dock_panes(Tviewer& v, const window_parts& parts)
+{
+    QMainWindow& w = v.main_window();
+    w.setDockOptions(QMainWindow::AllowTabbedDocks);
+    w.addDockWidget(Qt::RightDockWidgetArea, parts.map->dock());
+    w.addDockWidget(Qt::RightDockWidgetArea, parts.inspector->dock());
+    w.splitDockWidget(parts.map->dock(), parts.inspector->dock(), Qt::Horizontal);
+    w.addDockWidget(Qt::BottomDockWidgetArea, parts.histogram->dock());
+    for (const auto& [pane, name] :
+         {std::pair{parts.inspector->dock(), "Inspektor1"}, std::pair{parts.map->dock(), "Mapa1"},
+          std::pair{parts.histogram->dock(), "Histogram1"}}) {
+        pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
+        v.form().Prikaz1->addAction(pane->toggleViewAction());
+    }
+}
+
+}  // namespace
+
+void host_parts(Tviewer& v, window_parts& parts)
+{
+    QMainWindow* w = &v.main_window();
+    TstringGrid* tabela = v.form().tabela;
+    window_parts* p = &parts;
+    const auto selection = [p] { return p->selection->selection(); };
+    const auto cursor_byte = [&v] { return v.cursor_byte(); };
+
+    p->selection = new Tselect_controller(w, {cursor_byte, [&v](std::int64_t offset) { v.show_byte(offset); },
+                                              [tabela](const std::bitset<page_size>& cells) {
+                                                  tabela->set_marks(TstringGrid::cell_mark::selection, cells);
+                                              }});
     // Shift with a key of the table extends the selection, a plain move clears it;
     // the mouse selects within the page. Either way the cursor moves as before.
-    tabela->set_on_key(
-        [this](bool shift, const std::function<void()>& handle) { parts_.selection->key_move(shift, handle); });
-    tabela->set_on_pointer([this](const TstringGrid::pointer_move& move) {
+    tabela->set_on_key([p](bool shift, const std::function<void()>& handle) { p->selection->key_move(shift, handle); });
+    tabela->set_on_pointer([p](const TstringGrid::pointer_move& move) {
         const auto byte_of = [](grid_cell cell) {
             const grid_cell on_page{std::clamp(cell.col, 1, page_cols), std::clamp(cell.row, 1, page_rows)};
             return page_start(podaci.current_page) + page_index(on_page);
         };
-        parts_.selection->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
+        p->selection->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
     });
-    parts_.find = new Tfind_controller(this, {[this] { return cursor_offset(); },
-                                              [this](std::int64_t offset, int length, bool in_selection) {
-                                                  show_found(offset, length, in_selection);
-                                                  if (length > 0)
-                                                      parts_.map->note_match(offset, length);
-                                              },
-                                              [this] { return selection(); }});
-    parts_.checksums = new Tchecksum_controller(this, {[this] { return selection(); }});
-    parts_.copy = new Tcopy_controller(this, {[this] { return selection(); }, [this] { return cursor_byte(); },
-                                              [this] { parts_.checksums->checksums(); }});
-    parts_.compare = new Tcompare_controller(this, {[this]() -> std::optional<std::string> {
-                                                        // The second file is chosen in the open dialog, asked for as
-                                                        // itself.
-                                                        QString file_name;
-                                                        dialog_otvori_->set_purpose(pick_purpose::compare);
-                                                        if (!open_dialog()(*dialog_otvori_, file_name))
-                                                            return std::nullopt;
-                                                        return name_bytes(file_name);
-                                                    },
-                                                    [this] { return cursor_offset(); }, page_on_show,
-                                                    [this](std::int64_t offset) { show_found(offset, 0, false); },
-                                                    [tabela](int first, int count) { tabela->set_mark(first, count); },
-                                                    [tabela](const page_differences& cells) {
-                                                        tabela->set_marks(TstringGrid::cell_mark::difference, cells);
-                                                        tabela->notes_changed();
-                                                    },
-                                                    [this] {
-                                                        std::vector<byte_range> bins;
-                                                        if (!parts_.map->shown())
-                                                            return bins;
-                                                        const map_bins& all = parts_.map->strip()->bins();
-                                                        for (int bin = 0; bin < all.count(); ++bin)
-                                                            bins.push_back({all.first(bin), all.length(bin)});
-                                                        return bins;
-                                                    },
-                                                    [this](const std::vector<byte_range>& differing) {
-                                                        parts_.map->set_marks(map_mark::difference, differing);
-                                                    }});
-    tabela->set_cell_note([this](int index) { return parts_.compare->cell_note(index); });
-    parts_.inspector = new Tinspector_controller(
-        this, {[this] { return cursor_byte(); }, [this] { return selection(); },
-               [this]() -> std::optional<Tinspector_controller::view::compared_byte> {
-                   const compared_file* compared = parts_.compare->compared();
-                   if (compared == nullptr)
-                       return std::nullopt;
-                   const int index = page_index({ui_->tabela->col(), ui_->tabela->row()});
-                   return {{parts_.compare->compared_byte_at(index), shown_file_name(podaci.file_name),
-                            shown_file_name(compared->name)}};
-               }});
-    parts_.map = new Tmap_controller(this, {set_page, [this](int pages) {
-                                                for (; pages > 0; --pages)
-                                                    sledeciClick();
-                                                for (; pages < 0; ++pages)
-                                                    prethodniClick();
-                                            }});
-    parts_.histogram = new Thistogram_controller(this, {page_on_show});
-    parts_.help = new Thelp(this);
-    parts_.in_order = {parts_.selection, parts_.find,      parts_.copy, parts_.checksums,
-                       parts_.compare,   parts_.inspector, parts_.map,  parts_.histogram};
+    p->find = new Tfind_controller(w, {[&v] { return v.cursor_offset(); },
+                                       [&v, p](std::int64_t offset, int length, bool in_selection) {
+                                           show_found(v, *p, offset, length, in_selection);
+                                           if (length > 0)
+                                               p->map->note_match(offset, length);
+                                       },
+                                       selection});
+    p->checksums = new Tchecksum_controller(w, {selection});
+    p->copy = new Tcopy_controller(w, {selection, cursor_byte, [p] { p->checksums->checksums(); }});
+    p->compare = new Tcompare_controller(
+        w, {[&v] { return v.pick_file(pick_purpose::compare); }, [&v] { return v.cursor_offset(); },
+            [&v]() -> const shown_page& { return v.page_on_show(); },
+            [&v, p](std::int64_t offset) { show_found(v, *p, offset, 0, false); },
+            [tabela](int first, int count) { tabela->set_mark(first, count); },
+            [tabela](const page_differences& cells) {
+                tabela->set_marks(TstringGrid::cell_mark::difference, cells);
+                tabela->notes_changed();
+            },
+            [p] { return bins_on_show(*p->map); },
+            [p](const std::vector<byte_range>& differing) { p->map->set_marks(map_mark::difference, differing); }});
+    tabela->set_cell_note([p](int index) { return p->compare->cell_note(index); });
+    p->inspector = new Tinspector_controller(
+        w, {cursor_byte, selection, [p, tabela]() -> std::optional<Tinspector_controller::view::compared_byte> {
+                const compared_file* compared = p->compare->compared();
+                if (compared == nullptr)
+                    return std::nullopt;
+                const int index = page_index({tabela->col(), tabela->row()});
+                return {{p->compare->compared_byte_at(index), shown_file_name(podaci.file_name),
+                         shown_file_name(compared->name)}};
+            }});
+    p->map = new Tmap_controller(
+        w, {[&v](std::int32_t page) { v.show_page(page); }, [&v](int pages) { v.turn_pages(pages); }});
+    p->histogram = new Thistogram_controller(w, {[&v]() -> const shown_page& { return v.page_on_show(); }});
+    p->help = new Thelp(w);
+    p->in_order = {p->selection, p->find, p->copy, p->checksums, p->compare, p->inspector, p->map, p->histogram};
 
-    connect(parts_.selection, &Tselect_controller::changed, this, [this] {
-        const std::optional<byte_range> selected = selection();
-        parts_.map->set_marks(map_mark::selection,
-                              selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
-        parts_.histogram->set_selection(selected);
-        parts_.inspector->selection_changed();
-        file_panel_->show();
-    });
-    connect(parts_.compare, &Tcompare_controller::comparing_changed, this, [this] {
-        parts_.inspector->comparing_changed();
-        show_file_name();
-        enable_commands();
+    QObject::connect(p->selection, &Tselect_controller::changed, w, [&v, p] { show_selection(v, *p); });
+    QObject::connect(p->compare, &Tcompare_controller::comparing_changed, w, [&v, p] {
+        p->inspector->comparing_changed();
+        v.comparing_changed();
     });
     // The differences marked on the map follow its bins, and its showing.
-    connect(parts_.map, &Tmap_controller::bins_changed, this, [this] { parts_.compare->map_changed(); });
-    connect(parts_.map->dock(), &QDockWidget::visibilityChanged, this, [this] { parts_.compare->map_changed(); });
-
-    // The map and the inspector beside the window's own area, in that order, the
-    // histogram below it (its 256 bars want the width). Each is docked and hidden,
-    // so that it comes back where it was docked last; its menu item is its own.
-    setDockOptions(QMainWindow::AllowTabbedDocks);
-    addDockWidget(Qt::RightDockWidgetArea, parts_.map->dock());
-    addDockWidget(Qt::RightDockWidgetArea, parts_.inspector->dock());
-    splitDockWidget(parts_.map->dock(), parts_.inspector->dock(), Qt::Horizontal);
-    addDockWidget(Qt::BottomDockWidgetArea, parts_.histogram->dock());
-    for (const auto& [pane, name] :
-         {std::pair{parts_.inspector->dock(), "Inspektor1"}, std::pair{parts_.map->dock(), "Mapa1"},
-          std::pair{parts_.histogram->dock(), "Histogram1"}}) {
-        pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
-        ui_->Prikaz1->addAction(pane->toggleViewAction());
-    }
+    QObject::connect(p->map, &Tmap_controller::bins_changed, w, [p] { p->compare->map_changed(); });
+    QObject::connect(p->map->dock(), &QDockWidget::visibilityChanged, w, [p] { p->compare->map_changed(); });
+    dock_panes(v, *p);
 }
 
-void Teditor::tell_page_shown()
+void window_parts::file_changed() const
 {
-    for (Tpart* part : parts_.in_order)
+    for (Tpart* part : in_order)
+        part->file_changed();
+}
+
+void window_parts::page_shown() const
+{
+    for (Tpart* part : in_order)
         part->page_shown();
 }
 
-void Teditor::tell_cursor_moved()
+void window_parts::cursor_moved() const
 {
-    for (Tpart* part : parts_.in_order)
+    for (Tpart* part : in_order)
         part->cursor_moved();
-}
-
-std::optional<std::int64_t> Teditor::cursor_byte() const
-{
-    if (podaci.file_name.empty() || !is_page_cell({ui_->tabela->col(), ui_->tabela->row()}))
-        return std::nullopt;
-    return cursor_offset();
-}
-
-void Teditor::show_found(std::int64_t offset, int length, bool keep_selection)
-{
-    if (!keep_selection)
-        parts_.selection->clear();
-    show_byte(offset);
-    // The match's bytes on the page on show; a move of the cursor or the page
-    // takes the mark away.
-    if (length > 0)
-        ui_->tabela->set_mark(static_cast<int>(offset % page_size), length);
-}
-
-void Teditor::show_byte(std::int64_t offset)
-{
-    // Through the routines every page change and cursor change take, so that the
-    // slider, selector and panels agree with what is shown.
-    const std::int32_t page = page_holding(offset);
-    const grid_cell cell = page_cell(static_cast<int>(offset % page_size));
-    if (page != podaci.current_page)
-        set_page(page);
-    ui_->tabela->set_row(cell.row);
-    ui_->tabela->set_col(cell.col);
-    show_position();
 }
 
 }  // namespace vantrel

@@ -1,6 +1,6 @@
 #pragma once
-// The parts the window hosts, by kind, and the one list they hear the notices in
-// (ui/base/part.h).
+// The parts the window hosts (ui/base/part.h), by kind, made and linked to the
+// window by host_parts(); the one list in which they hear the notices.
 
 #include <vector>
 
@@ -16,6 +16,7 @@ class Tinspector_controller;
 class Tmap_controller;
 class Tpart;
 class Tselect_controller;
+class Tviewer;
 
 struct window_parts {
     Tselect_controller* selection = nullptr;
@@ -29,6 +30,17 @@ struct window_parts {
     Thelp* help = nullptr;
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
+
+    // notices, to every part in order
+    void file_changed() const;
+    void page_shown() const;
+    void cursor_moved() const;
 };
+
+// Makes the parts into `parts` (which stays where it is for as long as they
+// live), children of the window `viewer` shows, gives each what it
+// needs of the view, docks the tool panes with their menu items in "Prikaz",
+// and passes on the news one part has for others.
+void host_parts(Tviewer& viewer, window_parts& parts);
 
 }  // namespace vantrel
