@@ -192,6 +192,7 @@ void tst_panes::panes_docked_and_floated()
                                              : part_of<Thistogram_controller>(w).dock();
     const QSize alone = w.size();
     const QRect client = w.form().client->geometry();
+    const QRect viewer = w.form().grupa_editor->geometry();
     QVERIFY(!pane->isVisible());
 
     const auto press = [&] {
@@ -206,20 +207,25 @@ void tst_panes::panes_docked_and_floated()
         QVERIFY(pane->isVisible());
         QVERIFY(!pane->isFloating());
         QCOMPARE(w.dockWidgetArea(pane), area);
-        // The window's own area as it was; the window grew by the pane, beside
-        // the area or below it, and stays of one size.
-        QCOMPARE(w.form().client->geometry(), client);
-        QCOMPARE(w.form().client->size(), QSize(657, 377));
-        QVERIFY(!pane->geometry().intersects(client));
+        // The window's own area where it was, as wide, at least as tall, its
+        // viewer as it was and the status bar at its bottom; the window grew by
+        // the pane, beside the area or below it, and the user may resize it.
+        const QRect area_now = w.form().client->geometry();
+        QCOMPARE(area_now.topLeft(), client.topLeft());
+        QCOMPARE(area_now.width(), 657);
+        QVERIFY(area_now.height() >= 377);
+        QCOMPARE(w.form().grupa_editor->geometry(), viewer);
+        QCOMPARE(w.form().StatusBar->geometry().bottom(), area_now.height() - 1);
+        QVERIFY(!pane->geometry().intersects(area_now));
         QVERIFY(w.rect().contains(pane->geometry()));
         if (area == Qt::RightDockWidgetArea) {
             QVERIFY(pane->geometry().left() > client.right());
             QVERIFY(w.width() > alone.width());
         } else {
-            QVERIFY(pane->geometry().top() > client.bottom());
+            QVERIFY(pane->geometry().top() > area_now.bottom());
             QVERIFY(w.height() > alone.height());
         }
-        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(w.minimumSize() != w.maximumSize());
     };
 
     press();
@@ -239,6 +245,7 @@ void tst_panes::panes_docked_and_floated()
     QVERIFY(action->isChecked());
     QCOMPARE(w.size(), alone);
     QCOMPARE(w.form().client->geometry(), client);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
 
     // Docked again where it was.
     QTest::mouseClick(float_button, Qt::LeftButton);
@@ -268,7 +275,9 @@ void tst_panes::panes_docked_and_floated()
     QApplication::processEvents();
     QVERIFY(!pane->isVisible());
     QVERIFY(!action->isChecked());
-    QCOMPARE(w.size(), alone);
+    QTRY_COMPARE(w.size(), alone);
+    QCOMPARE(w.form().client->geometry(), client);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(f.errors().empty());
 }
 

@@ -32,6 +32,7 @@
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
 #include "ui/window/viewer.h"
+#include "ui/window/window_fit.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
@@ -75,7 +76,8 @@ void show_selection(Tviewer& v, const window_parts& parts)
 
 // Docks each tool pane, hidden, and puts its toggle in "Prikaz" under the name
 // its key is given by: the map and the inspector beside the window's own area,
-// the histogram below it (its 256 bars want the width).
+// the histogram below it (its 256 bars want the width). The window's size
+// follows the panes docked (window_fit.h).
 void dock_panes(Tviewer& v, const window_parts& parts)
 {
     QMainWindow& w = v.main_window();
@@ -84,11 +86,13 @@ void dock_panes(Tviewer& v, const window_parts& parts)
     w.addDockWidget(Qt::RightDockWidgetArea, parts.inspector->dock());
     w.splitDockWidget(parts.map->dock(), parts.inspector->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::BottomDockWidgetArea, parts.histogram->dock());
+    auto* fit = new Twindow_fit(w, *v.form().client, *v.form().StatusBar);
     for (const auto& [pane, name] :
          {std::pair{parts.inspector->dock(), "Inspektor1"}, std::pair{parts.map->dock(), "Mapa1"},
           std::pair{parts.histogram->dock(), "Histogram1"}}) {
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         v.form().Prikaz1->addAction(pane->toggleViewAction());
+        fit->follow(pane);
     }
 }
 
