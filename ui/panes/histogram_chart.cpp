@@ -39,7 +39,8 @@ Thistogram_chart::Thistogram_chart(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("histogram"));
     setAccessibleName(QStringLiteral("Histogram"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab within its pane, as the keyboard reaches every pane.
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 

@@ -114,7 +114,7 @@ QLineEdit* make_field(QWidget* parent, const QString& accessible_name)
 {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
+    field->setFocusPolicy(Qt::StrongFocus);
     field->setAccessibleName(accessible_name);
     return field;
 }

@@ -70,8 +70,8 @@ Tmap_strip::Tmap_strip(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mapa"));
     setAccessibleName(QStringLiteral("Mapa fajla"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    // Like the slider, it takes the keys once clicked; Tab stays with the table.
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by F6 and by Tab within its pane; the table keeps Tab for itself.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

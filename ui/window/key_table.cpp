@@ -35,6 +35,8 @@ constexpr auto rows = std::to_array<key_row>({
     {"Ctrl+Shift+H", "Histogram1", "otvara i zatvara histogram vrednosti bajtova"},
     {"F1", "Tasteri1", "ovaj spisak tastera"},
     {"F10", "taster_meni", "otvara meni; zatim strelice i Enter"},
+    {"F6", "taster_panel_napred", "fokus na sledeci otvoreni panel, posle poslednjeg opet na tabelu"},
+    {"Shift+F6", "taster_panel_nazad", "fokus na prethodni otvoreni panel, ili na tabelu"},
     {"Alt+E", "", "otvara meni Editor"},
     {"Alt+P", "", "otvara meni Prikaz"},
     {"Alt+M", "", "otvara meni Pomoc"},
@@ -62,6 +64,9 @@ constexpr auto rows = std::to_array<key_row>({
     {"Strelice, PgUp, PgDown, Home, End na mapi", "", "Mapa: susedni odeljak, 1/16 mape, prvi / poslednji odeljak"},
     {"Ctrl+C u histogramu", "", "Histogram: kopira brojeve"},
     {"Prevuci fajl na prozor", "", "otvara ga"},
+    {"Tab / Shift+Tab u panelu", "", "Panel: sledece / prethodno polje, dugme ili crtez panela"},
+    {"Ctrl+Shift+D u panelu", "", "Panel: odvaja ga u poseban prozor, ili ga vraca uz tabelu"},
+    {"Ctrl+F4 u panelu", "", "Panel: zatvara ga, kao Escape; fokus ide na tabelu"},
     {"Escape", "", "ponistava izbor; prekida posao koji traje; zatvara panel koji ima fokus i ovaj spisak"},
 });
 

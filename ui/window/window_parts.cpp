@@ -31,6 +31,7 @@
 #include "ui/selection/copy_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
+#include "ui/window/pane_keys.h"
 #include "ui/window/viewer.h"
 #include "ui/window/window_fit.h"
 #include "ui_un_editor.h"
@@ -87,12 +88,14 @@ void dock_panes(Tviewer& v, const window_parts& parts)
     w.splitDockWidget(parts.map->dock(), parts.inspector->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::BottomDockWidgetArea, parts.histogram->dock());
     auto* fit = new Twindow_fit(w, *v.form().client, *v.form().StatusBar);
+    auto* keys = new Tpane_keys(w, *v.form().tabela);
     for (const auto& [pane, name] :
          {std::pair{parts.inspector->dock(), "Inspektor1"}, std::pair{parts.map->dock(), "Mapa1"},
           std::pair{parts.histogram->dock(), "Histogram1"}}) {
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         v.form().Prikaz1->addAction(pane->toggleViewAction());
         fit->follow(pane);
+        keys->add(pane);
     }
 }
 
