@@ -221,7 +221,7 @@ void tst_marks::framed_in_the_table_and_on_the_map()
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(w.cursor_offset(), 250);
-    QTest::keyClick(&w, Qt::Key_PageDown);
+    QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
     QCOMPARE(podaci.current_page, 2);
     QCOMPARE(framed_cells(w), QStringLiteral("0 1 2 3"));
     QVERIFY(f.errors().empty());

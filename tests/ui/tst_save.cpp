@@ -173,7 +173,7 @@ void tst_save::replacing_asked()
     QVERIFY(f.errors().empty());
 }
 
-// Stopped by its progress dialog while its second piece waits: the target is
+// Stopped by Esc in its progress dialog while its second piece waits: the target is
 // not made, and nothing else is left in its folder.
 void tst_save::a_stop_leaves_nothing()
 {
@@ -218,10 +218,11 @@ void tst_save::a_stop_leaves_nothing()
     f.open(source);
     save_as(f, target);
     QVERIFY(f.part<Tsave_controller>().running());
-    QTRY_VERIFY(f.part<Tsave_controller>().job_run()->progress_dialog() != nullptr);
+    QTRY_VERIFY(f.part<Tsave_controller>().job_run()->progress_dialog() != nullptr &&
+                f.part<Tsave_controller>().job_run()->progress_dialog()->isVisible());
     QProgressDialog* progress = f.part<Tsave_controller>().job_run()->progress_dialog();
     QCOMPARE(progress->labelText(), QStringLiteral("Cuvam..."));
-    progress->cancel();
+    QTest::keyClick(progress, Qt::Key_Escape);
     release();
     QVERIFY(wait_for_save(f));
     QVERIFY(!QFile::exists(target));
