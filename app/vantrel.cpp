@@ -25,6 +25,6 @@ int main(int argc, char** argv)
     vantrel::keep_no_settings();
 
     vantrel::Teditor window;
-    vantrel::start_window(window, command.file);
+    vantrel::start_window(window, command.file, command.marks);
     return QApplication::exec();  // closing the window has closed the file
 }

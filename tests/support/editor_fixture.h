@@ -24,9 +24,12 @@
 #include "ui/panes/histogram_controller.h"
 #include "ui/panes/inspector_controller.h"
 #include "ui/panes/map_controller.h"
+#include "ui/panes/marks_controller.h"
+#include "ui/panes/strings_controller.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/checksum_dialog.h"
 #include "ui/selection/copy_controller.h"
+#include "ui/selection/save_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/selection/select_dialog.h"
 #include "ui/window/open_dialog.h"
@@ -171,6 +174,11 @@ public:
     // The request the find dialog was last opened with.
     [[nodiscard]] const find_request& find_dialog_given() const { return find_given_; }
 
+    // What the name dialog of "Oznaci..." answers next (nothing: cancelled), and
+    // the places it was asked for, in order.
+    void set_mark_name_answer(std::optional<QString> answer) { mark_name_answer_ = std::move(answer); }
+    [[nodiscard]] const QStringList& mark_places() const { return mark_places_; }
+
     // What the "Izaberi..." dialog answers next (nothing: cancelled).
     void set_select_answer(std::optional<select_request> answer) { select_answer_ = std::move(answer); }
     // What the checksum dialog answers next (nothing: cancelled); the targets it
@@ -205,6 +213,8 @@ private:
     QStringList questions_;
     QStringList notices_;
     QStringList about_texts_;
+    std::optional<QString> mark_name_answer_;
+    QStringList mark_places_;
     std::optional<select_request> select_answer_;
     std::optional<checksum_choice> checksum_answer_;
     std::vector<checksum_target> checksum_asked_;

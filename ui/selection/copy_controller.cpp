@@ -19,32 +19,6 @@
 namespace vantrel {
 namespace {
 
-using code_page_characters = std::array<char32_t, 256>;
-
-// What the code page makes of each byte, the control codes included; U+FFFD
-// where it leaves a byte undefined.
-code_page_characters characters_of(code_page page)
-{
-    code_page_characters characters{};
-    for (int b = 0; b < 256; ++b) {
-        const std::optional<char16_t> character = glyph_for(page, static_cast<std::uint8_t>(b)).character;
-        characters[static_cast<std::size_t>(b)] = character ? *character : U'\uFFFD';
-    }
-    return characters;
-}
-
-const code_page_characters& characters_1250()
-{
-    static const code_page_characters characters = characters_of(code_page::windows_1250);
-    return characters;
-}
-
-const code_page_characters& characters_1252()
-{
-    static const code_page_characters characters = characters_of(code_page::windows_1252);
-    return characters;
-}
-
 // What goes on the clipboard: the text, in UTF-8, and the bytes.
 struct clipboard_content {
     QByteArray text;
@@ -86,8 +60,8 @@ std::size_t write_text(copy_form form, std::span<const std::uint8_t> bytes, cons
     case copy_form::c_array: return c_array(bytes, into);
     case copy_form::python_bytes: return python_bytes(bytes, into);
     case copy_form::base64: return base64(bytes, into);
-    case copy_form::text_1250: return code_page_text(bytes, characters_1250(), into);
-    case copy_form::text_1252: return code_page_text(bytes, characters_1252(), into);
+    case copy_form::text_1250: return code_page_text(bytes, code_page_characters(code_page::windows_1250), into);
+    case copy_form::text_1252: return code_page_text(bytes, code_page_characters(code_page::windows_1252), into);
     case copy_form::text_utf8: return utf8_text(bytes, into);
     }
     return 0;

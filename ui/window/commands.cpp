@@ -8,8 +8,10 @@
 #include "ui/base/error_box.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
+#include "ui/panes/marks_controller.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/copy_controller.h"
+#include "ui/selection/save_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
 #include "ui/window/commands.h"
@@ -55,6 +57,13 @@ const command commands[] = {
     {&form::TekstUTF81, [](const form&, const parts& p) { p.copy->copy(copy_form::text_utf8); }, with_file},
     {&form::Kopirajpoziciju1, [](const form&, const parts& p) { p.copy->copy_position(); }, with_file},
     {&form::Kontrolnesume1, [](const form&, const parts& p) { p.checksums->checksums(); }, with_file},
+    {&form::Sacuvajizborkao1, [](const form&, const parts& p) { p.save->save_selection(); }, with_file},
+    {&form::Oznaci1, [](const form&, const parts& p) { p.marks->mark_here(); }, with_file},
+    {&form::Sledecaoznaka1, [](const form&, const parts& p) { p.marks->go_next(search_direction::forward); },
+     with_file},
+    {&form::Prethodnaoznaka1, [](const form&, const parts& p) { p.marks->go_next(search_direction::backward); },
+     with_file},
+    {&form::Nalepioznake1, [](const form&, const parts& p) { p.marks->paste(); }, with_file},
     {&form::Uporedisa1, [](const form&, const parts& p) { p.compare->compare_with(); }, with_file},
     {&form::Zavrsiporedjenje1, [](const form&, const parts& p) { p.compare->end(); }, comparing},
     {&form::Sledecarazlika1, [](const form&, const parts& p) { p.compare->next_difference(search_direction::forward); },

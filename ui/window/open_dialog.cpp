@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -66,7 +67,6 @@ QFileDialog* Topen_dialog::dialog()
     if (dialog_ == nullptr) {
         dialog_ = new QFileDialog(parent_);
         dialog_->setObjectName(QStringLiteral("dialog_otvori"));
-        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         dialog_->setFileMode(QFileDialog::AnyFile);
         dialog_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
         // In the window's language; Qt's own words in it (the columns, tooltips and
@@ -75,7 +75,6 @@ QFileDialog* Topen_dialog::dialog()
         dialog_->setLabelText(QFileDialog::FileName, QStringLiteral("&Ime fajla:"));
         // Qt's type label has no buddy: an "&" there would show as itself.
         dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta fajlova:"));
-        dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
         dialog_->setOption(QFileDialog::ReadOnly, true);
         dialog_->setSizeGripEnabled(true);
         // The detail view: each file's size, which a byte viewer's user looks for.
@@ -87,9 +86,27 @@ QFileDialog* Topen_dialog::dialog()
         dialog_->setIconProvider(icons_.get());
         QObject::connect(dialog_, &QDialog::finished, dialog_, [this] { put_name_completer_away(); });
     }
-    const bool open = purpose_ == pick_purpose::open;
-    dialog_->setWindowTitle(open ? QStringLiteral("Otvori") : QStringLiteral("Uporedi sa"));
-    dialog_->setLabelText(QFileDialog::Accept, open ? QStringLiteral("&Otvori") : QStringLiteral("&Uporedi"));
+    const bool save = purpose_ == pick_purpose::save;
+    dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Whether to replace a file is asked by the program, once it has checked the
+    // name (a file on show is refused without the question).
+    dialog_->setOption(QFileDialog::DontConfirmOverwrite, save);
+    // After the mode, which puts Qt's own words back on the buttons.
+    dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
+    switch (purpose_) {
+    case pick_purpose::open:
+        dialog_->setWindowTitle(QStringLiteral("Otvori"));
+        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Otvori"));
+        break;
+    case pick_purpose::compare:
+        dialog_->setWindowTitle(QStringLiteral("Uporedi sa"));
+        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Uporedi"));
+        break;
+    case pick_purpose::save:
+        dialog_->setWindowTitle(QCoreApplication::translate("open_dialog", "Sacuvaj izbor kao"));
+        dialog_->setLabelText(QFileDialog::Accept, QCoreApplication::translate("open_dialog", "&Sacuvaj"));
+        break;
+    }
     // Each run starts with an empty name field, in the folder the user was in
     // last: a path typed now is the whole name, not an addition to the last one.
     if (QLineEdit* name = name_field()) {

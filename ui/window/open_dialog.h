@@ -24,11 +24,15 @@ class Tname_icon_provider;
 // dialog is made.
 void keep_no_settings();
 
-// What the dialog is run for: to open a file ("Otvori", its button "Otvori"), or to
-// pick the file to compare the open one with ("Uporedi sa", its button "Uporedi").
+// What the dialog is run for: to open a file ("Otvori", its button "Otvori"), to
+// pick the file to compare the open one with ("Uporedi sa", its button
+// "Uporedi"), or to name the file the selection is saved as ("Sacuvaj izbor
+// kao", its button "Sacuvaj": a save dialog, which takes a name not there yet,
+// and leaves the question whether to replace a file there to the program).
 enum class pick_purpose {
     open,
     compare,
+    save,
 };
 
 class Topen_dialog {

@@ -14,8 +14,11 @@ class Thelp;
 class Thistogram_controller;
 class Tinspector_controller;
 class Tmap_controller;
+class Tmarks_controller;
 class Tpart;
+class Tsave_controller;
 class Tselect_controller;
+class Tstrings_controller;
 class Tviewer;
 
 struct window_parts {
@@ -27,6 +30,9 @@ struct window_parts {
     Tinspector_controller* inspector = nullptr;
     Tmap_controller* map = nullptr;
     Thistogram_controller* histogram = nullptr;
+    Tmarks_controller* marks = nullptr;
+    Tstrings_controller* strings = nullptr;
+    Tsave_controller* save = nullptr;
     Thelp* help = nullptr;
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
