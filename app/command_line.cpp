@@ -37,7 +37,16 @@ std::string help_text(const QCommandLineParser& parser)
 command_line usage_error(const QString& what)
 {
     return {command_line::action::usage_error, std::nullopt,
-            "vantrel: " + what.toStdString() + "\nUsage: vantrel [--help] [--version] [FILE]\n"};
+            "vantrel: " + what.toStdString() + "\nUsage: vantrel [--help] [--version] [--language en|sr] [FILE]\n"};
+}
+
+// The language `name` gives, or the usage error that names where it came from.
+std::optional<language> named_language(const QString& name, const QString& from, command_line& error)
+{
+    const std::optional<language> named = language_named(name.toStdString());
+    if (!named)
+        error = usage_error(QStringLiteral("%1 takes en or sr, not '%2'.").arg(from, name));
+    return named;
 }
 
 }  // namespace
@@ -53,6 +62,11 @@ command_line read_command_line(int argc, const char* const* argv)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption language_option(
+        QStringLiteral("language"),
+        QStringLiteral("The window's language: sr (Serbian, the default) or en (English). Also VANTREL_LANGUAGE."),
+        QStringLiteral("en|sr"));
+    parser.addOption(language_option);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The file to open; a relative name is taken from the current folder."),
                                  QStringLiteral("[FILE]"));
@@ -67,18 +81,31 @@ command_line read_command_line(int argc, const char* const* argv)
     if (parser.isSet(version))
         return {command_line::action::print_version, std::nullopt, std::string("vantrel ") + program_version + "\n"};
 
+    command_line command;
+    // The command line wins over the environment; an empty variable names none.
+    const QString from_environment = qEnvironmentVariable("VANTREL_LANGUAGE");
+    if (parser.isSet(language_option))
+        command.chosen_language = named_language(parser.value(language_option), QStringLiteral("--language"), command);
+    else if (!from_environment.isEmpty())
+        command.chosen_language = named_language(from_environment, QStringLiteral("VANTREL_LANGUAGE"), command);
+    if (command.what == command_line::action::usage_error)
+        return command;
+
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usage_error(QStringLiteral("one file at most, not %1.").arg(files.size()));
     if (files.isEmpty())
-        return {};
+        return command;
     // The decoded text may have lost bytes that are not UTF-8: the name is taken
     // from the argument itself, the last one that decodes to it.
+    command.file = absolute(QFile::encodeName(files.constFirst()).toStdString());
     for (int i = argc - 1; i > 0; --i) {
-        if (QFile::decodeName(argv[i]) == files.constFirst())
-            return {command_line::action::show_window, absolute(argv[i]), {}};
+        if (QFile::decodeName(argv[i]) == files.constFirst()) {
+            command.file = absolute(argv[i]);
+            break;
+        }
     }
-    return {command_line::action::show_window, absolute(QFile::encodeName(files.constFirst()).toStdString()), {}};
+    return command;
 }
 
 void start_window(Teditor& window, const std::optional<std::string>& file)

@@ -1,8 +1,10 @@
 #pragma once
-// The program's command line: vantrel [FILE], --help, --version.
+// The program's command line: vantrel [FILE], --help, --version, --language.
 
 #include <optional>
 #include <string>
+
+#include "ui/base/language.h"
 
 namespace vantrel {
 
@@ -20,10 +22,13 @@ struct command_line {
     // folder: a name that is not valid UTF-8 still names its file.
     std::optional<std::string> file;
     std::string text;
+    // The language the window speaks, from --language or else the environment's
+    // VANTREL_LANGUAGE; nothing when neither names one (Serbian then).
+    std::optional<language> chosen_language;
 };
 
-// Reads the arguments (argv[0] is the program). Needs no QApplication, so that
-// --help and --version work without a display.
+// Reads the arguments (argv[0] is the program) and VANTREL_LANGUAGE. Needs no
+// QApplication, so that --help and --version work without a display.
 [[nodiscard]] command_line read_command_line(int argc, const char* const* argv);
 
 // Shows the window and, once the event loop runs, opens `file` as a confirmed

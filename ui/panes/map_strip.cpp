@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ui/base/error_box.h"
+#include "ui/base/language.h"
 
 namespace vantrel {
 namespace {
@@ -68,7 +69,7 @@ QColor map_mark_colour(const QPalette& colours, map_mark kind)
 Tmap_strip::Tmap_strip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mapa"));
-    setAccessibleName(QStringLiteral("Mapa fajla"));
+    keep_translated(this, [this] { setAccessibleName(tr("Mapa fajla")); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     // Like the slider, it takes the keys once clicked; Tab stays with the table.
     setFocusPolicy(Qt::ClickFocus);

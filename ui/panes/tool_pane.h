@@ -17,6 +17,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Qt names its float and close buttons when it makes them: a change of
+    // language names them again.
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace vantrel

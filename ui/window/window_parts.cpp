@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/base/file_names.h"
+#include "ui/base/language.h"
 #include "ui/base/part.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
@@ -31,6 +32,7 @@
 #include "ui/selection/copy_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
+#include "ui/window/language_menu.h"
 #include "ui/window/viewer.h"
 #include "ui_un_editor.h"
 
@@ -150,6 +152,10 @@ void host_parts(Tviewer& v, window_parts& parts)
         w, {[&v](std::int32_t page) { v.show_page(page); }, [&v](int pages) { v.turn_pages(pages); }});
     p->histogram = new Thistogram_controller(w, {[&v]() -> const shown_page& { return v.page_on_show(); }});
     p->help = new Thelp(w);
+    // The form's captions follow a change of language before the list of keys,
+    // made later, reads the menus' new captions.
+    on_language_change(w, [&v] { v.retranslate_form(); });
+    p->language = new Tlanguage_menu(w, v.form());
     p->in_order = {p->selection, p->find, p->copy, p->checksums, p->compare, p->inspector, p->map, p->histogram};
 
     QObject::connect(p->selection, &Tselect_controller::changed, w, [&v, p] { show_selection(v, *p); });

@@ -13,6 +13,7 @@ class Tfind_controller;
 class Thelp;
 class Thistogram_controller;
 class Tinspector_controller;
+class Tlanguage_menu;
 class Tmap_controller;
 class Tpart;
 class Tselect_controller;
@@ -28,6 +29,7 @@ struct window_parts {
     Tmap_controller* map = nullptr;
     Thistogram_controller* histogram = nullptr;
     Thelp* help = nullptr;
+    Tlanguage_menu* language = nullptr;
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
 
