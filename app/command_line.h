@@ -1,12 +1,14 @@
 #pragma once
-// The program's command line: vantrel [--mark OFFSET[+LENGTH][=NAME]]... [FILE],
-// --help, --version.
+// The program's command line: vantrel [--language en|sr]
+// [--mark OFFSET[+LENGTH][=NAME]]... [FILE], --help, --version.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/marks.h"
+
+#include "ui/base/language.h"
 
 namespace vantrel {
 
@@ -27,10 +29,13 @@ struct command_line {
     // order given.
     std::vector<mark> marks;
     std::string text;
+    // The language the window speaks, from --language or else the environment's
+    // VANTREL_LANGUAGE; nothing when neither names one (Serbian then).
+    std::optional<language> chosen_language;
 };
 
-// Reads the arguments (argv[0] is the program). Needs no QApplication, so that
-// --help and --version work without a display.
+// Reads the arguments (argv[0] is the program) and VANTREL_LANGUAGE. Needs no
+// QApplication, so that --help and --version work without a display.
 [[nodiscard]] command_line read_command_line(int argc, const char* const* argv);
 
 // Shows the window and, once the event loop runs, opens `file` as a confirmed

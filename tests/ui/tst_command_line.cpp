@@ -71,18 +71,23 @@ void tst_command_line::program_data()
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "vantrel " VANTREL_VERSION "\n"
                                << "";
     QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << 2 << ""
-                               << "vantrel: one file at most, not 2.\nUsage: vantrel [--help] [--version] [--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
+                               << "vantrel: one file at most, not 2.\nUsage: vantrel [--help] [--version] [--language "
+                                  "en|sr] [--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
     QTest::newRow("a bad --mark")
         << QStringList{"--mark", "16", "--mark", "abc=x", "a.bin"} << 2 << ""
-        << "vantrel: --mark: Not an offset: \"abc\"\nUsage: vantrel [--help] [--version] [--mark "
+        << "vantrel: --mark: Not an offset: \"abc\"\nUsage: vantrel [--help] [--version] [--language en|sr] [--mark "
            "OFFSET[+LENGTH][=NAME]]... [FILE]\n";
     QTest::newRow("--mark without a file")
         << QStringList{"--mark", "16"} << 2 << ""
-        << "vantrel: --mark needs a FILE to mark.\nUsage: vantrel [--help] [--version] [--mark "
+        << "vantrel: --mark needs a FILE to mark.\nUsage: vantrel [--help] [--version] [--language en|sr] [--mark "
            "OFFSET[+LENGTH][=NAME]]... [FILE]\n";
-    QTest::newRow("an unknown option")
-        << QStringList{"--frobnicate", "a.bin"} << 2 << ""
-        << "vantrel: Unknown option 'frobnicate'.\nUsage: vantrel [--help] [--version] [--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
+    QTest::newRow("an unknown option") << QStringList{"--frobnicate", "a.bin"} << 2 << ""
+                                       << "vantrel: Unknown option 'frobnicate'.\nUsage: vantrel [--help] [--version] "
+                                          "[--language en|sr] [--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
+    QTest::newRow("a language not there")
+        << QStringList{"--language", "de", "a.bin"} << 2 << ""
+        << "vantrel: --language takes en or sr, not 'de'.\nUsage: vantrel [--help] [--version] [--language en|sr] "
+           "[--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
 }
 
 void tst_command_line::program()

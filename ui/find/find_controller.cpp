@@ -33,7 +33,7 @@ void Tfind_controller::find()
     const std::optional<byte_range> within = request->in_selection ? view_.selection() : std::nullopt;
     last_find_ = request;
     if (request->in_selection && !within) {
-        notice_box()(QStringLiteral("Nista nije izabrano."));
+        notice_box()(tr("Nista nije izabrano."));
         return;
     }
     last_pattern_ = std::move(pattern);
@@ -80,7 +80,7 @@ void Tfind_controller::start_search(search_direction direction, std::int64_t sta
     request.within = within;
     const auto length = static_cast<int>(last_pattern_->length());
     search_.start<search_result>(
-        {QStringLiteral("Trazi"), QStringLiteral("Trazim..."), QStringLiteral("dialog_trazim")}, window_,
+        {tr("Trazi"), tr("Trazim..."), QStringLiteral("dialog_trazim")}, window_,
         [pattern = *last_pattern_, request](const job_file& file, std::stop_token stop,
                                             const job_progress& progress) mutable {
             request.fd = file.fd;
@@ -105,7 +105,7 @@ void Tfind_controller::not_found(search_direction direction, std::int64_t start,
     const byte_range span = within.value_or(byte_range{0, podaci.file_size});
     const sought what = within ? sought::match_in_selection : sought::match;
     switch (ask_other_end(what, direction, start, span, wrapped)) {
-    case other_end::searched_all: notice_box()(QStringLiteral("Nije nadjeno.")); return;
+    case other_end::searched_all: notice_box()(tr("Nije nadjeno.")); return;
     case other_end::stay: return;
     case other_end::go_on:
         start_search(direction, direction == search_direction::forward ? span.first : span.last(), within, true);

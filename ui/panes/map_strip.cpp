@@ -12,6 +12,7 @@
 
 #include "ui/base/bookmark_colour.h"
 #include "ui/base/error_box.h"
+#include "ui/base/language.h"
 
 namespace vantrel {
 namespace {
@@ -71,7 +72,7 @@ QColor map_mark_colour(const QPalette& colours, map_mark kind)
 Tmap_strip::Tmap_strip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mapa"));
-    setAccessibleName(QStringLiteral("Mapa fajla"));
+    keep_translated(this, [this] { setAccessibleName(tr("Mapa fajla")); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     // Reached by F6 and by Tab within its pane; the table keeps Tab for itself.
     setFocusPolicy(Qt::StrongFocus);

@@ -48,7 +48,8 @@ struct bin_text_facts {
 // of them ("tekst, 75 % rupa"); marks follow ("; slog na ekranu, izbor").
 [[nodiscard]] QString bin_text(const bin_text_facts& facts);
 
-// Bits per byte with one decimal and a decimal comma: "7,9".
+// Bits per byte with one decimal, as the window's language writes it: "7,9" (in
+// English "7.9").
 [[nodiscard]] QString bits_text(double bits);
 
 // An offset in hex with "0x" and capital digits: "0x93FF".

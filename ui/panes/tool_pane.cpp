@@ -1,5 +1,6 @@
 #include "ui/panes/tool_pane.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QList>
@@ -24,6 +25,18 @@ QList<QWidget*> keyboard_controls(const QDockWidget& pane)
     }
     return controls;
 }
+
+// Qt's names of the title bar's buttons, as Qt gives them (its translation of them
+// holds them; not the program's words).
+struct title_button {
+    const char* object_name;
+    const char* name;
+    const char* description;
+};
+constexpr title_button title_buttons[] = {
+    {"qt_dockwidget_floatbutton", "Float", "Undocks and re-attaches the dock widget"},
+    {"qt_dockwidget_closebutton", "Close", "Closes the dock widget"},
+};
 
 }  // namespace
 
@@ -91,6 +104,19 @@ bool Ttool_pane::focusNextPrevChild(bool next)
     const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
     controls.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void Ttool_pane::changeEvent(QEvent* event)
+{
+    QDockWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    for (const title_button& button : title_buttons) {
+        if (auto* shown = findChild<QAbstractButton*>(QLatin1String(button.object_name), Qt::FindDirectChildrenOnly)) {
+            shown->setAccessibleName(QDockWidget::tr(button.name));
+            shown->setAccessibleDescription(QDockWidget::tr(button.description));
+        }
+    }
 }
 
 }  // namespace vantrel

@@ -30,6 +30,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab go round the pane's own controls.
     bool focusNextPrevChild(bool next) override;
+    // Qt names its float and close buttons when it makes them: a change of
+    // language names them again.
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace vantrel

@@ -116,7 +116,7 @@ QString size_text(std::int64_t bytes)
 QString size_beside_count(std::int64_t bytes)
 {
     const shown_size size = rounded_size(bytes);
-    return size.exact ? size.text : QStringLiteral("vise od ") + size.text;
+    return size.exact ? size.text : Tcopy_controller::tr("vise od %1").arg(size.text);
 }
 
 Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
@@ -138,7 +138,7 @@ void Tcopy_controller::copy(copy_form form)
     }
     if (range->length > copy_limit) {
         const QString question =
-            QStringLiteral("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
+            tr("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
                 .arg(bytes_text(range->length), size_beside_count(range->length), bytes_text(copy_limit),
                      size_beside_count(copy_limit));
         if (question_box()(question))
@@ -152,7 +152,7 @@ void Tcopy_controller::copy(copy_form form)
         return;
     }
     job_.start<std::optional<clipboard_content>>(
-        {QStringLiteral("Kopiraj"), QStringLiteral("Kopiram..."), QStringLiteral("dialog_kopiram")}, window_,
+        {tr("Kopiraj"), tr("Kopiram..."), QStringLiteral("dialog_kopiram")}, window_,
         [range = *range, form](const job_file& file, std::stop_token stop, const job_progress& progress) {
             return read_for_copy(file.fd, range, form, std::move(stop), progress);
         },

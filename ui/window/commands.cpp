@@ -15,6 +15,7 @@
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
 #include "ui/window/commands.h"
+#include "ui/window/language_menu.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
@@ -87,6 +88,8 @@ const command commands[] = {
      always},
     {&form::Tasteri1, [](const form&, const parts& p) { p.help->show_keys(); }, always},
     {&form::Oprogramu1, [](const form&, const parts& p) { p.help->show_about(); }, always},
+    {&form::Srpski1, [](const form&, const parts& p) { p.language->choose(language::serbian); }, always},
+    {&form::English1, [](const form&, const parts& p) { p.language->choose(language::english); }, always},
 };
 
 }  // namespace

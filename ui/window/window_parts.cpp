@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/base/file_names.h"
+#include "ui/base/language.h"
 #include "ui/base/part.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
@@ -34,6 +35,7 @@
 #include "ui/selection/save_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
+#include "ui/window/language_menu.h"
 #include "ui/window/pane_keys.h"
 #include "ui/window/viewer.h"
 #include "ui/window/window_fit.h"
@@ -181,6 +183,10 @@ void host_parts(Tviewer& v, window_parts& parts)
                                            return viewed;
                                        }});
     p->help = new Thelp(w);
+    // The form's captions follow a change of language before the list of keys,
+    // made later, reads the menus' new captions.
+    on_language_change(w, [&v] { v.retranslate_form(); });
+    p->language = new Tlanguage_menu(w, v.form());
     p->in_order = {p->selection, p->find,      p->copy,  p->checksums, p->compare, p->inspector,
                    p->map,       p->histogram, p->marks, p->strings,   p->save};
 

@@ -13,6 +13,7 @@ class Tfind_controller;
 class Thelp;
 class Thistogram_controller;
 class Tinspector_controller;
+class Tlanguage_menu;
 class Tmap_controller;
 class Tmarks_controller;
 class Tpart;
@@ -34,6 +35,7 @@ struct window_parts {
     Tstrings_controller* strings = nullptr;
     Tsave_controller* save = nullptr;
     Thelp* help = nullptr;
+    Tlanguage_menu* language = nullptr;
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
 
