@@ -334,28 +334,30 @@ shoot_map() {  # shoot_map SCALE OUTPUT
     wait "$pid" 2>/dev/null || true
 }
 
-# shoot_marks SCALE OUTPUT: the mixed file opened with three marks from the
-# command line (--mark), the cursor on the second (F2 twice), and the window with
-# the map, the marks' pane (Ctrl+Shift+B) and the strings' pane (Ctrl+Shift+N),
-# its list of the whole file in code page 1250.
-shoot_marks() {
-    local scale="$1" output="$2"
-    QT_SCALE_FACTOR="$scale" "$program" --mark 0x40+16=zaglavlje --mark '0x1000+0x400=kod programa' \
-        --mark "$(stat -c %s /usr/bin/ls)+256=pocetak licence" "$mixed" >>"$work/program.log" 2>&1 &
+# shoot_panes SCALE OUTPUT LANGUAGE KEY...: the mixed file opened in LANGUAGE (sr
+# or en) with three marks from the command line (--mark), named in it, the panes
+# the KEYs open, and the cursor on the second mark (F2 twice).
+shoot_panes() {
+    local scale="$1" output="$2" language="$3"
+    shift 3
+    local names=(zaglavlje 'kod programa' 'pocetak licence')
+    [ "$language" = en ] && names=(header 'program code' 'licence start')
+    QT_SCALE_FACTOR="$scale" "$program" --language "$language" --mark "0x40+16=${names[0]}" \
+        --mark "0x1000+0x400=${names[1]}" --mark "$(stat -c %s /usr/bin/ls)+256=${names[2]}" "$mixed" \
+        >>"$work/program.log" 2>&1 &
     local pid=$!
     local wid
     wid="$(visible_window 'Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
     xdotool windowfocus --sync "$wid"
-    xdotool key ctrl+m
-    sleep 0.3
-    xdotool key ctrl+shift+b
-    sleep 0.3
-    xdotool key ctrl+shift+n
-    sleep 0.5
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+        xdotool windowfocus --sync "$wid"  # the pane opened took the focus
+    done
+    sleep 0.2
     wait_idle "$pid"
-    xdotool windowfocus --sync "$wid"
     xdotool key F2 F2
     sleep 1
     wait_idle "$pid"
@@ -365,34 +367,20 @@ shoot_marks() {
     wait "$pid" 2>/dev/null || true
 }
 
-# shoot_english OUTPUT: the mixed file with its three marks in English
-# (--language en) on a laptop's screen of 1366 x 768, a server of its own, with
-# every pane of "Prikaz" open: the inspector, the map, the histogram, the marks
-# and the strings.
+# shoot_marks SCALE OUTPUT: the window with the map, the marks' pane
+# (Ctrl+Shift+B) and the strings' pane (Ctrl+Shift+N), its list of the whole file
+# in code page 1250.
+shoot_marks() {
+    shoot_panes "$1" "$2" sr ctrl+m ctrl+shift+b ctrl+shift+n
+}
+
+# shoot_english OUTPUT: the same in English on a laptop's screen of 1366 x 768, a
+# server of its own, with every pane of "Prikaz" open: the inspector, the map, the
+# histogram, the marks and the strings.
 shoot_english() {
-    local output="$1" large="$DISPLAY"
+    local large="$DISPLAY"
     x_server 1366x768
-    "$program" --language en --mark 0x40+16=header --mark '0x1000+0x400=program code' \
-        --mark "$(stat -c %s /usr/bin/ls)+256=licence start" "$mixed" >>"$work/program.log" 2>&1 &
-    local pid=$!
-    local wid
-    wid="$(visible_window 'Vantrel 1.1$')"
-    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
-    sleep 0.5
-    xdotool windowfocus --sync "$wid"
-    for key in ctrl+i ctrl+m ctrl+shift+h ctrl+shift+b ctrl+shift+n; do
-        xdotool key "$key"
-        sleep 0.3
-        xdotool windowfocus --sync "$wid"  # the pane opened took the focus
-    done
-    wait_idle "$pid"
-    xdotool key F2 F2
-    sleep 1
-    wait_idle "$pid"
-    import -window "$wid" "$output"
-    echo "wrote $output"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    shoot_panes 1 "$1" en ctrl+i ctrl+m ctrl+shift+h ctrl+shift+b ctrl+shift+n
     export DISPLAY="$large"
 }
 
