@@ -16,10 +16,11 @@
 # program compressed) with the file map (Ctrl+M) and the histogram (Ctrl+Shift+H)
 # (docs/screenshot-map.png, at scale 2 -2x); and the same file opened with marks,
 # the marks' and the strings' panes beside the map (docs/screenshot-marks.png, at
-# scale 2 -2x).
+# scale 2 -2x); and that file in English with every pane open on a screen of
+# 1366 x 768 (docs/screenshot-english.png).
 #   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
-#                                     help, selection, compare, map, marks; all when
-#                                     none is named
+#                                     help, selection, compare, map, marks,
+#                                     english; all when none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -44,19 +45,24 @@ trap finish EXIT
 sample="$work/sample.bin"
 { head -c 1200 README.md; for b in $(seq 0 255); do printf "\\$(printf %03o "$b")"; done; head -c 600 README.md; } >"$sample"
 
-# Room at scale 2 for the window with its panes. A display that
-# another program's X server holds already (another run on this machine) would
-# refuse ours and show that program's windows: another number is tried then.
-# Without -noreset the server starts afresh each time its last client leaves, and
-# the next program, started at that moment, finds no display.
-for _ in $(seq 10); do
-    display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 3200x2000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    sleep 1
-    kill -0 $! 2>/dev/null && break
-done
-kill -0 $! 2>/dev/null || { echo "screenshot.sh: no X server could be started" >&2; exit 1; }
-export DISPLAY="$display"
+# Starts an X server with a screen of SIZE (WIDTHxHEIGHT) and sets DISPLAY to
+# it. A display that another program's X server holds already (another run on
+# this machine) would refuse ours and show that program's windows: another number
+# is tried then. Without -noreset the server starts afresh each time its last
+# client leaves, and the next program, started at that moment, finds no display.
+x_server() {  # x_server SIZE
+    local display
+    for _ in $(seq 10); do
+        display=":$((90 + RANDOM % 100))"
+        Xvfb "$display" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+        sleep 1
+        kill -0 $! 2>/dev/null && break
+    done
+    kill -0 $! 2>/dev/null || { echo "screenshot.sh: no X server could be started" >&2; exit 1; }
+    export DISPLAY="$display"
+}
+# Room at scale 2 for the window with its panes.
+x_server 3200x2000
 
 # The id of the visible window named NAME (a regular expression), once it is there
 # (10 seconds at most); empty when it did not come.
@@ -328,28 +334,30 @@ shoot_map() {  # shoot_map SCALE OUTPUT
     wait "$pid" 2>/dev/null || true
 }
 
-# shoot_marks SCALE OUTPUT: the mixed file opened with three marks from the
-# command line (--mark), the cursor on the second (F2 twice), and the window with
-# the map, the marks' pane (Ctrl+Shift+B) and the strings' pane (Ctrl+Shift+N),
-# its list of the whole file in code page 1250.
-shoot_marks() {
-    local scale="$1" output="$2"
-    QT_SCALE_FACTOR="$scale" "$program" --mark 0x40+16=zaglavlje --mark '0x1000+0x400=kod programa' \
-        --mark "$(stat -c %s /usr/bin/ls)+256=pocetak licence" "$mixed" >>"$work/program.log" 2>&1 &
+# shoot_panes SCALE OUTPUT LANGUAGE KEY...: the mixed file opened in LANGUAGE (sr
+# or en) with three marks from the command line (--mark), named in it, the panes
+# the KEYs open, and the cursor on the second mark (F2 twice).
+shoot_panes() {
+    local scale="$1" output="$2" language="$3"
+    shift 3
+    local names=(zaglavlje 'kod programa' 'pocetak licence')
+    [ "$language" = en ] && names=(header 'program code' 'licence start')
+    QT_SCALE_FACTOR="$scale" "$program" --language "$language" --mark "0x40+16=${names[0]}" \
+        --mark "0x1000+0x400=${names[1]}" --mark "$(stat -c %s /usr/bin/ls)+256=${names[2]}" "$mixed" \
+        >>"$work/program.log" 2>&1 &
     local pid=$!
     local wid
     wid="$(visible_window 'Vantrel 1.1$')"
     [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 0.5
     xdotool windowfocus --sync "$wid"
-    xdotool key ctrl+m
-    sleep 0.3
-    xdotool key ctrl+shift+b
-    sleep 0.3
-    xdotool key ctrl+shift+n
-    sleep 0.5
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+        xdotool windowfocus --sync "$wid"  # the pane opened took the focus
+    done
+    sleep 0.2
     wait_idle "$pid"
-    xdotool windowfocus --sync "$wid"
     xdotool key F2 F2
     sleep 1
     wait_idle "$pid"
@@ -359,8 +367,25 @@ shoot_marks() {
     wait "$pid" 2>/dev/null || true
 }
 
+# shoot_marks SCALE OUTPUT: the window with the map, the marks' pane
+# (Ctrl+Shift+B) and the strings' pane (Ctrl+Shift+N), its list of the whole file
+# in code page 1250.
+shoot_marks() {
+    shoot_panes "$1" "$2" sr ctrl+m ctrl+shift+b ctrl+shift+n
+}
+
+# shoot_english OUTPUT: the same in English on a laptop's screen of 1366 x 768, a
+# server of its own, with every pane of "Prikaz" open: the inspector, the map, the
+# histogram, the marks and the strings.
+shoot_english() {
+    local large="$DISPLAY"
+    x_server 1366x768
+    shoot_panes 1 "$1" en ctrl+i ctrl+m ctrl+shift+h ctrl+shift+b ctrl+shift+n
+    export DISPLAY="$large"
+}
+
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map marks)
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map marks english)
 for shot in "${shots[@]}"; do
     case "$shot" in
         main)
@@ -387,6 +412,11 @@ for shot in "${shots[@]}"; do
             mixed_file "$mixed"
             shoot_marks 1 docs/screenshot-marks.png
             shoot_marks 2 docs/screenshot-marks-2x.png
+            ;;
+        english)
+            mixed="$work/mixed.bin"
+            mixed_file "$mixed"
+            shoot_english docs/screenshot-english.png
             ;;
         *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
     esac

@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
+#include "ui/base/language.h"
+
 namespace vantrel {
 namespace {
 
@@ -11,11 +13,13 @@ std::optional<QString> run_mark_name_dialog(QWidget* parent, const QString& plac
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog_oznaci"));
-    dialog.setWindowTitle(QCoreApplication::translate("mark_dialog", "Oznaci"));
-    dialog.setLabelText(
-        QCoreApplication::translate("mark_dialog", "Oznaka na %1\nIme (moze ostati prazno):").arg(place));
-    dialog.setOkButtonText(QCoreApplication::translate("mark_dialog", "Oznaci"));
-    dialog.setCancelButtonText(QCoreApplication::translate("mark_dialog", "Odustani"));
+    keep_translated(&dialog, [&dialog, place] {
+        dialog.setWindowTitle(QCoreApplication::translate("mark_dialog", "Oznaci"));
+        dialog.setLabelText(
+            QCoreApplication::translate("mark_dialog", "Oznaka na %1\nIme (moze ostati prazno):").arg(place));
+        dialog.setOkButtonText(QCoreApplication::translate("mark_dialog", "Oznaci"));
+        dialog.setCancelButtonText(QCoreApplication::translate("mark_dialog", "Odustani"));
+    });
     dialog.setTextValue(name);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

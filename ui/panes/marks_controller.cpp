@@ -10,6 +10,7 @@
 
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
+#include "ui/base/language.h"
 #include "ui/panes/map_texts.h"
 #include "ui/panes/mark_dialog.h"
 #include "ui/panes/marks_model.h"
@@ -27,7 +28,11 @@ Tmarks_controller::Tmarks_controller(QWidget* window, view shown)
       model_(new Tmarks_model(marks_, this))
 {
     list_->setModel(model_);
-    list_->setAccessibleName(tr("Oznake"));
+    keep_translated(list_, [this] {
+        dock_->setWindowTitle(tr("Oznake"));
+        list_->setAccessibleName(tr("Oznake"));
+        model_->texts_changed();
+    });
     list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->horizontalHeader()->setStretchLastSection(true);
     dock_->setWidget(list_);

@@ -24,6 +24,13 @@ void Tmarks_model::set_file_size(std::int64_t size)
         emit dataChanged(index(0, 0), index(rowCount() - 1, column_count - 1));
 }
 
+void Tmarks_model::texts_changed()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, column_count - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, note_column), index(rowCount() - 1, note_column));
+}
+
 int Tmarks_model::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(marks_.size());

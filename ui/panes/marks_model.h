@@ -29,6 +29,8 @@ public:
     void reset();
     // The file now holds `size` bytes: the notes follow it.
     void set_file_size(std::int64_t size);
+    // The language changed: the column heads and the notes are read afresh.
+    void texts_changed();
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;

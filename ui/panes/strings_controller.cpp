@@ -14,6 +14,7 @@
 #include "ui/base/counted_bytes.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
+#include "ui/base/language.h"
 #include "ui/panes/map_texts.h"
 #include "ui/panes/pane_list.h"
 #include "ui/panes/strings_model.h"
@@ -63,6 +64,13 @@ QString copied_lines(int fd, const std::vector<found_string>& rows, std::stop_to
     return lines;
 }
 
+// What a list is of: "Ceo fajl", or "Izbor 0x.. do 0x.." for `part`.
+QString listed_text(const std::optional<byte_range>& part)
+{
+    return part ? Tstrings_controller::tr("Izbor %1 do %2").arg(offset_hex(part->first), offset_hex(part->last()))
+                : Tstrings_controller::tr("Ceo fajl");
+}
+
 }  // namespace
 
 Tstrings_controller::Tstrings_controller(QWidget* window, view shown)
@@ -76,7 +84,11 @@ Tstrings_controller::Tstrings_controller(QWidget* window, view shown)
     dock_->setWidget(pane_);
     Tpane_list* list = pane_->list();
     list->setModel(model_);
-    list->setAccessibleName(tr("Niske"));
+    keep_translated(list, [this, list] {
+        dock_->setWindowTitle(tr("Niske"));
+        list->setAccessibleName(tr("Niske"));
+        model_->texts_changed();
+    });
     for (const auto& [column, width] :
          {std::pair{Tstrings_model::offset_column, offset_width}, std::pair{Tstrings_model::hex_column, hex_width},
           std::pair{Tstrings_model::length_column, length_width}, std::pair{Tstrings_model::kind_column, kind_width}})
@@ -107,7 +119,7 @@ void Tstrings_controller::set_shown(bool shown)
             // A list stopped half-way is made anew when the pane is shown again.
             stop();
             list_key_.reset();
-            pane_->set_status(tr("Zaustavljeno"));
+            pane_->set_status([] { return tr("Zaustavljeno"); });
         }
         return;
     }
@@ -138,7 +150,7 @@ void Tstrings_controller::file_changed()
     selection_.reset();
     model_->reset({});
     reader_.reset();
-    pane_->set_status(QString());
+    pane_->set_status({});
 }
 
 void Tstrings_controller::page_shown()
@@ -163,7 +175,7 @@ void Tstrings_controller::relist()
     reader_.reset();
     const std::optional<file_key> key = open_file_key();
     if (!key) {
-        pane_->set_status(QString());
+        pane_->set_status({});
         return;
     }
     strings_request request;
@@ -171,27 +183,27 @@ void Tstrings_controller::relist()
     request.least_characters = pane_->least_characters();
     request.keep = false;
     if (request.kinds.empty()) {
-        pane_->set_status(tr("Nije izabrana nijedna vrsta niski."));
+        pane_->set_status([] { return tr("Nije izabrana nijedna vrsta niski."); });
         return;
     }
     if (pane_->source() == strings_source::file) {
         request.range = {0, key->size};
-        listed_range_ = tr("Ceo fajl");
+        listed_part_.reset();
     } else {
         const std::optional<byte_range> selected = view_.selection ? view_.selection() : std::nullopt;
         if (!selected) {
-            pane_->set_status(tr("Nema izbora"));
+            pane_->set_status([] { return tr("Nema izbora"); });
             return;
         }
         request.range = clipped(*selected, key->size);
-        listed_range_ = tr("Izbor %1 do %2").arg(offset_hex(request.range.first), offset_hex(request.range.last()));
+        listed_part_ = request.range;
     }
     listed_filter_ = pane_->filter();
     list_key_ = key;
     reader_ = share_page_file();
     const int fd = reader_->descriptor();
     model_->reset([fd](const found_string& found) { return read_string_text(fd, found, window_code_pages()); });
-    pane_->set_status(tr("Trazim..."));
+    pane_->set_status([] { return tr("Trazim..."); });
 
     using batch = std::vector<found_string>;
     job_.start<strings_result, batch>(
@@ -221,7 +233,7 @@ void Tstrings_controller::relist()
         [this](job_outcome<strings_result> outcome) {
             if (outcome.error) {
                 list_key_.reset();
-                pane_->set_status(QString());
+                pane_->set_status({});
             }
             last_result_ = outcome.take();
             if (last_result_->cancelled)
@@ -236,20 +248,23 @@ void Tstrings_controller::show_count()
         return;
     const int rows = model_->rowCount();
     if (!last_result_) {
-        pane_->set_status(tr("Trazim... niski: %1").arg(rows));
+        pane_->set_status([rows] { return tr("Trazim... niski: %1").arg(rows); });
         return;
     }
-    QString status = listed_filter_.isEmpty()
-                         ? tr("%1, niski: %2").arg(listed_range_).arg(rows)
-                         : tr("%1, niski sa \"%2\": %3 od %4")
-                               .arg(listed_range_, listed_filter_)
-                               .arg(rows)
-                               .arg(static_cast<qulonglong>(last_result_->count));
-    if (last_result_->limit_reached)
-        status = tr("%1; stalo posle prvih %2 niski").arg(status).arg(static_cast<qulonglong>(default_most_strings));
-    if (last_result_->cancelled)
-        status = tr("%1; prekinuto").arg(status);
-    pane_->set_status(status);
+    pane_->set_status([rows, part = listed_part_, filter = listed_filter_, count = last_result_->count,
+                       limit_reached = last_result_->limit_reached, cancelled = last_result_->cancelled] {
+        QString status = filter.isEmpty() ? tr("%1, niski: %2").arg(listed_text(part)).arg(rows)
+                                          : tr("%1, niski sa \"%2\": %3 od %4")
+                                                .arg(listed_text(part), filter)
+                                                .arg(rows)
+                                                .arg(static_cast<qulonglong>(count));
+        if (limit_reached)
+            status =
+                tr("%1; stalo posle prvih %2 niski").arg(status).arg(static_cast<qulonglong>(default_most_strings));
+        if (cancelled)
+            status = tr("%1; prekinuto").arg(status);
+        return status;
+    });
 }
 
 void Tstrings_controller::go_to_row(int row)

@@ -98,7 +98,8 @@ private:
     // The file the list is of, and what was asked of it; nothing while no list is
     // on show or being made.
     std::optional<file_key> list_key_;
-    QString listed_range_;  // "Ceo fajl" or "Izbor 0x.. do 0x.."
+    // The selection listed; nothing: the whole file.
+    std::optional<byte_range> listed_part_;
     QString listed_filter_;
     std::optional<strings_result> last_result_;
     // The descriptor the rows' texts are read through, of the file listed.

@@ -46,6 +46,14 @@ void Tstrings_model::append(std::span<const found_string> found)
     endInsertRows();
 }
 
+void Tstrings_model::texts_changed()
+{
+    texts_.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, column_count - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, text_column), index(rowCount() - 1, text_column));
+}
+
 QString Tstrings_model::text(int row) const
 {
     if (row < 0 || row >= rowCount() || !reader_)

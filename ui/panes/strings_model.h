@@ -41,6 +41,9 @@ public:
     // Rows for `found`, after the rows there are.
     void append(std::span<const found_string> found);
     [[nodiscard]] const std::vector<found_string>& strings() const { return strings_; }
+    // The language changed: the column heads and the texts ("greska" among them)
+    // are read afresh.
+    void texts_changed();
 
     // The text of row `row` as shown: the string's first default_shown_characters
     // characters, "..." after them when it holds more, "greska" when it cannot

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/base/byte_glyph.h"
+#include "ui/base/language.h"
 #include "ui/panes/pane_list.h"
 #include "ui/panes/strings_model.h"
 
@@ -32,7 +33,7 @@ Tstrings_pane::Tstrings_pane(QWidget* parent)
       source_(new QButtonGroup(this)),
       least_(new QSpinBox(this)),
       filter_(new QLineEdit(this)),
-      search_(new QPushButton(tr("Trazi"), this)),
+      search_(new QPushButton(this)),
       list_(new Tpane_list(QStringLiteral("lista_niski"), this)),
       status_(new QLabel(this))
 {
@@ -41,9 +42,10 @@ Tstrings_pane::Tstrings_pane(QWidget* parent)
     column->setContentsMargins(4, 4, 4, 4);
 
     auto* where = new QHBoxLayout;
-    for (const auto& [source, caption] : {std::pair{strings_source::file, tr("Ceo fajl")},
-                                          std::pair{strings_source::selection, tr("Izbor")}}) {
-        auto* button = new QRadioButton(caption, this);
+    for (const auto& [source, caption] : {std::pair{strings_source::file, QT_TR_NOOP("Ceo fajl")},
+                                          std::pair{strings_source::selection, QT_TR_NOOP("Izbor")}}) {
+        auto* button = new QRadioButton(this);
+        keep_translated(button, [button, caption = caption] { button->setText(tr(caption)); });
         source_->addButton(button, static_cast<int>(source));
         where->addWidget(button);
     }
@@ -53,8 +55,11 @@ Tstrings_pane::Tstrings_pane(QWidget* parent)
                                    string_kind::utf16_le, string_kind::utf16_be}) {
         auto* box = new QCheckBox(string_kind_name(kind), this);
         box->setObjectName(QStringLiteral("vrsta_") + string_kind_name(kind).remove(u' ').remove(u'-'));
-        if (single_byte(kind))
-            box->setToolTip(tr("Od 1250, 1252 i ASCII bira se jedna: svaka od njih sadrzi skoro sve niske druge."));
+        if (single_byte(kind)) {
+            keep_translated(box, [box] {
+                box->setToolTip(tr("Od 1250, 1252 i ASCII bira se jedna: svaka od njih sadrzi skoro sve niske druge."));
+            });
+        }
         kinds_.resize(std::max<std::size_t>(kinds_.size(), static_cast<std::size_t>(kind) + 1));
         kinds_[static_cast<std::size_t>(kind)] = box;
     }
@@ -67,26 +72,32 @@ Tstrings_pane::Tstrings_pane(QWidget* parent)
     column->addLayout(where);
 
     auto* how = new QHBoxLayout;
-    auto* least_label = new QLabel(tr("Najmanje znakova:"), this);
+    auto* least_label = new QLabel(this);
+    keep_translated(least_label, [least_label] { least_label->setText(tr("Najmanje znakova:")); });
     least_label->setBuddy(least_);
     least_->setObjectName(QStringLiteral("niske_najmanje"));
     least_->setRange(1, most_least_characters);
     least_->setValue(default_least_characters);
     how->addWidget(least_label);
     how->addWidget(least_);
-    auto* filter_label = new QLabel(tr("Sadrzi:"), this);
+    auto* filter_label = new QLabel(this);
+    keep_translated(filter_label, [filter_label] { filter_label->setText(tr("Sadrzi:")); });
     filter_label->setBuddy(filter_);
     filter_->setObjectName(QStringLiteral("niske_filter"));
     filter_->setClearButtonEnabled(true);
-    filter_->setToolTip(tr("Prikazuju se samo niske koje sadrze ovaj tekst (mala i velika slova isto)."));
+    keep_translated(filter_, [this] {
+        filter_->setToolTip(tr("Prikazuju se samo niske koje sadrze ovaj tekst (mala i velika slova isto)."));
+    });
     how->addWidget(filter_label);
     how->addWidget(filter_, 1);
     search_->setObjectName(QStringLiteral("niske_trazi"));
+    keep_translated(search_, [this] { search_->setText(tr("Trazi")); });
     how->addWidget(search_);
     column->addLayout(how);
 
     column->addWidget(list_, 1);
     status_->setObjectName(QStringLiteral("niske_stanje"));
+    on_language_change(status_, [this] { status_->setText(status_text_ ? status_text_() : QString()); });
     column->addWidget(status_);
 
     connect(source_, &QButtonGroup::idClicked, this, &Tstrings_pane::choice_changed);
@@ -144,9 +155,10 @@ QCheckBox* Tstrings_pane::kind_box(string_kind kind) const
     return kinds_[static_cast<std::size_t>(kind)];
 }
 
-void Tstrings_pane::set_status(const QString& text)
+void Tstrings_pane::set_status(std::function<QString()> text)
 {
-    status_->setText(text);
+    status_text_ = std::move(text);
+    status_->setText(status_text_ ? status_text_() : QString());
 }
 
 QString Tstrings_pane::status() const

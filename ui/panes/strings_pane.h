@@ -5,6 +5,7 @@
 // what the list holds.
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "core/file_strings.h"
@@ -49,8 +50,9 @@ public:
     [[nodiscard]] QLineEdit* filter_field() const { return filter_; }
     [[nodiscard]] QPushButton* search_button() const { return search_; }
 
-    // The line under the list.
-    void set_status(const QString& text);
+    // The line under the list: `text`'s, written anew when the language changes;
+    // none: an empty line.
+    void set_status(std::function<QString()> text);
     [[nodiscard]] QString status() const;
 
 signals:
@@ -67,6 +69,7 @@ private:
     QPushButton* search_;
     Tpane_list* list_;
     QLabel* status_;
+    std::function<QString()> status_text_;
 };
 
 }  // namespace vantrel
