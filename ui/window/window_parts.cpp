@@ -26,6 +26,7 @@
 #include "ui/panes/inspector_controller.h"
 #include "ui/panes/map_controller.h"
 #include "ui/panes/map_strip.h"
+#include "ui/panes/results_controller.h"
 #include "ui/panes/tool_pane.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/copy_controller.h"
@@ -74,8 +75,8 @@ void show_selection(Tviewer& v, const window_parts& parts)
 }
 
 // Docks each tool pane, hidden, and puts its toggle in "Prikaz" under the name
-// its key is given by: the map and the inspector beside the window's own area,
-// the histogram below it (its 256 bars want the width).
+// its key is given by: the map, the list of matches and the inspector beside the
+// window's own area, the histogram below it (its 256 bars want the width).
 void dock_panes(Tviewer& v, const window_parts& parts)
 {
     QMainWindow& w = v.main_window();
@@ -83,10 +84,12 @@ void dock_panes(Tviewer& v, const window_parts& parts)
     w.addDockWidget(Qt::RightDockWidgetArea, parts.map->dock());
     w.addDockWidget(Qt::RightDockWidgetArea, parts.inspector->dock());
     w.splitDockWidget(parts.map->dock(), parts.inspector->dock(), Qt::Horizontal);
+    w.addDockWidget(Qt::RightDockWidgetArea, parts.results->dock());
+    w.splitDockWidget(parts.map->dock(), parts.results->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::BottomDockWidgetArea, parts.histogram->dock());
     for (const auto& [pane, name] :
          {std::pair{parts.inspector->dock(), "Inspektor1"}, std::pair{parts.map->dock(), "Mapa1"},
-          std::pair{parts.histogram->dock(), "Histogram1"}}) {
+          std::pair{parts.histogram->dock(), "Histogram1"}, std::pair{parts.results->dock(), "Nadjeno1"}}) {
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         v.form().Prikaz1->addAction(pane->toggleViewAction());
     }
@@ -116,13 +119,13 @@ void host_parts(Tviewer& v, window_parts& parts)
         };
         p->selection->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
     });
-    p->find = new Tfind_controller(w, {[&v] { return v.cursor_offset(); },
-                                       [&v, p](std::int64_t offset, int length, bool in_selection) {
-                                           show_found(v, *p, offset, length, in_selection);
-                                           if (length > 0)
-                                               p->map->note_match(offset, length);
-                                       },
-                                       selection});
+    // A match shown, by a find or from the list of "Nadji sve": marked on the map too.
+    const auto show_match = [&v, p](std::int64_t offset, int length, bool in_selection) {
+        show_found(v, *p, offset, length, in_selection);
+        if (length > 0)
+            p->map->note_match(offset, length);
+    };
+    p->find = new Tfind_controller(w, {[&v] { return v.cursor_offset(); }, show_match, selection});
     p->checksums = new Tchecksum_controller(w, {selection});
     p->copy = new Tcopy_controller(w, {selection, cursor_byte, [p] { p->checksums->checksums(); }});
     p->compare = new Tcompare_controller(
@@ -149,17 +152,25 @@ void host_parts(Tviewer& v, window_parts& parts)
     p->map = new Tmap_controller(
         w, {[&v](std::int32_t page) { v.show_page(page); }, [&v](int pages) { v.turn_pages(pages); }});
     p->histogram = new Thistogram_controller(w, {[&v]() -> const shown_page& { return v.page_on_show(); }});
+    p->results = new Tresults_controller(
+        w, {selection, show_match, [p] { return bins_on_show(*p->map); },
+            [p](std::vector<byte_range> holding) { p->map->set_marks(map_mark::found_all, std::move(holding)); }});
     p->help = new Thelp(w);
-    p->in_order = {p->selection, p->find, p->copy, p->checksums, p->compare, p->inspector, p->map, p->histogram};
+    p->in_order = {p->selection, p->find, p->copy,      p->checksums, p->compare,
+                   p->inspector, p->map,  p->histogram, p->results};
 
     QObject::connect(p->selection, &Tselect_controller::changed, w, [&v, p] { show_selection(v, *p); });
     QObject::connect(p->compare, &Tcompare_controller::comparing_changed, w, [&v, p] {
         p->inspector->comparing_changed();
         v.comparing_changed();
     });
-    // The differences marked on the map follow its bins, and its showing.
-    QObject::connect(p->map, &Tmap_controller::bins_changed, w, [p] { p->compare->map_changed(); });
-    QObject::connect(p->map->dock(), &QDockWidget::visibilityChanged, w, [p] { p->compare->map_changed(); });
+    // The differences and the matches marked on the map follow its bins, and its showing.
+    const auto follow_map = [p] {
+        p->compare->map_changed();
+        p->results->map_changed();
+    };
+    QObject::connect(p->map, &Tmap_controller::bins_changed, w, follow_map);
+    QObject::connect(p->map->dock(), &QDockWidget::visibilityChanged, w, follow_map);
     dock_panes(v, *p);
 }
 

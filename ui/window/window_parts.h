@@ -15,6 +15,7 @@ class Thistogram_controller;
 class Tinspector_controller;
 class Tmap_controller;
 class Tpart;
+class Tresults_controller;
 class Tselect_controller;
 class Tviewer;
 
@@ -27,6 +28,7 @@ struct window_parts {
     Tinspector_controller* inspector = nullptr;
     Tmap_controller* map = nullptr;
     Thistogram_controller* histogram = nullptr;
+    Tresults_controller* results = nullptr;
     Thelp* help = nullptr;
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
