@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/errors.h"
 #include "ui/base/error_box.h"
+#include "ui/panes/marks_controller.h"
 #include "ui/window/un_editor.h"
 #include "ui/window/version.h"
 
@@ -34,10 +36,30 @@ std::string help_text(const QCommandLineParser& parser)
     return text.toStdString();
 }
 
+// A command line that only prints `text`.
+command_line printing(command_line::action what, std::string text)
+{
+    command_line printed;
+    printed.what = what;
+    printed.text = std::move(text);
+    return printed;
+}
+
 command_line usage_error(const QString& what)
 {
-    return {command_line::action::usage_error, std::nullopt,
-            "vantrel: " + what.toStdString() + "\nUsage: vantrel [--help] [--version] [FILE]\n"};
+    return printing(command_line::action::usage_error,
+                    "vantrel: " + what.toStdString() +
+                        "\nUsage: vantrel [--help] [--version] [--language en|sr] [--mark OFFSET[+LENGTH][=NAME]]... "
+                        "[FILE]\n");
+}
+
+// The language `name` gives, or the usage error that names where it came from.
+std::optional<language> named_language(const QString& name, const QString& from, command_line& error)
+{
+    const std::optional<language> named = language_named(name.toStdString());
+    if (!named)
+        error = usage_error(QStringLiteral("%1 takes en or sr, not '%2'.").arg(from, name));
+    return named;
 }
 
 }  // namespace
@@ -53,6 +75,17 @@ command_line read_command_line(int argc, const char* const* argv)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption mark_option(
+        QStringLiteral("mark"),
+        QStringLiteral("Opens FILE with a mark at OFFSET (decimal, or hex after 0x), LENGTH bytes long (1 when left "
+                       "out), named NAME (none when left out). May be given again for more marks."),
+        QStringLiteral("OFFSET[+LENGTH][=NAME]"));
+    parser.addOption(mark_option);
+    const QCommandLineOption language_option(
+        QStringLiteral("language"),
+        QStringLiteral("The window's language: sr (Serbian, the default) or en (English). Also VANTREL_LANGUAGE."),
+        QStringLiteral("en|sr"));
+    parser.addOption(language_option);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The file to open; a relative name is taken from the current folder."),
                                  QStringLiteral("[FILE]"));
@@ -63,33 +96,62 @@ command_line read_command_line(int argc, const char* const* argv)
     if (!parser.parse(arguments))
         return usage_error(parser.errorText());
     if (parser.isSet(help))
-        return {command_line::action::print_help, std::nullopt, help_text(parser)};
+        return printing(command_line::action::print_help, help_text(parser));
     if (parser.isSet(version))
-        return {command_line::action::print_version, std::nullopt, std::string("vantrel ") + program_version + "\n"};
+        return printing(command_line::action::print_version, std::string("vantrel ") + program_version + "\n");
 
+    command_line command;
+    // The command line wins over the environment; an empty variable names none.
+    const QString from_environment = qEnvironmentVariable("VANTREL_LANGUAGE");
+    if (parser.isSet(language_option))
+        command.chosen_language = named_language(parser.value(language_option), QStringLiteral("--language"), command);
+    else if (!from_environment.isEmpty())
+        command.chosen_language = named_language(from_environment, QStringLiteral("VANTREL_LANGUAGE"), command);
+    if (command.what == command_line::action::usage_error)
+        return command;
+
+    for (const QString& text : parser.values(mark_option)) {
+        try {
+            command.marks.push_back(parse_mark(text.toStdString()));
+        } catch (const input_error& error) {
+            return usage_error(QStringLiteral("--mark: %1").arg(QString::fromStdString(error.what())));
+        }
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usage_error(QStringLiteral("one file at most, not %1.").arg(files.size()));
-    if (files.isEmpty())
-        return {};
+    if (files.isEmpty()) {
+        if (!command.marks.empty())
+            return usage_error(QStringLiteral("--mark needs a FILE to mark."));
+        return command;
+    }
     // The decoded text may have lost bytes that are not UTF-8: the name is taken
     // from the argument itself, the last one that decodes to it.
+    command.file = absolute(QFile::encodeName(files.constFirst()).toStdString());
     for (int i = argc - 1; i > 0; --i) {
-        if (QFile::decodeName(argv[i]) == files.constFirst())
-            return {command_line::action::show_window, absolute(argv[i]), {}};
+        if (QFile::decodeName(argv[i]) == files.constFirst()) {
+            command.file = absolute(argv[i]);
+            break;
+        }
     }
-    return {command_line::action::show_window, absolute(QFile::encodeName(files.constFirst()).toStdString()), {}};
+    return command;
 }
 
-void start_window(Teditor& window, const std::optional<std::string>& file)
+void start_window(Teditor& window, const std::optional<std::string>& file, const std::vector<mark>& marks)
 {
     window.setWindowTitle(QString::fromLatin1(editor_caption));
     window.show();
     if (file) {
         // Queued, so that the window is on screen (and the error box has it as its
-        // parent) when the file opens.
+        // parent) when the file opens. A file that does not open takes no marks.
         QMetaObject::invokeMethod(
-            &window, [&window, name = *file] { guarded([&window, &name] { window.open_confirmed(name); }); },
+            &window,
+            [&window, name = *file, marks] {
+                guarded([&window, &name, &marks] {
+                    window.open_confirmed(name);
+                    window.parts().marks->add(marks);
+                });
+            },
             Qt::QueuedConnection);
     }
 }

@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QString());
     QApplication::setDesktopFileName(QStringLiteral("io.github.vantrel.Vantrel"));
     vantrel::keep_no_settings();
+    vantrel::set_language(command.chosen_language.value_or(vantrel::language::serbian));
 
     vantrel::Teditor window;
-    vantrel::start_window(window, command.file);
+    vantrel::start_window(window, command.file, command.marks);
     return QApplication::exec();  // closing the window has closed the file
 }

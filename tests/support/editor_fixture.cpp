@@ -14,6 +14,7 @@
 #include "ui/base/error_box.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_dialog.h"
+#include "ui/panes/mark_dialog.h"
 #include "ui/window/help.h"
 #include "ui/window/open_dialog.h"
 
@@ -142,6 +143,10 @@ editor_fixture::editor_fixture()
     (void)notice_box().replace([this](const QString& text) { notices_ << text; });
     (void)about_box().replace([this](QWidget*, const QString& text) { about_texts_ << text; });
     (void)select_dialog().replace([this](QWidget*, const select_request&) { return select_answer_; });
+    (void)mark_name_dialog().replace([this](QWidget*, const QString& place, const QString&) {
+        mark_places_ << place;
+        return mark_name_answer_;
+    });
     (void)checksum_dialog().replace([this](QWidget*, const checksum_target& target, const checksum_choice&) {
         checksum_asked_.push_back(target);
         return checksum_answer_;
@@ -171,6 +176,7 @@ editor_fixture::~editor_fixture()
     (void)notice_box().replace({});
     (void)about_box().replace({});
     (void)select_dialog().replace({});
+    (void)mark_name_dialog().replace({});
     (void)checksum_dialog().replace({});
     (void)checksum_results().replace({});
     (void)summary_dialog().replace({});

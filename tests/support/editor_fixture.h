@@ -24,10 +24,13 @@
 #include "ui/panes/histogram_controller.h"
 #include "ui/panes/inspector_controller.h"
 #include "ui/panes/map_controller.h"
+#include "ui/panes/marks_controller.h"
 #include "ui/panes/results_controller.h"
+#include "ui/panes/strings_controller.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/checksum_dialog.h"
 #include "ui/selection/copy_controller.h"
+#include "ui/selection/save_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/selection/select_dialog.h"
 #include "ui/window/open_dialog.h"
@@ -178,6 +181,11 @@ public:
     // Waits until no "Nadji sve" runs; false when one still runs after `ms`.
     [[nodiscard]] bool wait_for_find_all(int ms = 20000);
 
+    // What the name dialog of "Oznaci..." answers next (nothing: cancelled), and
+    // the places it was asked for, in order.
+    void set_mark_name_answer(std::optional<QString> answer) { mark_name_answer_ = std::move(answer); }
+    [[nodiscard]] const QStringList& mark_places() const { return mark_places_; }
+
     // What the "Izaberi..." dialog answers next (nothing: cancelled).
     void set_select_answer(std::optional<select_request> answer) { select_answer_ = std::move(answer); }
     // What the checksum dialog answers next (nothing: cancelled); the targets it
@@ -214,6 +222,8 @@ private:
     QStringList questions_;
     QStringList notices_;
     QStringList about_texts_;
+    std::optional<QString> mark_name_answer_;
+    QStringList mark_places_;
     std::optional<select_request> select_answer_;
     std::optional<checksum_choice> checksum_answer_;
     std::vector<checksum_target> checksum_asked_;

@@ -693,6 +693,10 @@ void tst_accessible::map_bins()
     QVERIFY(QTest::qWaitFor([&w] { return part_of<Tmap_controller>(w).map_stage() == Tmap_controller::stage::done; }, 20000));
     Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     settle();
+    // Opened by its key, the map took the focus; the table takes it back.
+    QTRY_VERIFY(strip->hasFocus());
+    w.form().tabela->setFocus();
+    settle();
     recorded().clear();
 
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip);

@@ -127,10 +127,11 @@ void tst_open_dialog::entering_a_folder_opens_none_of_its_files()
     QVERIFY(model != nullptr);
 
     QCOMPARE(watch.opened(), QStringList());
-    QCOMPARE(type_of(model, folder + QStringLiteral("/notes.txt")), QStringLiteral("plain text document"));
-    QCOMPARE(type_of(model, folder + QStringLiteral("/picture.png")), QStringLiteral("PNG image"));
+    // The types in the window's language, not the system's English names.
+    QCOMPARE(type_of(model, folder + QStringLiteral("/notes.txt")), QStringLiteral("Tekst"));
+    QCOMPARE(type_of(model, folder + QStringLiteral("/picture.png")), QStringLiteral("Slika"));
     // Types are kept by extension, in lower case: another PNG in capitals has the same.
-    QCOMPARE(type_of(model, folder + QStringLiteral("/SHOT.PNG")), QStringLiteral("PNG image"));
+    QCOMPARE(type_of(model, folder + QStringLiteral("/SHOT.PNG")), QStringLiteral("Slika"));
     // The dialog's own words are the window's language.
     QCOMPARE(type_of(model, folder + QStringLiteral("/script")), QStringLiteral("Fajl"));
     QCOMPARE(type_of(model, folder + QStringLiteral("/inner")), QStringLiteral("Folder"));

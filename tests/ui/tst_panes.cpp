@@ -172,7 +172,7 @@ void tst_panes::panes_docked_and_floated_data()
     QTest::newRow("Mapa") << "Mapa1" << int{Qt::Key_M} << int{Qt::ControlModifier} << "Mapa" << Qt::RightDockWidgetArea;
     QTest::newRow("Histogram") << "Histogram1" << int{Qt::Key_H} << int{Qt::ControlModifier | Qt::ShiftModifier}
                                << "Histogram" << Qt::BottomDockWidgetArea;
-    QTest::newRow("Nadjeno") << "Nadjeno1" << int{Qt::Key_N} << int{Qt::ControlModifier | Qt::ShiftModifier}
+    QTest::newRow("Nadjeno") << "Nadjeno1" << int{Qt::Key_L} << int{Qt::ControlModifier | Qt::ShiftModifier}
                              << "Nadjeno" << Qt::RightDockWidgetArea;
 }
 
@@ -195,6 +195,7 @@ void tst_panes::panes_docked_and_floated()
                                              : part_of<Thistogram_controller>(w).dock();
     const QSize alone = w.size();
     const QRect client = w.form().client->geometry();
+    const QRect viewer = w.form().grupa_editor->geometry();
     QVERIFY(!pane->isVisible());
 
     const auto press = [&] {
@@ -209,20 +210,25 @@ void tst_panes::panes_docked_and_floated()
         QVERIFY(pane->isVisible());
         QVERIFY(!pane->isFloating());
         QCOMPARE(w.dockWidgetArea(pane), area);
-        // The window's own area as it was; the window grew by the pane, beside
-        // the area or below it, and stays of one size.
-        QCOMPARE(w.form().client->geometry(), client);
-        QCOMPARE(w.form().client->size(), QSize(657, 377));
-        QVERIFY(!pane->geometry().intersects(client));
+        // The window's own area where it was, as wide, at least as tall, its
+        // viewer as it was and the status bar at its bottom; the window grew by
+        // the pane, beside the area or below it, and the user may resize it.
+        const QRect area_now = w.form().client->geometry();
+        QCOMPARE(area_now.topLeft(), client.topLeft());
+        QCOMPARE(area_now.width(), 657);
+        QVERIFY(area_now.height() >= 377);
+        QCOMPARE(w.form().grupa_editor->geometry(), viewer);
+        QCOMPARE(w.form().StatusBar->geometry().bottom(), area_now.height() - 1);
+        QVERIFY(!pane->geometry().intersects(area_now));
         QVERIFY(w.rect().contains(pane->geometry()));
         if (area == Qt::RightDockWidgetArea) {
             QVERIFY(pane->geometry().left() > client.right());
             QVERIFY(w.width() > alone.width());
         } else {
-            QVERIFY(pane->geometry().top() > client.bottom());
+            QVERIFY(pane->geometry().top() > area_now.bottom());
             QVERIFY(w.height() > alone.height());
         }
-        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(w.minimumSize() != w.maximumSize());
     };
 
     press();
@@ -242,6 +248,7 @@ void tst_panes::panes_docked_and_floated()
     QVERIFY(action->isChecked());
     QCOMPARE(w.size(), alone);
     QCOMPARE(w.form().client->geometry(), client);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
 
     // Docked again where it was.
     QTest::mouseClick(float_button, Qt::LeftButton);
@@ -271,7 +278,9 @@ void tst_panes::panes_docked_and_floated()
     QApplication::processEvents();
     QVERIFY(!pane->isVisible());
     QVERIFY(!action->isChecked());
-    QCOMPARE(w.size(), alone);
+    QTRY_COMPARE(w.size(), alone);
+    QCOMPARE(w.form().client->geometry(), client);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(f.errors().empty());
 }
 
@@ -285,7 +294,8 @@ void tst_panes::bin_text_data()
     QTest::addColumn<float>("bits");
     QTest::addColumn<qint64>("hole");
     QTest::addColumn<bool>("sampled");
-    QTest::addColumn<QString>("marks");  // of "psdmf": page, selection, difference, match, found by "Nadji sve"
+    QTest::addColumn<QString>("marks");  // of "psdmbf": page, selection, difference, match, bookmark,
+                                         // found by "Nadji sve"
     QTest::addColumn<QString>("text");
 
     const int high = static_cast<int>(bin_class::high_entropy);
@@ -309,9 +319,9 @@ void tst_panes::bin_text_data()
         << qint64{0} << qint64{1000000} << static_cast<int>(bin_class::low_entropy) << 3.24f << qint64{1} << false << ""
         << "odeljak 37 od 1024, 0x0 do 0xF423F, 3,2 bita po bajtu: niska entropija, 1 % rupa";
     QTest::newRow("every mark") << qint64{0x100} << qint64{0x200} << static_cast<int>(bin_class::text) << 4.5f
-                                << qint64{0} << false << "psdmf"
+                                << qint64{0} << false << "psdmbf"
                                 << "odeljak 37 od 1024, 0x100 do 0x1FF, 4,5 bita po bajtu: tekst; slog na ekranu, "
-                                   "izbor, razlike, nadjeno, nadjeno sve";
+                                   "izbor, razlike, nadjeno, oznake, nadjeno sve";
     QTest::newRow("the largest file's last bin")
         << qint64{549755813632 - 33554432} << qint64{549755813632} << high << 8.0f << qint64{0} << false << "d"
         << "odeljak 37 od 1024, 0x7FFDFFFF00 do 0x7FFFFFFEFF, 8,0 bita po bajtu: sazeto ili sifrovano; razlike";
@@ -336,7 +346,7 @@ void tst_panes::bin_text()
     if (kind >= 0)
         facts.summary = bin_summary{static_cast<bin_class>(kind), bits, hole, end - first - hole};
     facts.sampled = sampled;
-    const QString kinds = QStringLiteral("psdmf");
+    const QString kinds = QStringLiteral("psdmbf");
     for (int k = 0; k < map_mark_count; ++k)
         facts.marks[k] = marks.contains(kinds[k]);
     QCOMPARE(vantrel::bin_text(facts), text);

@@ -555,7 +555,9 @@ void tst_window_texts::keys_window_lists_the_table()
     for (const QAction* item : w.form().Pomoc1->actions())
         items << item->text();
     QCOMPARE(items, (QStringList{"Tasteri", "O programu"}));
-    QCOMPARE(w.form().MainMenu1->actions().last(), w.form().Pomoc1->menuAction());
+    // Pomoc is the Editor's last menu; only the choice of language follows it.
+    const QList<QAction*> menus = w.form().MainMenu1->actions();
+    QCOMPARE(menus.at(menus.size() - 2), w.form().Pomoc1->menuAction());
 
     QTest::keyClick(&w, Qt::Key_F1);
     Tkeys_window* keys = w.findChild<Thelp*>()->keys_window();

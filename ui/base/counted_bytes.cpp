@@ -1,17 +1,16 @@
 #include "ui/base/counted_bytes.h"
 
+#include <QCoreApplication>
+
 namespace vantrel {
 
 QString bytes_text(std::int64_t count)
 {
-    const std::int64_t last = count % 10;
-    const std::int64_t last_two = count % 100;
-    const char* noun = "bajtova";
-    if (last == 1 && last_two != 11)
-        noun = "bajt";
-    else if (last >= 2 && last <= 4 && (last_two < 12 || last_two > 14))
-        noun = "bajta";
-    return QString::number(count) + u' ' + QString::fromLatin1(noun);
+    // Qt picks the noun's form by an int. A count past an int's range stands in as
+    // a number with its last two digits, the only ones either language's rule
+    // reads (and never 1).
+    const int form = count < 1'000'000 ? static_cast<int>(count) : static_cast<int>(count % 100 + 100);
+    return QCoreApplication::translate("vantrel::counted_bytes", "%1 bajtova", nullptr, form).arg(count);
 }
 
 }  // namespace vantrel

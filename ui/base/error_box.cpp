@@ -34,8 +34,8 @@ bool default_question_box(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, application_title(), text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Da"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("vantrel::error_box", "Da"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("vantrel::error_box", "Ne"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -105,8 +105,9 @@ QString file_line(const QString& file)
 {
     const QFileInfo info(file);
     if (info.fileName().isEmpty())
-        return QStringLiteral("Fajl \"%1\"").arg(file);
-    return QStringLiteral("Fajl \"%1\" u folderu %2").arg(info.fileName(), info.absolutePath());
+        return QCoreApplication::translate("vantrel::error_box", "Fajl \"%1\"").arg(file);
+    return QCoreApplication::translate("vantrel::error_box", "Fajl \"%1\" u folderu %2")
+        .arg(info.fileName(), info.absolutePath());
 }
 
 Tseam<bool(const QString& text)>& question_box()

@@ -83,7 +83,7 @@ bool Tjob_run::for_file_on_show() const
 
 void Tjob_run::show_progress()
 {
-    progress_ = new QProgressDialog(texts_.label, QStringLiteral("Prekini"), 0, progress_steps, progress_parent_);
+    progress_ = new QProgressDialog(texts_.label, tr("Prekini"), 0, progress_steps, progress_parent_);
     progress_->setObjectName(texts_.object_name);
     progress_->setWindowTitle(texts_.title);
     progress_->setWindowModality(Qt::WindowModal);

@@ -1,5 +1,6 @@
 #include "ui/base/other_end.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "ui/base/error_box.h"
@@ -11,14 +12,20 @@ QString question(sought what, bool forward)
 {
     switch (what) {
     case sought::match:
-        return forward ? QStringLiteral("Nije nadjeno do kraja fajla. Traziti od pocetka?")
-                       : QStringLiteral("Nije nadjeno do pocetka fajla. Traziti od kraja?");
+        return forward ? QCoreApplication::translate("vantrel::other_end",
+                                                     "Nije nadjeno do kraja fajla. Traziti od pocetka?")
+                       : QCoreApplication::translate("vantrel::other_end",
+                                                     "Nije nadjeno do pocetka fajla. Traziti od kraja?");
     case sought::match_in_selection:
-        return forward ? QStringLiteral("Nije nadjeno do kraja izabranog. Traziti od pocetka izabranog?")
-                       : QStringLiteral("Nije nadjeno do pocetka izabranog. Traziti od kraja izabranog?");
+        return forward ? QCoreApplication::translate("vantrel::other_end",
+                                                     "Nije nadjeno do kraja izabranog. Traziti od pocetka izabranog?")
+                       : QCoreApplication::translate("vantrel::other_end",
+                                                     "Nije nadjeno do pocetka izabranog. Traziti od kraja izabranog?");
     case sought::difference:
-        return forward ? QStringLiteral("Nema vise razlika do kraja fajla. Traziti od pocetka?")
-                       : QStringLiteral("Nema vise razlika do pocetka fajla. Traziti od kraja?");
+        return forward ? QCoreApplication::translate("vantrel::other_end",
+                                                     "Nema vise razlika do kraja fajla. Traziti od pocetka?")
+                       : QCoreApplication::translate("vantrel::other_end",
+                                                     "Nema vise razlika do pocetka fajla. Traziti od kraja?");
     }
     return {};
 }

@@ -16,7 +16,11 @@
 namespace vantrel {
 namespace {
 
-const job_texts scan_texts{QStringLiteral("Uporedi"), QStringLiteral("Poredim..."), QStringLiteral("dialog_poredim")};
+job_texts scan_texts()
+{
+    return {Tcompare_controller::tr("Uporedi"), Tcompare_controller::tr("Poredim..."),
+            QStringLiteral("dialog_poredim")};
+}
 
 // Reads B's bytes at page `number` of the pair into `into` (its first byte at
 // page index 0) and returns how many B has there: fewer than a page where it
@@ -201,7 +205,7 @@ QString Tcompare_controller::cell_note(int index) const
         return {};
     const std::optional<std::uint8_t> byte = compared_byte_at(index);
     const std::string text = byte ? std::string(1, static_cast<char>(*byte)) : std::string(end_text);
-    return QStringLiteral("razlika, drugi fajl: ") + grid_cell_words(text);
+    return tr("razlika, drugi fajl: %1").arg(grid_cell_words(text));
 }
 
 void Tcompare_controller::next_difference(search_direction direction)
@@ -221,7 +225,7 @@ void Tcompare_controller::start_scan(search_direction direction, std::int64_t st
 {
     const file_key compared = b_->key;
     scan_.start<difference_result>(
-        scan_texts, window_,
+        scan_texts(), window_,
         [pair = pair_of(*b_), start, direction](const job_file& a, std::stop_token stop, const job_progress& progress) {
             return find_difference_run({pair.files(a), start, direction}, std::move(stop), progress);
         },
@@ -272,8 +276,7 @@ void Tcompare_controller::not_found(search_direction direction, std::int64_t sta
     case other_end::searched_all: {
         // Differences past A's pages cannot be shown: the user is told they are there.
         const bool b_goes_on = b_->key.size > last + 1;
-        notice_box()(b_goes_on ? QStringLiteral("Nema razlika do kraja ovog fajla; drugi fajl je duzi.")
-                               : QStringLiteral("Nema razlika."));
+        notice_box()(b_goes_on ? tr("Nema razlika do kraja ovog fajla; drugi fajl je duzi.") : tr("Nema razlika."));
         return;
     }
     case other_end::stay: return;
@@ -287,7 +290,7 @@ void Tcompare_controller::summarize()
         return;
     const file_key compared = b_->key;
     scan_.start<compare_summary>(
-        scan_texts, window_,
+        scan_texts(), window_,
         [pair = pair_of(*b_)](const job_file& a, std::stop_token stop, const job_progress& progress) {
             return summarize_comparison({pair.files(a)}, std::move(stop), progress);
         },

@@ -1,5 +1,6 @@
 #include "ui/compare/compare_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,7 +22,7 @@ void run_summary_dialog(QWidget* parent, const comparison_report& report)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog_rezultat"));
-    dialog.setWindowTitle(QStringLiteral("Rezultat poredjenja"));
+    dialog.setWindowTitle(QCoreApplication::translate("vantrel::compare_dialog", "Rezultat poredjenja"));
     auto* form = new QFormLayout;
     for (const auto& [caption, text] : report_rows(report)) {
         auto* value = new QLabel(text, &dialog);
@@ -31,7 +32,8 @@ void run_summary_dialog(QWidget* parent, const comparison_report& report)
         form->addRow(label, value);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Zatvori"));
+    buttons->button(QDialogButtonBox::Close)
+        ->setText(QCoreApplication::translate("vantrel::compare_dialog", "Zatvori"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
@@ -45,16 +47,19 @@ QList<QPair<QString, QString>> report_rows(const comparison_report& report)
 {
     const compare_summary& s = report.summary;
     return {
-        {QStringLiteral("Ovaj fajl"), report.name_a},
-        {QStringLiteral("Velicina"), bytes_text(s.size_a)},
-        {QStringLiteral("Drugi fajl"), report.name_b},
-        {QStringLiteral("Velicina"), bytes_text(s.size_b)},
-        {QStringLiteral("Rezultat"),
-         s.equal ? QStringLiteral("fajlovi su jednaki") : QStringLiteral("fajlovi se razlikuju")},
-        {QStringLiteral("Prva razlika"),
-         s.first_difference >= 0 ? offset_text(s.first_difference) : QStringLiteral("nema")},
-        {QStringLiteral("Razlicitih bajtova"), QString::number(s.differing_bytes)},
-        {QStringLiteral("Nizova razlika"), QString::number(s.differing_runs)},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Ovaj fajl"), report.name_a},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Velicina"), bytes_text(s.size_a)},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Drugi fajl"), report.name_b},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Velicina"), bytes_text(s.size_b)},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Rezultat"),
+         s.equal ? QCoreApplication::translate("vantrel::compare_dialog", "fajlovi su jednaki")
+                 : QCoreApplication::translate("vantrel::compare_dialog", "fajlovi se razlikuju")},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Prva razlika"),
+         s.first_difference >= 0 ? offset_text(s.first_difference)
+                                 : QCoreApplication::translate("vantrel::compare_dialog", "nema")},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Razlicitih bajtova"),
+         QString::number(s.differing_bytes)},
+        {QCoreApplication::translate("vantrel::compare_dialog", "Nizova razlika"), QString::number(s.differing_runs)},
     };
 }
 

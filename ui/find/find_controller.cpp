@@ -34,7 +34,7 @@ void Tfind_controller::find()
     find_target target(*request);
     const std::optional<byte_range> within = request->in_selection ? view_.selection() : std::nullopt;
     if (request->in_selection && !within) {
-        notice_box()(QStringLiteral("Nista nije izabrano."));
+        notice_box()(tr("Nista nije izabrano."));
         return;
     }
     last_search_ = {std::move(target), request->in_selection};
@@ -85,7 +85,7 @@ void Tfind_controller::start_search(search_direction direction, std::int64_t sta
         find_target target;
     };
     search_.start<searched>(
-        {QStringLiteral("Trazi"), QStringLiteral("Trazim..."), QStringLiteral("dialog_trazim")}, window_,
+        {tr("Trazi"), tr("Trazim..."), QStringLiteral("dialog_trazim")}, window_,
         [target = last_search_->target, request](const job_file& file, std::stop_token stop,
                                                  const job_progress& progress) mutable {
             target.compile();
@@ -115,7 +115,7 @@ void Tfind_controller::not_found(search_direction direction, std::int64_t start,
     const byte_range span = within.value_or(byte_range{0, podaci.file_size});
     const sought what = within ? sought::match_in_selection : sought::match;
     switch (ask_other_end(what, direction, start, span, wrapped)) {
-    case other_end::searched_all: notice_box()(QStringLiteral("Nije nadjeno.")); return;
+    case other_end::searched_all: notice_box()(tr("Nije nadjeno.")); return;
     case other_end::stay: return;
     case other_end::go_on:
         start_search(direction, direction == search_direction::forward ? span.first : span.last(), within, true);

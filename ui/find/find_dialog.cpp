@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,10 +28,10 @@ std::optional<QString> run_go_to_dialog(QWidget* parent)
 {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog_idi_na"));
-    dialog.setWindowTitle(QStringLiteral("Idi na"));
-    dialog.setLabelText(QStringLiteral("Pozicija (0x.. hex, +/- od kursora):"));
-    dialog.setOkButtonText(QStringLiteral("Idi"));
-    dialog.setCancelButtonText(QStringLiteral("Odustani"));
+    dialog.setWindowTitle(QCoreApplication::translate("vantrel::go_to_dialog", "Idi na"));
+    dialog.setLabelText(QCoreApplication::translate("vantrel::go_to_dialog", "Pozicija (0x.. hex, +/- od kursora):"));
+    dialog.setOkButtonText(QCoreApplication::translate("vantrel::go_to_dialog", "Idi"));
+    dialog.setCancelButtonText(QCoreApplication::translate("vantrel::go_to_dialog", "Odustani"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -41,18 +42,18 @@ std::optional<QString> run_go_to_dialog(QWidget* parent)
 Tfind_dialog::Tfind_dialog(QWidget* parent, find_purpose purpose)
     : QDialog(parent),
       pattern_(new QLineEdit(this)),
-      text_(new QRadioButton(QStringLiteral("Tekst"), this)),
+      text_(new QRadioButton(tr("Tekst"), this)),
       hex_(new QRadioButton(QStringLiteral("Hex"), this)),
       expression_(new QRadioButton(tr("Izraz"), this)),
       encoding_(new QComboBox(this)),
-      match_case_(new QCheckBox(QStringLiteral("Razlikuj velika i mala slova"), this)),
-      forward_(new QRadioButton(QStringLiteral("Napred"), this)),
-      backward_(new QRadioButton(QStringLiteral("Nazad"), this)),
-      in_selection_(new QCheckBox(QStringLiteral("U izabranom"), this))
+      match_case_(new QCheckBox(tr("Razlikuj velika i mala slova"), this)),
+      forward_(new QRadioButton(tr("Napred"), this)),
+      backward_(new QRadioButton(tr("Nazad"), this)),
+      in_selection_(new QCheckBox(tr("U izabranom"), this))
 {
     const bool all = purpose == find_purpose::all;
     setObjectName(all ? QStringLiteral("dialog_nadji_sve") : QStringLiteral("dialog_trazi"));
-    setWindowTitle(all ? tr("Nadji sve") : QStringLiteral("Trazi"));
+    setWindowTitle(all ? tr("Nadji sve") : tr("Trazi"));
     pattern_->setObjectName(QStringLiteral("edit_trazi"));
     encoding_->addItem(QStringLiteral("1250"), int(text_encoding::windows_1250));
     encoding_->addItem(QStringLiteral("1252"), int(text_encoding::windows_1252));
@@ -79,17 +80,17 @@ Tfind_dialog::Tfind_dialog(QWidget* parent, find_purpose purpose)
     direction_row->addWidget(backward_);
     direction_row->addStretch();
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(all ? tr("Nadji sve") : QStringLiteral("Trazi"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Odustani"), QDialogButtonBox::RejectRole);
+    buttons->addButton(all ? tr("Nadji sve") : tr("Trazi"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("Odustani"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Trazi:"), pattern_);
-    form->addRow(QStringLiteral("Vrsta:"), kind_row);
-    form->addRow(QStringLiteral("Kodna strana:"), encoding_);
+    form->addRow(tr("Trazi:"), pattern_);
+    form->addRow(tr("Vrsta:"), kind_row);
+    form->addRow(tr("Kodna strana:"), encoding_);
     form->addRow(QString(), match_case_);
-    form->addRow(QStringLiteral("Smer:"), direction_row);
+    form->addRow(tr("Smer:"), direction_row);
     // Every match is listed in order: there is no direction to choose.
     form->setRowVisible(direction_row, !all);
     in_selection_->setObjectName(QStringLiteral("check_u_izabranom"));

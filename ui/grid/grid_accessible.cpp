@@ -1,6 +1,7 @@
 #include "ui/grid/grid_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <array>
 #include <cstdint>
 
@@ -20,11 +21,13 @@ constexpr int seen_cells = page_rows * page_cols;
 QString byte_words(std::uint8_t byte, const byte_glyph& glyph)
 {
     if (glyph.placeholder)
-        return byte < 0x20 || byte == 0x7F ? QStringLiteral("kontrolni znak") : QStringLiteral("nedefinisan znak");
+        return byte < 0x20 || byte == 0x7F
+                   ? QCoreApplication::translate("vantrel::grid_accessible", "kontrolni znak")
+                   : QCoreApplication::translate("vantrel::grid_accessible", "nedefinisan znak");
     switch (byte) {
-    case 0x20: return QStringLiteral("razmak");
-    case 0xA0: return QStringLiteral("tvrdi razmak");
-    case 0xAD: return QStringLiteral("meka crtica");
+    case 0x20: return QCoreApplication::translate("vantrel::grid_accessible", "razmak");
+    case 0xA0: return QCoreApplication::translate("vantrel::grid_accessible", "tvrdi razmak");
+    case 0xAD: return QCoreApplication::translate("vantrel::grid_accessible", "meka crtica");
     default: return glyph.text;
     }
 }
@@ -36,7 +39,7 @@ QString grid_cell_words(std::string_view text)
     if (text == end_text)
         return QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
     if (text.empty())
-        return QStringLiteral("prazno");
+        return QCoreApplication::translate("vantrel::grid_accessible", "prazno");
     if (text.size() == 1) {
         const auto byte = static_cast<std::uint8_t>(text.front());
         return byte_words(byte, glyph_for(code_page::windows_1250, byte)) + QStringLiteral(", ") +
@@ -165,8 +168,14 @@ public:
             return {current};
         return {};
     }
-    QString columnDescription(int column) const override { return QStringLiteral("kolona %1").arg(column + 1); }
-    QString rowDescription(int row) const override { return QStringLiteral("red %1").arg(row + 1); }
+    QString columnDescription(int column) const override
+    {
+        return QCoreApplication::translate("vantrel::grid_accessible", "kolona %1").arg(column + 1);
+    }
+    QString rowDescription(int row) const override
+    {
+        return QCoreApplication::translate("vantrel::grid_accessible", "red %1").arg(row + 1);
+    }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return page_cols; }
@@ -208,7 +217,8 @@ QString grid_cell_name(std::string_view text, int row, int col, const QString& n
     QString said = grid_cell_words(text);
     if (!note.isEmpty())
         said += QStringLiteral(", ") + note;
-    return said + QStringLiteral(", red %1, kolona %2").arg(row).arg(col);
+    return QCoreApplication::translate("vantrel::grid_accessible", "%1, red %2, kolona %3")
+        .arg(said, QString::number(row), QString::number(col));
 }
 
 QAccessibleInterface* make_grid_accessible(TstringGrid* grid)

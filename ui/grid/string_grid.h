@@ -67,12 +67,16 @@ public:
     //   any move of the cursor takes these away;
     // - selection: the selected bytes, in the highlight's colour lightened;
     // - difference: the bytes that differ from the compared file, in the visited
-    //   link's colour lightened (over a selection's where both hold).
+    //   link's colour lightened (over a selection's where both hold);
+    // - bookmark: the bytes of the marks the user keeps ("Oznake"), one frame
+    //   around each stretch of them in bookmark_colour, dashed, on the cells'
+    //   outer edges, so that a match's frame inside the cells still shows.
     // A kind's marks stay until they are set again or cleared.
     enum class cell_mark {
         match,
         selection,
         difference,
+        bookmark,
     };
     using page_marks = std::bitset<page_size>;
     void set_marks(cell_mark kind, const page_marks& cells);
@@ -166,12 +170,14 @@ private:
     // The colours and pens of one frame, from the palette.
     struct cell_inks {
         QColor base, highlight, selection, difference;
-        QPen match, text, text_dimmed, highlighted_text, highlighted_dimmed;
+        QPen match, bookmark, text, text_dimmed, highlighted_text, highlighted_dimmed;
     };
     // Draws the grid lines and the cells within `area`, a part of the client area.
     void draw_cells(QPainter& painter, const QRect& client, const QRect& area) const;
     void draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face,
                    const QRect& client) const;
+    // The edges of a marked cell's face that border no other marked cell.
+    void draw_bookmark_edges(QPainter& painter, const QPen& pen, grid_cell cell, const QRect& face) const;
 
     // Moves the dragged cursor one cell towards the pointer outside the client area.
     void drag_step();
@@ -193,7 +199,7 @@ private:
 
     Tgrid_cells cells_;
     Tcell_texts texts_;
-    std::array<page_marks, 3> marks_{};  // by cell_mark
+    std::array<page_marks, 4> marks_{};  // by cell_mark
     cell_note_fn cell_note_;
 
     bool show_hex_ = false;

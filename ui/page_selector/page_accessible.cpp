@@ -1,6 +1,7 @@
 #include "ui/page_selector/page_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <cstdint>
 #include <map>
@@ -11,7 +12,15 @@
 namespace vantrel {
 namespace {
 
-const QString page_word = QStringLiteral("Slog");
+// The selector's name, and a page's: "Slog 12".
+QString page_word()
+{
+    return QCoreApplication::translate("vantrel::page_accessible", "Slog");
+}
+QString page_name(const QString& number)
+{
+    return QCoreApplication::translate("vantrel::page_accessible", "Slog %1").arg(number);
+}
 
 // Rows made and kept before those no longer shown are let go: a few screens'
 // worth, so that scrolling through millions of pages keeps no more.
@@ -29,7 +38,7 @@ public:
     {
         if (t != QAccessible::Name)
             return {};
-        return page_word + u' ' + QString::number(std::int64_t{row_} + 1);
+        return page_name(QString::number(std::int64_t{row_} + 1));
     }
 
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -73,7 +82,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? page_word : QAccessibleWidget::text(t);
+        return t == QAccessible::Name ? page_word() : QAccessibleWidget::text(t);
     }
 
     // The rows shown, then the scroll bar while it shows.
@@ -161,8 +170,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return combo()->currentIndex() < 0 ? page_word : page_word + u' ' + combo()->currentText();
+        case QAccessible::Name: return combo()->currentIndex() < 0 ? page_word() : page_name(combo()->currentText());
         case QAccessible::Value: return combo()->currentText();
         default: return QAccessibleWidget::text(t);
         }

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/base/byte_glyph.h"
+#include "ui/base/language.h"
 
 namespace vantrel {
 namespace {
@@ -37,9 +38,10 @@ double log_scale(std::uint64_t count)
 Thistogram_chart::Thistogram_chart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("histogram"));
-    setAccessibleName(QStringLiteral("Histogram"));
+    keep_translated(this, [this] { setAccessibleName(tr("Histogram")); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab within its pane, as the keyboard reaches every pane.
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -125,17 +127,15 @@ QString Thistogram_chart::value_text(int value) const
         return text;
     const std::uint64_t count = counts_[static_cast<std::size_t>(value)];
     const double share = total_ > 0 ? 100.0 * static_cast<double>(count) / static_cast<double>(total_) : 0.0;
-    return text + QStringLiteral(": %1 od %2, %3 %")
-                      .arg(count)
-                      .arg(total_)
-                      .arg(QString::number(share, 'f', 2).replace(u'.', u','));
+    return tr("%1: %2 od %3, %4 %")
+        .arg(text, QString::number(count), QString::number(total_), language_locale().toString(share, 'f', 2));
 }
 
 QString Thistogram_chart::copy_text() const
 {
     if (!has_counts_)
         return {};
-    QString text = QStringLiteral("Bajt\tBroj\n");
+    QString text = tr("Bajt\tBroj") + u'\n';
     for (int value = 0; value < values; ++value)
         text += value_hex(value) + u'\t' + QString::number(counts_[static_cast<std::size_t>(value)]) + u'\n';
     return text;
@@ -199,7 +199,7 @@ void Thistogram_chart::paintEvent(QPaintEvent*)
 void Thistogram_chart::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* copy_action = menu.addAction(QStringLiteral("Kopiraj"));
+    QAction* copy_action = menu.addAction(tr("Kopiraj"));
     copy_action->setObjectName(QStringLiteral("Kopiraj1"));
     copy_action->setEnabled(has_counts_);
     connect(copy_action, &QAction::triggered, this, [this] { copy(); });

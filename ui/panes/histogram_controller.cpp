@@ -11,6 +11,7 @@
 #include "ui/base/error_box.h"
 #include "ui/base/counted_bytes.h"
 #include "ui/base/job_run.h"
+#include "ui/base/language.h"
 #include "ui/panes/histogram_chart.h"
 #include "ui/panes/map_texts.h"
 #include "ui/panes/tool_pane.h"
@@ -21,10 +22,11 @@ Thistogram_controller::Thistogram_controller(QWidget* window, view shown)
     : QObject(window),
       window_(window),
       view_(std::move(shown)),
-      dock_(new Ttool_pane(QStringLiteral("Histogram"), QStringLiteral("panel_histogram"), window)),
+      dock_(new Ttool_pane(tr("Histogram"), QStringLiteral("panel_histogram"), window)),
       pane_(new Thistogram_pane(dock_))
 {
     dock_->setWidget(pane_);
+    on_language_change(dock_, [this] { dock_->setWindowTitle(tr("Histogram")); });
     connect(dock_, &QDockWidget::visibilityChanged, this,
             [this](bool shown) { guarded([this, shown] { set_shown(shown); }); });
     connect(pane_, &Thistogram_pane::source_chosen, this,
@@ -97,7 +99,7 @@ void Thistogram_controller::recount()
         return;
     if (podaci.file_name.empty()) {
         pane_->chart()->clear();
-        pane_->set_status(QString());
+        pane_->set_status({});
         return;
     }
     switch (pane_->source()) {
@@ -108,19 +110,20 @@ void Thistogram_controller::recount()
             std::span(page.data).first(static_cast<std::size_t>(std::clamp<std::int32_t>(page.length, 0, page_size)));
         if (bytes.empty()) {
             pane_->chart()->clear();
-            pane_->set_status(QString());
+            pane_->set_status({});
             return;
         }
         pane_->chart()->set_counts(count_bytes(bytes));
-        pane_->set_status(QStringLiteral("Slog %1: ").arg(podaci.current_page) +
-                          bytes_text(static_cast<std::int64_t>(bytes.size())));
+        pane_->set_status([page = podaci.current_page, length = static_cast<std::int64_t>(bytes.size())] {
+            return tr("Slog %1: %2").arg(QString::number(page), bytes_text(length));
+        });
         return;
     }
     case histogram_source::selection:
         if (!selection_) {
             stop();
             pane_->chart()->clear();
-            pane_->set_status(QStringLiteral("Nema izbora"));
+            pane_->set_status([] { return tr("Nema izbora"); });
             return;
         }
         count_range(clipped(*selection_, podaci.file_size), false);
@@ -129,12 +132,11 @@ void Thistogram_controller::recount()
     }
 }
 
-QString Thistogram_controller::range_status(const byte_range& range, bool whole_file) const
+QString Thistogram_controller::range_status(const byte_range& range, bool whole_file)
 {
     if (whole_file)
-        return QStringLiteral("Ceo fajl: ") + bytes_text(range.length);
-    return QStringLiteral("Izbor: %1 do %2, ").arg(offset_hex(range.first), offset_hex(range.last())) +
-           bytes_text(range.length);
+        return tr("Ceo fajl: %1").arg(bytes_text(range.length));
+    return tr("Izbor: %1 do %2, %3").arg(offset_hex(range.first), offset_hex(range.last()), bytes_text(range.length));
 }
 
 void Thistogram_controller::count_range(const byte_range& range, bool whole_file)
@@ -143,32 +145,32 @@ void Thistogram_controller::count_range(const byte_range& range, bool whole_file
     if (kept && kept->range == range) {
         stop();
         pane_->chart()->set_counts(kept->counts);
-        pane_->set_status(range_status(range, whole_file));
+        pane_->set_status([range, whole_file] { return range_status(range, whole_file); });
         return;
     }
     stop();
     pane_->chart()->clear();
-    pane_->set_status(QStringLiteral("Brojim..."));
+    pane_->set_status([] { return tr("Brojim..."); });
     if (podaci.file_name.empty() || range.empty())
         return;
     job_.start<histogram_result>(
-        {QStringLiteral("Histogram"), QStringLiteral("Brojim bajtove..."), QStringLiteral("dialog_histogram")}, window_,
+        {tr("Histogram"), tr("Brojim bajtove..."), QStringLiteral("dialog_histogram")}, window_,
         [range](const job_file& file, std::stop_token stop, const job_progress& progress) {
             return histogram_of_range(file.fd, file.key.size, range.first, range.length, std::move(stop), progress);
         },
         [this, range, whole_file](job_outcome<histogram_result> outcome) {
             if (outcome.error) {
                 pane_->chart()->clear();
-                pane_->set_status(QString());
+                pane_->set_status({});
             }
             const histogram_result& result = outcome.take();
             if (result.cancelled) {
-                pane_->set_status(QStringLiteral("Prekinuto"));
+                pane_->set_status([] { return tr("Prekinuto"); });
                 return;
             }
             (whole_file ? file_counts_ : selection_counts_) = counted{range, result.counts};
             pane_->chart()->set_counts(result.counts);
-            pane_->set_status(range_status(range, whole_file));
+            pane_->set_status([range, whole_file] { return range_status(range, whole_file); });
         });
 }
 

@@ -76,7 +76,7 @@ private:
     // Brings the chart up to date for the pane's source.
     void recount();
     void count_range(const byte_range& range, bool whole_file);
-    [[nodiscard]] QString range_status(const byte_range& range, bool whole_file) const;
+    [[nodiscard]] static QString range_status(const byte_range& range, bool whole_file);
 
     QWidget* window_;
     view view_;

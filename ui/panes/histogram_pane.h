@@ -4,6 +4,7 @@
 // chart shows ("Slog 12: 256 bajtova").
 
 #include <QWidget>
+#include <functional>
 
 class QButtonGroup;
 class QLabel;
@@ -29,8 +30,9 @@ public:
     [[nodiscard]] histogram_source source() const;
     // The choice's button for `source` (for tests and the screenshot).
     [[nodiscard]] QRadioButton* source_button(histogram_source source) const;
-    // The line under the chart.
-    void set_status(const QString& text);
+    // The line beside the choice: `text` says it in the window's language, now
+    // and after a change of language.
+    void set_status(std::function<QString()> text);
     [[nodiscard]] QString status() const;
 
 signals:
@@ -41,6 +43,7 @@ private:
     QButtonGroup* choice_;
     Thistogram_chart* chart_;
     QLabel* status_;
+    std::function<QString()> status_text_;
 };
 
 }  // namespace vantrel

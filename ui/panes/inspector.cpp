@@ -8,6 +8,7 @@
 
 #include "core/byte_text.h"
 #include "ui/base/byte_glyph.h"
+#include "ui/base/language.h"
 #include "ui/grid/page_cells.h"
 
 namespace vantrel {
@@ -45,15 +46,17 @@ QString kind_name(value_kind kind)
     return {};
 }
 
-QString order_name(byte_order order)
+// A number field's name: "int16, mali endian".
+QString number_name(value_kind kind, byte_order order)
 {
-    return order == byte_order::little ? QStringLiteral("mali endian") : QStringLiteral("veliki endian");
+    return order == byte_order::little ? Tinspector::tr("%1, mali endian").arg(kind_name(kind))
+                                       : Tinspector::tr("%1, veliki endian").arg(kind_name(kind));
 }
 
 QString missing_text(bool read_failed)
 {
     if (read_failed)
-        return QString::fromLatin1(inspector_error_word);
+        return Tinspector::tr(inspector_error_word);
     return QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
 }
 
@@ -69,7 +72,7 @@ QString character_text(char32_t code, const QFontMetrics& metrics)
 {
     const QString code_text = QString::fromStdString(code_point_text(code));
     if (is_control(code))
-        return QStringLiteral("kontrolni ") + code_text;
+        return Tinspector::tr("kontrolni %1").arg(code_text);
     if (!metrics.inFontUcs4(code))
         return code_text;
     return QString::fromUcs4(&code, 1) + u' ' + code_text;
@@ -78,7 +81,7 @@ QString character_text(char32_t code, const QFontMetrics& metrics)
 QString byte_character(code_page page, std::uint8_t byte, const QFontMetrics& metrics)
 {
     const byte_glyph& glyph = glyph_for(page, byte);
-    return glyph.character ? character_text(*glyph.character, metrics) : QStringLiteral("nedefinisan");
+    return glyph.character ? character_text(*glyph.character, metrics) : Tinspector::tr("nedefinisan");
 }
 
 QString code_page_text(code_page page, const cursor_bytes& bytes, bool read_failed, const QFontMetrics& metrics)
@@ -99,24 +102,33 @@ QString utf8_text(const cursor_bytes& bytes, bool read_failed, const QFontMetric
     const utf8_char decoded = decode_utf8(bytes.view());
     switch (decoded.fault) {
     case utf8_fault::none: return character_text(decoded.code_point, metrics);
-    case utf8_fault::continuation_byte: return QStringLiteral("nije pocetak");
+    case utf8_fault::continuation_byte: return Tinspector::tr("nije pocetak");
     case utf8_fault::invalid_lead:
-    case utf8_fault::bad_continuation: return QStringLiteral("neispravno");
-    case utf8_fault::overlong: return QStringLiteral("predugacko");
-    case utf8_fault::surrogate: return QStringLiteral("surogat");
-    case utf8_fault::above_max: return QStringLiteral("van opsega");
+    case utf8_fault::bad_continuation: return Tinspector::tr("neispravno");
+    case utf8_fault::overlong: return Tinspector::tr("predugacko");
+    case utf8_fault::surrogate: return Tinspector::tr("surogat");
+    case utf8_fault::above_max: return Tinspector::tr("van opsega");
     case utf8_fault::past_end: return missing_text(read_failed);
     }
     return {};
 }
 
-QLineEdit* make_field(QWidget* parent, const QString& accessible_name)
+// A read-only field named `accessible_name()` in the window's language.
+QLineEdit* make_field(QWidget* parent, std::function<QString()> accessible_name)
 {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
-    field->setAccessibleName(accessible_name);
+    field->setFocusPolicy(Qt::StrongFocus);
+    keep_translated(field, [field, name = std::move(accessible_name)] { field->setAccessibleName(name()); });
     return field;
+}
+
+// A label that reads `text()` in the window's language.
+QLabel* make_label(QWidget* parent, std::function<QString()> text)
+{
+    auto* label = new QLabel(parent);
+    keep_translated(label, [label, text = std::move(text)] { label->setText(text()); });
+    return label;
 }
 
 // The width at which `field` shows `text` whole, as the style sizes a line edit
@@ -136,7 +148,7 @@ int width_showing(const QLineEdit* field, const QString& text)
 
 Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Inspektor"));
+    keep_translated(this, [this] { setWindowTitle(tr("Inspektor")); });
     setFont(viewer_font());
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -145,21 +157,23 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
     grid->setVerticalSpacing(2);
     int row = 0;
     // The selection at the top, where it is seen first.
-    const std::array<QString, 3> selection_names{QStringLiteral("Izbor od"), QStringLiteral("Izbor do"),
-                                                 QStringLiteral("Izbor duzina")};
+    static constexpr std::array<const char*, 3> selection_names{QT_TR_NOOP("Izbor od"), QT_TR_NOOP("Izbor do"),
+                                                                QT_TR_NOOP("Izbor duzina")};
     for (std::size_t k = 0; k < selection_names.size(); ++k, ++row) {
-        auto* label = new QLabel(selection_names[k], this);
+        const char* name = selection_names[k];
+        QLabel* label = make_label(this, [name] { return tr(name); });
         grid->addWidget(label, row, 0);
         for (int column = 0; column < 2; ++column) {
-            QLineEdit* field = make_field(
-                this, selection_names[k] + (column == 0 ? QStringLiteral(", dekadno") : QStringLiteral(", hex")));
+            QLineEdit* field = make_field(this, [name, column] {
+                return column == 0 ? tr("%1, dekadno").arg(tr(name)) : tr("%1, hex").arg(tr(name));
+            });
             grid->addWidget(field, row, 1 + column);
             selection_[k][static_cast<std::size_t>(column)] = field;
         }
         label->setBuddy(selection_[k][0]);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Mali endian"), this), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Veliki endian"), this), row, 2);
+    grid->addWidget(make_label(this, [] { return tr("Mali endian"); }), row, 1);
+    grid->addWidget(make_label(this, [] { return tr("Veliki endian"); }), row, 2);
 
     ++row;
     for (std::size_t k = 0; k < all_value_kinds.size(); ++k, ++row) {
@@ -168,13 +182,13 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
         grid->addWidget(label, row, 0);
         if (value_width(kind) == 1) {
             // One byte reads the same in both orders: one field across both columns.
-            QLineEdit* field = make_field(this, kind_name(kind));
+            QLineEdit* field = make_field(this, [kind] { return kind_name(kind); });
             grid->addWidget(field, row, 1, 1, 2);
             numbers_[k][0] = numbers_[k][1] = field;
         } else {
             for (const byte_order order : {byte_order::little, byte_order::big}) {
                 const int column = order == byte_order::little ? 0 : 1;
-                QLineEdit* field = make_field(this, kind_name(kind) + QStringLiteral(", ") + order_name(order));
+                QLineEdit* field = make_field(this, [kind, order] { return number_name(kind, order); });
                 grid->addWidget(field, row, 1 + column);
                 numbers_[k][column] = field;
             }
@@ -187,8 +201,8 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
         for (QLineEdit* field : orders)
             field->setMinimumWidth(number_width);
 
-    const auto add_character_row = [this, grid, &row](const QString& name) {
-        auto* label = new QLabel(name, this);
+    const auto add_character_row = [this, grid, &row](const std::function<QString()>& name) {
+        QLabel* label = make_label(this, name);
         QLineEdit* field = make_field(this, name);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -196,9 +210,9 @@ Tinspector::Tinspector(QWidget* parent) : QWidget(parent)
         ++row;
         return field;
     };
-    cp1250_ = add_character_row(QStringLiteral("Znak 1250"));
-    cp1252_ = add_character_row(QStringLiteral("Znak 1252"));
-    utf8_ = add_character_row(QStringLiteral("UTF-8"));
+    cp1250_ = add_character_row([] { return tr("Znak 1250"); });
+    cp1252_ = add_character_row([] { return tr("Znak 1252"); });
+    utf8_ = add_character_row([] { return QStringLiteral("UTF-8"); });
 }
 
 void Tinspector::show_bytes(const cursor_bytes& bytes, bool read_failed)
@@ -245,18 +259,19 @@ void Tinspector::add_compared_rows()
     // columns, below the rows there are.
     auto* grid = static_cast<QGridLayout*>(layout());
     int row = grid->rowCount();
-    const std::array<QString, 2> sides{QStringLiteral("ovaj fajl"), QStringLiteral("drugi fajl")};
-    compared_rows_ << new QLabel(QStringLiteral("Poredjenje"), this) << new QLabel(QStringLiteral("Ovaj fajl"), this)
-                   << new QLabel(QStringLiteral("Drugi fajl"), this);
+    // The heads of the two files' columns are the files' names (show_compared).
+    compared_rows_ << make_label(this, [] { return tr("Poredjenje"); }) << new QLabel(this) << new QLabel(this);
     for (int column = 0; column < 3; ++column)
         grid->addWidget(compared_rows_[column], row, column);
     ++row;
-    const auto add_row = [this, grid, &row, &sides](const QString& name, QLineEdit* compared_fields::*field) {
-        auto* label = new QLabel(name, this);
+    const auto add_row = [this, grid, &row](const char* name, QLineEdit* compared_fields::*field) {
+        QLabel* label = make_label(this, [name] { return tr(name); });
         grid->addWidget(label, row, 0);
         compared_rows_ << label;
-        for (std::size_t side = 0; side < sides.size(); ++side) {
-            QLineEdit* shown = make_field(this, name + QStringLiteral(", ") + sides[side]);
+        for (std::size_t side = 0; side < compared_.size(); ++side) {
+            QLineEdit* shown = make_field(this, [name, side] {
+                return side == 0 ? tr("%1, ovaj fajl").arg(tr(name)) : tr("%1, drugi fajl").arg(tr(name));
+            });
             grid->addWidget(shown, row, 1 + static_cast<int>(side));
             compared_[side].*field = shown;
             compared_rows_ << shown;
@@ -264,9 +279,9 @@ void Tinspector::add_compared_rows()
         label->setBuddy(compared_[0].*field);
         ++row;
     };
-    add_row(QStringLiteral("Bajt"), &compared_fields::value);
-    add_row(QStringLiteral("Znak 1250"), &compared_fields::cp1250);
-    add_row(QStringLiteral("Znak 1252"), &compared_fields::cp1252);
+    add_row(QT_TR_NOOP("Bajt"), &compared_fields::value);
+    add_row(QT_TR_NOOP("Znak 1250"), &compared_fields::cp1250);
+    add_row(QT_TR_NOOP("Znak 1252"), &compared_fields::cp1252);
 }
 
 void Tinspector::show_compared(std::optional<std::uint8_t> byte, const QString& this_file, const QString& other_file)

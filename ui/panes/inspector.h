@@ -21,9 +21,10 @@ class QLineEdit;
 
 namespace vantrel {
 
-// What a field reads where its bytes could not be read ("error"); where they run
-// past the end of the file it reads as a cell past the end does (end_text).
-inline constexpr const char* inspector_error_word = "greska";
+// What a field reads where its bytes could not be read ("error"), in the window's
+// language; where they run past the end of the file it reads as a cell past the
+// end does (end_text).
+inline constexpr const char* inspector_error_word = QT_TRANSLATE_NOOP("vantrel::Tinspector", "greska");
 
 class Tinspector : public QWidget {
     Q_OBJECT

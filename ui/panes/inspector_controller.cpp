@@ -5,6 +5,7 @@
 #include "core/file_pages.h"
 #include "core/value_inspector.h"
 #include "ui/base/error_box.h"
+#include "ui/base/language.h"
 #include "ui/panes/inspector.h"
 #include "ui/panes/tool_pane.h"
 
@@ -13,8 +14,13 @@ namespace vantrel {
 Tinspector_controller::Tinspector_controller(QWidget* window, view shown)
     : QObject(window),
       view_(std::move(shown)),
-      dock_(new Ttool_pane(QStringLiteral("Inspektor"), QStringLiteral("panel_inspektor"), window))
+      dock_(new Ttool_pane(tr("Inspektor"), QStringLiteral("panel_inspektor"), window))
 {
+    // The words among the values ("nedefinisan", "kraj") are written anew.
+    on_language_change(dock_, [this] {
+        dock_->setWindowTitle(tr("Inspektor"));
+        guarded([this] { inspect_cursor(); });
+    });
     connect(dock_, &QDockWidget::visibilityChanged, this,
             [this](bool shown) { guarded([this, shown] { set_shown(shown); }); });
 }

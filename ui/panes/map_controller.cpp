@@ -7,6 +7,7 @@
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
+#include "ui/base/language.h"
 #include "ui/panes/map_pane.h"
 #include "ui/panes/map_strip.h"
 #include "ui/panes/tool_pane.h"
@@ -30,10 +31,14 @@ struct bin_update {
 Tmap_controller::Tmap_controller(QWidget* window, view shown)
     : QObject(window),
       view_(std::move(shown)),
-      dock_(new Ttool_pane(QStringLiteral("Mapa"), QStringLiteral("panel_mapa"), window)),
+      dock_(new Ttool_pane(tr("Mapa"), QStringLiteral("panel_mapa"), window)),
       pane_(new Tmap_pane(dock_))
 {
     dock_->setWidget(pane_);
+    on_language_change(dock_, [this] {
+        dock_->setWindowTitle(tr("Mapa"));
+        show_stage();
+    });
     connect(dock_, &QDockWidget::visibilityChanged, this,
             [this](bool shown) { guarded([this, shown] { set_shown(shown); }); });
     strip()->set_on_go_to([this](std::int64_t offset) { go_to(offset); });
@@ -148,7 +153,7 @@ void Tmap_controller::restart()
     show_stage();
 
     job_.start<map_result, bin_update>(
-        {QStringLiteral("Mapa"), QString(), QStringLiteral("posao_mapa")}, pane_,
+        {tr("Mapa"), QString(), QStringLiteral("posao_mapa")}, pane_,
         [bins](const job_file& file, std::stop_token stop, const job_progress& progress,
                const Tjob_slot::tell_fn<bin_update>& tell) {
             const auto report = [&tell](bool sampled) {
@@ -186,14 +191,14 @@ void Tmap_controller::show_stage()
 {
     switch (stage_) {
     case stage::none: pane_->set_status(QString()); break;
-    case stage::sampling: pane_->set_status(QStringLiteral("Uzorkujem...")); break;
+    case stage::sampling: pane_->set_status(tr("Uzorkujem...")); break;
     case stage::refining: {
         const int count = std::max(1, strip()->bins().count());
-        pane_->set_status(QStringLiteral("Citam: %1 %").arg(std::int64_t{refined_bins_} * 100 / count));
+        pane_->set_status(tr("Citam: %1 %").arg(std::int64_t{refined_bins_} * 100 / count));
         break;
     }
-    case stage::done: pane_->set_status(QStringLiteral("Procitano")); break;
-    case stage::stopped: pane_->set_status(QStringLiteral("Zaustavljeno")); break;
+    case stage::done: pane_->set_status(tr("Procitano")); break;
+    case stage::stopped: pane_->set_status(tr("Zaustavljeno")); break;
     case stage::failed: pane_->set_status(error_); break;
     }
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/base/byte_glyph.h"
+#include "ui/base/language.h"
 #include "ui/panes/map_strip.h"
 
 namespace vantrel {
@@ -48,20 +49,21 @@ Tmap_pane::Tmap_pane(QWidget* parent) : QWidget(parent), strip_(new Tmap_strip(t
     legend->setVerticalSpacing(2);
     const QColor frame = palette().color(QPalette::Mid);
     int line = 0;
-    const auto add_line = [this, legend, &line](const QPixmap& picture, const QString& word) {
+    const auto add_line = [this, legend, &line](const QPixmap& picture, const std::function<QString()>& word) {
         auto* mark = new QLabel(this);
         mark->setPixmap(picture);
-        auto* label = new QLabel(capitalized(word), this);
+        auto* label = new QLabel(this);
+        keep_translated(label, [label, word] { label->setText(capitalized(word())); });
         legend->addWidget(mark, line, 0);
         legend->addWidget(label, line, 1);
         ++line;
     };
     for (const bin_class kind :
          {bin_class::text, bin_class::low_entropy, bin_class::high_entropy, bin_class::zeros, bin_class::hole})
-        add_line(swatch(bin_colour(kind), frame), bin_class_word(kind));
-    for (const map_mark kind :
-         {map_mark::page, map_mark::selection, map_mark::difference, map_mark::match, map_mark::found_all})
-        add_line(swatch(map_mark_colour(palette(), kind), frame), map_mark_word(kind));
+        add_line(swatch(bin_colour(kind), frame), [kind] { return bin_class_word(kind); });
+    for (const map_mark kind : {map_mark::page, map_mark::selection, map_mark::difference, map_mark::match,
+                                map_mark::bookmark, map_mark::found_all})
+        add_line(swatch(map_mark_colour(palette(), kind), frame), [kind] { return map_mark_word(kind); });
     side->addLayout(legend);
     side->addStretch(1);
     status_->setObjectName(QStringLiteral("mapa_stanje"));

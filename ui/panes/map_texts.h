@@ -17,13 +17,15 @@ enum class map_mark {
     selection,   // the selected bytes
     difference,  // bytes that differ from a compared file
     match,       // the places a find showed
+    bookmark,    // the marks the user keeps ("Oznake")
     found_all,   // the matches "Nadji sve" listed
 };
-inline constexpr int map_mark_count = 5;
+inline constexpr int map_mark_count = 6;
 
 // A class's word: "rupa", "nule", "tekst", "niska entropija", "sazeto ili sifrovano".
 [[nodiscard]] QString bin_class_word(bin_class kind);
-// A mark's word: "slog na ekranu", "izbor", "razlike", "nadjeno", "nadjeno sve".
+// A mark's word: "slog na ekranu", "izbor", "razlike", "nadjeno", "oznake",
+// "nadjeno sve".
 [[nodiscard]] QString map_mark_word(map_mark kind);
 // The word of a bin not yet read: "jos nije procitan".
 [[nodiscard]] QString unread_bin_word();
@@ -48,7 +50,8 @@ struct bin_text_facts {
 // of them ("tekst, 75 % rupa"); marks follow ("; slog na ekranu, izbor").
 [[nodiscard]] QString bin_text(const bin_text_facts& facts);
 
-// Bits per byte with one decimal and a decimal comma: "7,9".
+// Bits per byte with one decimal, as the window's language writes it: "7,9" (in
+// English "7.9").
 [[nodiscard]] QString bits_text(double bits);
 
 // An offset in hex with "0x" and capital digits: "0x93FF".

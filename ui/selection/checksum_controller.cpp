@@ -24,9 +24,7 @@ void Tchecksum_controller::checksums()
     if (!which->crc32 && !which->sha256 && !which->xxh3)
         return;
     job_.start<checksum_result>(
-        {QStringLiteral("Kontrolne sume"), QStringLiteral("Racunam kontrolne sume..."),
-         QStringLiteral("dialog_racunam")},
-        window_,
+        {tr("Kontrolne sume"), tr("Racunam kontrolne sume..."), QStringLiteral("dialog_racunam")}, window_,
         [range = target.range, which = *which](const job_file& file, std::stop_token stop,
                                                const job_progress& progress) {
             return compute_checksums({file.fd, range, which}, std::move(stop), progress);

@@ -39,9 +39,9 @@ QString target_text(const checksum_target& target)
 {
     const QString length = bytes_text(target.range.length);
     if (target.whole_file)
-        return QStringLiteral("Ceo fajl, ") + length;
-    return QStringLiteral("Izbor od ") + decimal_and_hex(target.range.first) + QStringLiteral(" do ") +
-           decimal_and_hex(target.range.last()) + QStringLiteral(", ") + length;
+        return Tchecksum_dialog::tr("Ceo fajl, %1").arg(length);
+    return Tchecksum_dialog::tr("Izbor od %1 do %2, %3")
+        .arg(decimal_and_hex(target.range.first), decimal_and_hex(target.range.last()), length);
 }
 
 Tchecksum_dialog::Tchecksum_dialog(QWidget* parent, const checksum_target& target)
@@ -52,11 +52,11 @@ Tchecksum_dialog::Tchecksum_dialog(QWidget* parent, const checksum_target& targe
       compute_(nullptr)
 {
     setObjectName(QStringLiteral("dialog_kontrolne_sume"));
-    setWindowTitle(QStringLiteral("Kontrolne sume"));
+    setWindowTitle(tr("Kontrolne sume"));
     auto* buttons = new QDialogButtonBox(this);
-    compute_ = buttons->addButton(QStringLiteral("Racunaj"), QDialogButtonBox::AcceptRole);
+    compute_ = buttons->addButton(tr("Racunaj"), QDialogButtonBox::AcceptRole);
     compute_->setDefault(true);
-    buttons->addButton(QStringLiteral("Odustani"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Odustani"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -91,7 +91,7 @@ void Tchecksum_dialog::follow_ticks()
 Tchecksum_results::Tchecksum_results(QWidget* parent, const checksum_report& report) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dialog_sume"));
-    setWindowTitle(QStringLiteral("Kontrolne sume"));
+    setWindowTitle(tr("Kontrolne sume"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(target_text(report.target), this), 0, 0, 1, 3);
     const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -105,9 +105,9 @@ Tchecksum_results::Tchecksum_results(QWidget* parent, const checksum_report& rep
         field->setAccessibleName(name);
         auto* label = new QLabel(name, this);
         label->setBuddy(field);
-        auto* copy = new QPushButton(QStringLiteral("Kopiraj"), this);
+        auto* copy = new QPushButton(tr("Kopiraj"), this);
         copy->setObjectName(QStringLiteral("kopiraj_") + key);
-        copy->setAccessibleName(QStringLiteral("Kopiraj ") + name);
+        copy->setAccessibleName(tr("Kopiraj %1").arg(name));
         copy->setAutoDefault(false);
         connect(copy, &QPushButton::clicked, this, [field] { QGuiApplication::clipboard()->setText(field->text()); });
         grid->addWidget(label, row, 0);
@@ -122,7 +122,7 @@ Tchecksum_results::Tchecksum_results(QWidget* parent, const checksum_report& rep
     if (report.sums.xxh3)
         add_row(QStringLiteral("XXH3-64"), QStringLiteral("xxh3"), xxh3_text(*report.sums.xxh3));
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Zatvori"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Zatvori"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     grid->addWidget(buttons, row, 0, 1, 3);
 }

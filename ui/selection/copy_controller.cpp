@@ -19,32 +19,6 @@
 namespace vantrel {
 namespace {
 
-using code_page_characters = std::array<char32_t, 256>;
-
-// What the code page makes of each byte, the control codes included; U+FFFD
-// where it leaves a byte undefined.
-code_page_characters characters_of(code_page page)
-{
-    code_page_characters characters{};
-    for (int b = 0; b < 256; ++b) {
-        const std::optional<char16_t> character = glyph_for(page, static_cast<std::uint8_t>(b)).character;
-        characters[static_cast<std::size_t>(b)] = character ? *character : U'\uFFFD';
-    }
-    return characters;
-}
-
-const code_page_characters& characters_1250()
-{
-    static const code_page_characters characters = characters_of(code_page::windows_1250);
-    return characters;
-}
-
-const code_page_characters& characters_1252()
-{
-    static const code_page_characters characters = characters_of(code_page::windows_1252);
-    return characters;
-}
-
 // What goes on the clipboard: the text, in UTF-8, and the bytes.
 struct clipboard_content {
     QByteArray text;
@@ -86,8 +60,8 @@ std::size_t write_text(copy_form form, std::span<const std::uint8_t> bytes, cons
     case copy_form::c_array: return c_array(bytes, into);
     case copy_form::python_bytes: return python_bytes(bytes, into);
     case copy_form::base64: return base64(bytes, into);
-    case copy_form::text_1250: return code_page_text(bytes, characters_1250(), into);
-    case copy_form::text_1252: return code_page_text(bytes, characters_1252(), into);
+    case copy_form::text_1250: return code_page_text(bytes, code_page_characters(code_page::windows_1250), into);
+    case copy_form::text_1252: return code_page_text(bytes, code_page_characters(code_page::windows_1252), into);
     case copy_form::text_utf8: return utf8_text(bytes, into);
     }
     return 0;
@@ -142,7 +116,7 @@ QString size_text(std::int64_t bytes)
 QString size_beside_count(std::int64_t bytes)
 {
     const shown_size size = rounded_size(bytes);
-    return size.exact ? size.text : QStringLiteral("vise od ") + size.text;
+    return size.exact ? size.text : Tcopy_controller::tr("vise od %1").arg(size.text);
 }
 
 Tcopy_controller::Tcopy_controller(QWidget* window, view shown)
@@ -164,7 +138,7 @@ void Tcopy_controller::copy(copy_form form)
     }
     if (range->length > copy_limit) {
         const QString question =
-            QStringLiteral("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
+            tr("Izabrano je %1 (%2), a kopira se najvise %3 (%4). Izracunati kontrolne sume izabranog?")
                 .arg(bytes_text(range->length), size_beside_count(range->length), bytes_text(copy_limit),
                      size_beside_count(copy_limit));
         if (question_box()(question))
@@ -178,7 +152,7 @@ void Tcopy_controller::copy(copy_form form)
         return;
     }
     job_.start<std::optional<clipboard_content>>(
-        {QStringLiteral("Kopiraj"), QStringLiteral("Kopiram..."), QStringLiteral("dialog_kopiram")}, window_,
+        {tr("Kopiraj"), tr("Kopiram..."), QStringLiteral("dialog_kopiram")}, window_,
         [range = *range, form](const job_file& file, std::stop_token stop, const job_progress& progress) {
             return read_for_copy(file.fd, range, form, std::move(stop), progress);
         },

@@ -26,12 +26,12 @@ std::optional<select_request> run_select_dialog(QWidget* parent, const select_re
 Tselect_dialog::Tselect_dialog(QWidget* parent)
     : QDialog(parent),
       from_(new QLineEdit(this)),
-      to_(new QRadioButton(QStringLiteral("Do"), this)),
-      length_(new QRadioButton(QStringLiteral("Duzina"), this)),
+      to_(new QRadioButton(tr("Do"), this)),
+      length_(new QRadioButton(tr("Duzina"), this)),
       to_or_length_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("dialog_izaberi"));
-    setWindowTitle(QStringLiteral("Izaberi"));
+    setWindowTitle(tr("Izaberi"));
     from_->setObjectName(QStringLiteral("edit_od"));
     to_or_length_->setObjectName(QStringLiteral("edit_do"));
     to_->setObjectName(QStringLiteral("radio_do"));
@@ -46,16 +46,16 @@ Tselect_dialog::Tselect_dialog(QWidget* parent)
     end_row->addStretch();
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Izaberi"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Odustani"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Izaberi"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("Odustani"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Od:"), from_);
+    form->addRow(tr("Od:"), from_);
     form->addRow(QString(), end_row);
     form->addRow(QString(), to_or_length_);
-    form->addRow(new QLabel(QStringLiteral("0x.. hex, +/- od kursora; duzina bez znaka"), this));
+    form->addRow(new QLabel(tr("0x.. hex, +/- od kursora; duzina bez znaka"), this));
     form->addRow(buttons);
     set_request({});
 }

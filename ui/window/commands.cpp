@@ -8,12 +8,15 @@
 #include "ui/base/error_box.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
+#include "ui/panes/marks_controller.h"
 #include "ui/panes/results_controller.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/copy_controller.h"
+#include "ui/selection/save_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
 #include "ui/window/commands.h"
+#include "ui/window/language_menu.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
@@ -57,6 +60,13 @@ const command commands[] = {
     {&form::TekstUTF81, [](const form&, const parts& p) { p.copy->copy(copy_form::text_utf8); }, with_file},
     {&form::Kopirajpoziciju1, [](const form&, const parts& p) { p.copy->copy_position(); }, with_file},
     {&form::Kontrolnesume1, [](const form&, const parts& p) { p.checksums->checksums(); }, with_file},
+    {&form::Sacuvajizborkao1, [](const form&, const parts& p) { p.save->save_selection(); }, with_file},
+    {&form::Oznaci1, [](const form&, const parts& p) { p.marks->mark_here(); }, with_file},
+    {&form::Sledecaoznaka1, [](const form&, const parts& p) { p.marks->go_next(search_direction::forward); },
+     with_file},
+    {&form::Prethodnaoznaka1, [](const form&, const parts& p) { p.marks->go_next(search_direction::backward); },
+     with_file},
+    {&form::Nalepioznake1, [](const form&, const parts& p) { p.marks->paste(); }, with_file},
     {&form::Uporedisa1, [](const form&, const parts& p) { p.compare->compare_with(); }, with_file},
     {&form::Zavrsiporedjenje1, [](const form&, const parts& p) { p.compare->end(); }, comparing},
     {&form::Sledecarazlika1, [](const form&, const parts& p) { p.compare->next_difference(search_direction::forward); },
@@ -80,6 +90,8 @@ const command commands[] = {
      always},
     {&form::Tasteri1, [](const form&, const parts& p) { p.help->show_keys(); }, always},
     {&form::Oprogramu1, [](const form&, const parts& p) { p.help->show_about(); }, always},
+    {&form::Srpski1, [](const form&, const parts& p) { p.language->choose(language::serbian); }, always},
+    {&form::English1, [](const form&, const parts& p) { p.language->choose(language::english); }, always},
 };
 
 }  // namespace

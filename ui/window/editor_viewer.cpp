@@ -65,4 +65,9 @@ void Teditor::comparing_changed()
     enable_commands();
 }
 
+void Teditor::retranslate_form()
+{
+    ui_->retranslateUi(this);
+}
+
 }  // namespace vantrel

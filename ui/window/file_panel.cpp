@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include "ui/base/counted_bytes.h"
+#include "ui/base/language.h"
 #include "ui/window/shown_file.h"
 #include "ui/window/status_bar.h"
 
@@ -16,6 +17,7 @@ Tfile_panel::Tfile_panel(Tstatus_bar* bar, std::function<std::optional<byte_rang
         change_ = change;
         show();
     });
+    on_language_change(bar_, [this] { show(); });
 }
 
 void Tfile_panel::watch(const std::string& name, const file_status& seen)
@@ -32,7 +34,7 @@ void Tfile_panel::show()
     QString text = notice.text;
     if (change_ == file_change::none) {
         if (const std::optional<byte_range> selected = selection_())
-            text = QStringLiteral("Izbor: ") + bytes_text(selected->length);
+            text = tr("Izbor: %1").arg(bytes_text(selected->length));
     }
     bar_->set_panel_text(4, text);
     bar_->set_panel_icon(4,

@@ -1,7 +1,10 @@
 #include "ui/window/first_run_hint.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
+
+#include "ui/base/language.h"
 
 namespace vantrel {
 
@@ -10,8 +13,10 @@ Tfirst_run_hint::Tfirst_run_hint(QWidget* client, const QRect& area, QWidget* vi
 {
     setObjectName(QStringLiteral("uputstvo"));
     // The key as the menu shows it, so that the two always agree.
-    setText(QStringLiteral("Otvori fajl (%1) ili ga prevuci ovde")
-                .arg(open->shortcut().toString(QKeySequence::NativeText)));
+    keep_translated(this, [this, open] {
+        setText(QCoreApplication::translate("vantrel::first_run_hint", "Otvori fajl (%1) ili ga prevuci ovde")
+                    .arg(open->shortcut().toString(QKeySequence::NativeText)));
+    });
     setAlignment(Qt::AlignCenter);
     setGeometry(area);
     lower();

@@ -26,6 +26,9 @@ public:
     [[nodiscard]] QTableWidget* list() const { return list_; }
 
 private:
+    // The list's rows and columns, in the window's language, sized to show whole.
+    void fill(const QWidget& main);
+
     QTableWidget* list_;
 };
 

@@ -14,14 +14,19 @@ namespace vantrel {
 struct key_row {
     // With a command: one key sequence in Qt's portable text ("Ctrl+F",
     // "Shift+F3"); a command with two keys has two rows. Without: the keys or the
-    // mouse action in words, as the help shows them.
+    // mouse action in words, as the help shows them (key_text()).
     std::string_view keys;
     // The objectName of the window's QAction or QShortcut that the key runs
     // ("Otvori1"); empty for what a control takes itself, which is only listed.
     std::string_view command;
-    // What it does, in Serbian without diacritics.
+    // What it does, in Serbian without diacritics: the source of its translation
+    // (what_text()).
     std::string_view what;
 };
+
+// A row's keys and what it does, as the window's language says them.
+[[nodiscard]] QString key_text(const key_row& row);
+[[nodiscard]] QString what_text(const key_row& row);
 
 // The rows, in the order the help lists them.
 [[nodiscard]] std::span<const key_row> key_table();

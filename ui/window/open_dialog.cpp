@@ -2,23 +2,60 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTreeView>
 #include <algorithm>
 #include <array>
 
+#include "ui/base/counted_bytes.h"
 #include "ui/window/name_icon_provider.h"
 
 namespace vantrel {
 namespace {
 
+// The columns of Qt's file list.
+constexpr int size_column = 1;
+constexpr int date_column = 3;
+
+// The list's sizes and dates as the window's language writes them ("47,73 KiB",
+// "15.12.26. 14:30"), where Qt writes them in the system's locale, which may be
+// neither language ("15 Dec 2026", "100 bytes").
+class Tfile_list_words : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr ||
+            (index.column() != size_column && index.column() != date_column))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == date_column)
+            return language_locale().toString(files->lastModified(file), QLocale::ShortFormat);
+        if (files->isDir(file))
+            return QIdentityProxyModel::data(index, role);
+        return size_words(files->size(file));
+    }
+
+    // A file's size: its bytes when under a KiB, else in the unit it reaches.
+    static QString size_words(qint64 size)
+    {
+        return size < 1024 ? bytes_text(size) : language_locale().formattedDataSize(size);
+    }
+};
+
 // Qt sizes the detail view's columns to sample texts without the cells' margins,
 // so that a size such as "47.73 KiB", most types and every date show cut. Each
-// gets room for its longest usual text, and the dialog room for the columns.
+// gets room for its longest usual text in the window's language, and the dialog
+// room for the columns.
 void show_file_columns_whole(QFileDialog& dialog)
 {
     auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -27,8 +64,8 @@ void show_file_columns_whole(QFileDialog& dialog)
     const QFontMetrics metrics(files->font());
     const QString margin = QStringLiteral("MM");
     const QDateTime late(QDate(2026, 12, 31), QTime(23, 59, 59));
-    const std::array<QString, 3> longest = {QStringLiteral("1023.99 MiB"), QStringLiteral("plain text document"),
-                                            QLocale().toString(late, QLocale::ShortFormat)};
+    const std::array<QString, 3> longest = {Tfile_list_words::size_words(1073731010), longest_type_name(),
+                                            language_locale().toString(late, QLocale::ShortFormat)};
     for (int column = 1; column <= 3; ++column)
         files->header()->resizeSection(column, metrics.horizontalAdvance(longest[column - 1] + margin));
     // 200 pixels more for the list of places beside the files.
@@ -66,30 +103,25 @@ QFileDialog* Topen_dialog::dialog()
     if (dialog_ == nullptr) {
         dialog_ = new QFileDialog(parent_);
         dialog_->setObjectName(QStringLiteral("dialog_otvori"));
-        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         dialog_->setFileMode(QFileDialog::AnyFile);
-        dialog_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
-        // In the window's language; Qt's own words in it (the columns, tooltips and
-        // context menus) come from qt_words.h.
-        dialog_->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
-        dialog_->setLabelText(QFileDialog::FileName, QStringLiteral("&Ime fajla:"));
-        // Qt's type label has no buddy: an "&" there would show as itself.
-        dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta fajlova:"));
-        dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
         dialog_->setOption(QFileDialog::ReadOnly, true);
         dialog_->setSizeGripEnabled(true);
         // The detail view: each file's size, which a byte viewer's user looks for.
         // On a large folder it also holds the window up half as long as the list
         // view, which measures the text of every name to lay its columns out.
         dialog_->setViewMode(QFileDialog::Detail);
-        show_file_columns_whole(*dialog_);
+        dialog_->setProxyModel(new Tfile_list_words(dialog_));
         icons_ = std::make_unique<Tname_icon_provider>();
         dialog_->setIconProvider(icons_.get());
         QObject::connect(dialog_, &QDialog::finished, dialog_, [this] { put_name_completer_away(); });
     }
-    const bool open = purpose_ == pick_purpose::open;
-    dialog_->setWindowTitle(open ? QStringLiteral("Otvori") : QStringLiteral("Uporedi sa"));
-    dialog_->setLabelText(QFileDialog::Accept, open ? QStringLiteral("&Otvori") : QStringLiteral("&Uporedi"));
+    const bool save = purpose_ == pick_purpose::save;
+    dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Whether to replace a file is asked by the program, once it has checked the
+    // name (a file on show is refused without the question).
+    dialog_->setOption(QFileDialog::DontConfirmOverwrite, save);
+    // After the mode, which puts Qt's own words back on the buttons.
+    speak_language();
     // Each run starts with an empty name field, in the folder the user was in
     // last: a path typed now is the whole name, not an addition to the last one.
     if (QLineEdit* name = name_field()) {
@@ -98,6 +130,40 @@ QFileDialog* Topen_dialog::dialog()
             completer->setWidget(name);
     }
     return dialog_;
+}
+
+void Topen_dialog::speak_language()
+{
+    // In the window's language, as it is now: the language may have changed since
+    // the last run. Qt's own words in it (the columns, tooltips and context menus)
+    // come from its translation (ui/base/language.h).
+    const QString all_files = tr("Svi fajlovi (*)");
+    // Set anew, the filter would list the folder anew.
+    if (dialog_->nameFilters() != QStringList{all_files})
+        dialog_->setNameFilter(all_files);
+    dialog_->setLabelText(QFileDialog::LookIn, tr("Folder:"));
+    dialog_->setLabelText(QFileDialog::FileName, tr("&Ime fajla:"));
+    // Qt's type label has no buddy: an "&" there would show as itself.
+    dialog_->setLabelText(QFileDialog::FileType, tr("Vrsta fajlova:"));
+    dialog_->setLabelText(QFileDialog::Reject, tr("Odustani"));
+    switch (purpose_) {
+    case pick_purpose::open:
+        dialog_->setWindowTitle(tr("Otvori"));
+        dialog_->setLabelText(QFileDialog::Accept, tr("&Otvori"));
+        break;
+    case pick_purpose::compare:
+        dialog_->setWindowTitle(tr("Uporedi sa"));
+        dialog_->setLabelText(QFileDialog::Accept, tr("&Uporedi"));
+        break;
+    case pick_purpose::save:
+        dialog_->setWindowTitle(tr("Sacuvaj izbor kao"));
+        dialog_->setLabelText(QFileDialog::Accept, tr("&Sacuvaj"));
+        break;
+    }
+    if (!columns_sized_for_ || *columns_sized_for_ != current_language()) {
+        columns_sized_for_ = current_language();
+        show_file_columns_whole(*dialog_);
+    }
 }
 
 bool Topen_dialog::run(QString& file_name)

@@ -5,9 +5,12 @@
 // texts, icons and types from names alone (name_icon_provider.h), and nothing of
 // it kept on disk.
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "ui/base/language.h"
 #include "ui/base/seam.h"
 
 class QFileDialog;
@@ -24,14 +27,19 @@ class Tname_icon_provider;
 // dialog is made.
 void keep_no_settings();
 
-// What the dialog is run for: to open a file ("Otvori", its button "Otvori"), or to
-// pick the file to compare the open one with ("Uporedi sa", its button "Uporedi").
+// What the dialog is run for: to open a file ("Otvori", its button "Otvori"), to
+// pick the file to compare the open one with ("Uporedi sa", its button
+// "Uporedi"), or to name the file the selection is saved as ("Sacuvaj izbor
+// kao", its button "Sacuvaj": a save dialog, which takes a name not there yet,
+// and leaves the question whether to replace a file there to the program).
 enum class pick_purpose {
     open,
     compare,
+    save,
 };
 
 class Topen_dialog {
+    Q_DECLARE_TR_FUNCTIONS(vantrel::Topen_dialog)
 public:
     // The dialog will belong to `parent` (the window).
     explicit Topen_dialog(QWidget* parent);
@@ -49,6 +57,8 @@ public:
     bool run(QString& file_name);
 
 private:
+    // The dialog's own words, and its columns' widths, in the window's language.
+    void speak_language();
     [[nodiscard]] QLineEdit* name_field() const;
     void put_name_completer_away();
 
@@ -56,6 +66,8 @@ private:
     std::unique_ptr<Tname_icon_provider> icons_;
     QFileDialog* dialog_ = nullptr;
     pick_purpose purpose_ = pick_purpose::open;
+    // The language the columns were last sized for.
+    std::optional<language> columns_sized_for_;
 };
 
 // Asks the user for a file through `dialog`; true with its name when confirmed.

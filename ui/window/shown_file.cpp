@@ -1,5 +1,7 @@
 #include "ui/window/shown_file.h"
 
+#include <QCoreApplication>
+
 #include "ui/base/file_names.h"
 #include "ui/window/version.h"
 
@@ -19,18 +21,22 @@ file_notice notice_for(file_change change, const std::string& name)
     switch (change) {
     case file_change::none: return {QString(), false, path};
     case file_change::changed:
-        return {QStringLiteral("Promenjen, F5"), true,
-                QStringLiteral("Fajl je na disku promenjen (velicina ili vreme izmene) posle citanja. "
-                               "Prikazano je ono sto je procitano; F5 ga cita ponovo.\n") +
-                    path};
+        return {QCoreApplication::translate("vantrel::shown_file", "Promenjen, F5"), true,
+                QCoreApplication::translate("vantrel::shown_file",
+                                            "Fajl je na disku promenjen (velicina ili vreme izmene) posle citanja. "
+                                            "Prikazano je ono sto je procitano; F5 ga cita ponovo.\n%1")
+                    .arg(path)};
     case file_change::replaced:
-        return {QStringLiteral("Zamenjen"), true,
-                QStringLiteral("Pod imenom fajla je sada drugi fajl. Prikazan je onaj koji je otvoren; "
-                               "novi se otvara sa Otvori.\n") +
-                    path};
+        return {QCoreApplication::translate("vantrel::shown_file", "Zamenjen"), true,
+                QCoreApplication::translate("vantrel::shown_file",
+                                            "Pod imenom fajla je sada drugi fajl. Prikazan je onaj koji je otvoren; "
+                                            "novi se otvara sa Otvori.\n%1")
+                    .arg(path)};
     case file_change::deleted:
-        return {QStringLiteral("Obrisan"), true,
-                QStringLiteral("Fajl je obrisan sa diska. Prikazan je i dalje, dok je otvoren.\n") + path};
+        return {QCoreApplication::translate("vantrel::shown_file", "Obrisan"), true,
+                QCoreApplication::translate("vantrel::shown_file",
+                                            "Fajl je obrisan sa diska. Prikazan je i dalje, dok je otvoren.\n%1")
+                    .arg(path)};
     }
     return {QString(), false, path};
 }

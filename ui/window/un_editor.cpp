@@ -19,6 +19,7 @@
 #include "ui/base/byte_glyph.h"
 #include "ui/base/error_box.h"
 #include "ui/base/file_names.h"
+#include "ui/base/language.h"
 #include "ui/base/part.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/grid/page_cells.h"
@@ -30,7 +31,6 @@
 #include "ui/window/first_run_hint.h"
 #include "ui/window/key_table.h"
 #include "ui/window/open_dialog.h"
-#include "ui/window/qt_words.h"
 #include "ui/window/shown_file.h"
 #include "ui/window/view_memo.h"
 #include "ui_un_editor.h"
@@ -118,7 +118,7 @@ Teditor::Teditor(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     Q_ASSERT_X(editor == nullptr, "Teditor", "one window at a time");
     editor = this;
     install_accessible_factory();
-    install_qt_words();
+    install_language();
     // One face for the whole program: menus, dialogs and message boxes are windows
     // of their own, which take the application's font, not the window's.
     QApplication::setFont(viewer_font());

@@ -48,6 +48,8 @@ public:
     // fifth panel), a comparison began or ended (the title, the commands).
     virtual void selection_changed() = 0;
     virtual void comparing_changed() = 0;
+    // The language changed: the form's captions in the new one.
+    virtual void retranslate_form() = 0;
 
 protected:
     ~Tviewer() = default;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/base/file_names.h"
+#include "ui/base/language.h"
 #include "ui/base/part.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
@@ -26,13 +27,19 @@
 #include "ui/panes/inspector_controller.h"
 #include "ui/panes/map_controller.h"
 #include "ui/panes/map_strip.h"
+#include "ui/panes/marks_controller.h"
 #include "ui/panes/results_controller.h"
+#include "ui/panes/strings_controller.h"
 #include "ui/panes/tool_pane.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/copy_controller.h"
+#include "ui/selection/save_controller.h"
 #include "ui/selection/select_controller.h"
 #include "ui/window/help.h"
+#include "ui/window/language_menu.h"
+#include "ui/window/pane_keys.h"
 #include "ui/window/viewer.h"
+#include "ui/window/window_fit.h"
 #include "ui_un_editor.h"
 
 namespace vantrel {
@@ -70,13 +77,16 @@ void show_selection(Tviewer& v, const window_parts& parts)
     parts.map->set_marks(map_mark::selection,
                          selected ? std::vector<byte_range>{*selected} : std::vector<byte_range>{});
     parts.histogram->set_selection(selected);
+    parts.strings->set_selection(selected);
     parts.inspector->selection_changed();
     v.selection_changed();
 }
 
 // Docks each tool pane, hidden, and puts its toggle in "Prikaz" under the name
-// its key is given by: the map, the list of matches and the inspector beside the
-// window's own area, the histogram below it (its 256 bars want the width).
+// its key is given by: the map, the list of matches, the inspector and the marks
+// beside the window's own area, the histogram (its 256 bars) and the strings
+// (their texts) below it, where they have the width. The window's size follows
+// the panes docked (window_fit.h).
 void dock_panes(Tviewer& v, const window_parts& parts)
 {
     QMainWindow& w = v.main_window();
@@ -84,14 +94,23 @@ void dock_panes(Tviewer& v, const window_parts& parts)
     w.addDockWidget(Qt::RightDockWidgetArea, parts.map->dock());
     w.addDockWidget(Qt::RightDockWidgetArea, parts.inspector->dock());
     w.splitDockWidget(parts.map->dock(), parts.inspector->dock(), Qt::Horizontal);
+    w.addDockWidget(Qt::RightDockWidgetArea, parts.marks->dock());
+    w.splitDockWidget(parts.inspector->dock(), parts.marks->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::RightDockWidgetArea, parts.results->dock());
     w.splitDockWidget(parts.map->dock(), parts.results->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::BottomDockWidgetArea, parts.histogram->dock());
+    w.addDockWidget(Qt::BottomDockWidgetArea, parts.strings->dock());
+    w.splitDockWidget(parts.histogram->dock(), parts.strings->dock(), Qt::Vertical);
+    auto* fit = new Twindow_fit(w, *v.form().client, *v.form().StatusBar);
+    auto* keys = new Tpane_keys(w, *v.form().tabela);
     for (const auto& [pane, name] :
          {std::pair{parts.inspector->dock(), "Inspektor1"}, std::pair{parts.map->dock(), "Mapa1"},
-          std::pair{parts.histogram->dock(), "Histogram1"}, std::pair{parts.results->dock(), "Nadjeno1"}}) {
+          std::pair{parts.histogram->dock(), "Histogram1"}, std::pair{parts.marks->dock(), "Oznake1"},
+          std::pair{parts.strings->dock(), "Niske1"}, std::pair{parts.results->dock(), "Nadjeno1"}}) {
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         v.form().Prikaz1->addAction(pane->toggleViewAction());
+        fit->follow(pane);
+        keys->add(pane);
     }
 }
 
@@ -152,12 +171,30 @@ void host_parts(Tviewer& v, window_parts& parts)
     p->map = new Tmap_controller(
         w, {[&v](std::int32_t page) { v.show_page(page); }, [&v](int pages) { v.turn_pages(pages); }});
     p->histogram = new Thistogram_controller(w, {[&v]() -> const shown_page& { return v.page_on_show(); }});
+    p->marks = new Tmarks_controller(
+        w, {selection, cursor_byte, [&v, p](std::int64_t offset) { show_found(v, *p, offset, 0, false); },
+            [tabela](const std::bitset<page_size>& cells) {
+                tabela->set_marks(TstringGrid::cell_mark::bookmark, cells);
+            },
+            [p](std::vector<byte_range> ranges) { p->map->set_marks(map_mark::bookmark, std::move(ranges)); }});
+    p->strings = new Tstrings_controller(
+        w, {selection, [&v, p](std::int64_t offset, int length) { show_found(v, *p, offset, length, false); }});
+    p->save = new Tsave_controller(w, {selection, [&v] { return v.pick_file(pick_purpose::save); }, [p] {
+                                           std::vector<file_identity> viewed{open_file_status().identity};
+                                           if (const compared_file* compared = p->compare->compared())
+                                               viewed.push_back(compared->key.identity);
+                                           return viewed;
+                                       }});
     p->results = new Tresults_controller(
         w, {selection, show_match, [p] { return bins_on_show(*p->map); },
             [p](std::vector<byte_range> holding) { p->map->set_marks(map_mark::found_all, std::move(holding)); }});
     p->help = new Thelp(w);
-    p->in_order = {p->selection, p->find, p->copy,      p->checksums, p->compare,
-                   p->inspector, p->map,  p->histogram, p->results};
+    // The form's captions follow a change of language before the list of keys,
+    // made later, reads the menus' new captions.
+    on_language_change(w, [&v] { v.retranslate_form(); });
+    p->language = new Tlanguage_menu(w, v.form());
+    p->in_order = {p->selection, p->find,      p->copy,  p->checksums, p->compare, p->inspector,
+                   p->map,       p->histogram, p->marks, p->strings,   p->save,    p->results};
 
     QObject::connect(p->selection, &Tselect_controller::changed, w, [&v, p] { show_selection(v, *p); });
     QObject::connect(p->compare, &Tcompare_controller::comparing_changed, w, [&v, p] {

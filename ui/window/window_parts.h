@@ -13,10 +13,14 @@ class Tfind_controller;
 class Thelp;
 class Thistogram_controller;
 class Tinspector_controller;
+class Tlanguage_menu;
 class Tmap_controller;
+class Tmarks_controller;
 class Tpart;
 class Tresults_controller;
+class Tsave_controller;
 class Tselect_controller;
+class Tstrings_controller;
 class Tviewer;
 
 struct window_parts {
@@ -28,8 +32,12 @@ struct window_parts {
     Tinspector_controller* inspector = nullptr;
     Tmap_controller* map = nullptr;
     Thistogram_controller* histogram = nullptr;
+    Tmarks_controller* marks = nullptr;
+    Tstrings_controller* strings = nullptr;
+    Tsave_controller* save = nullptr;
     Tresults_controller* results = nullptr;
     Thelp* help = nullptr;
+    Tlanguage_menu* language = nullptr;
     // The parts that hear the notices, in the order they hear them.
     std::vector<Tpart*> in_order;
 
