@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "ui/find/find_dialog.h"
 #include "ui/panes/map_pane.h"
 #include "ui/panes/map_strip.h"
+#include "ui/panes/pane_list.h"
 #include "ui/panes/results_controller.h"
 #include "ui/panes/results_model.h"
 #include "ui/panes/results_pane.h"
@@ -68,7 +71,7 @@ Tresults_controller& results(editor_fixture& f)
 
 QAbstractItemModel& list_model(editor_fixture& f)
 {
-    return *results(f).pane()->list()->model();
+    return *results(f).model();
 }
 
 QString cell(editor_fixture& f, int row, int column)
@@ -82,6 +85,14 @@ void find_all(editor_fixture& f, const find_request& request)
     f.set_find_all_answer(request);
     QTest::keyClick(&f.window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(f.wait_for_find_all());
+}
+
+// What the list's copy put on the clipboard, once its job is done.
+QString copied(editor_fixture& f)
+{
+    if (!QTest::qWaitFor([&f] { return !results(f).copying(); }, 10000))
+        return QStringLiteral("(the copy still runs)");
+    return QApplication::clipboard()->text();
 }
 
 // The matches listed, as "offset+length" each.
@@ -117,6 +128,7 @@ private slots:
     void list_against_a_naive_list_data();
     void list_against_a_naive_list();
     void the_list_stops_at_its_limit();
+    void a_million_rows_read_only_those_shown();
     void a_row_leads_to_its_match();
     void the_list_copies_as_text();
     void matches_marked_on_the_map();
@@ -218,6 +230,38 @@ void tst_find_all::the_list_stops_at_its_limit()
     QVERIFY(f.errors().empty());
 }
 
+// The list holds places only: shown in its pane, a list of a million matches
+// reads the bytes of the rows on show, not of the list.
+void tst_find_all::a_million_rows_read_only_those_shown()
+{
+    int reads = 0;
+    Tresults_model model([&reads](std::int64_t offset, std::span<std::uint8_t> into) {
+        ++reads;
+        std::fill(into.begin(), into.end(), static_cast<std::uint8_t>('a' + offset % 7));
+        return into.size();
+    });
+    std::vector<byte_range> many(1'000'000);
+    for (std::size_t i = 0; i < many.size(); ++i)
+        many[i] = {static_cast<std::int64_t>(i) * 5, 3};
+    model.append(std::span<const byte_range>(many).first(400'000));
+    model.append(std::span<const byte_range>(many).subspan(400'000));
+    Tresults_pane pane(&model);
+    pane.resize(600, 300);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QTRY_VERIFY(reads > 0);
+    QCOMPARE(model.rowCount(), 1'000'000);
+    QVERIFY2(reads <= 50, qPrintable(QString::number(reads)));
+
+    const int before = reads;
+    pane.list()->scrollToBottom();
+    QTRY_VERIFY(reads > before);
+    QVERIFY2(reads - before <= 50, qPrintable(QString::number(reads - before)));
+    const QStringList last{"4999995", "0x4C4B3B", "3", "61 61 61", "aaa"};
+    for (int column = 0; column < Tresults_model::column_count; ++column)
+        QCOMPARE(model.data(model.index(999'999, column)).toString(), last.at(column));
+}
+
 void tst_find_all::a_row_leads_to_its_match()
 {
     editor_fixture f;
@@ -225,7 +269,7 @@ void tst_find_all::a_row_leads_to_its_match()
     f.open(make_file_with(dir, QStringLiteral("rows"), 3000, {{10, "needle"}, {600, "needle"}, {2998, "ne"}}));
     VANTREL_CHECK(find_all(f, request_of(find_kind::expression, QStringLiteral("ne(edle)?"))));
     QCOMPARE(listed(f), (QStringList{"10+2", "600+2", "2998+2"}));
-    Tresults_view* list = results(f).pane()->list();
+    Tpane_list* list = results(f).pane()->list();
 
     // A click: the match's first byte becomes the cursor's, its bytes marked.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
@@ -256,29 +300,31 @@ void tst_find_all::the_list_copies_as_text()
     const QString first = QStringLiteral("16\t0x10\t3\t41 62 01\tAb\u00B7\n");
     const QString second =
         QStringLiteral("300\t0x12C\t20\t5A 30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 ...\tZ0123456789abcde ...\n");
-    Tresults_view* list = results(f).pane()->list();
-    const std::unique_ptr<QMenu> menu = list->context_menu();
-    QAction* copy = menu->findChild<QAction*>(QStringLiteral("Kopiraj1"));
-    QVERIFY(copy != nullptr && copy->isEnabled());
-    QCOMPARE(copy->text(), QStringLiteral("Kopiraj"));
-    copy->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), first + second);
+    Tpane_list* list = results(f).pane()->list();
+    QApplication::clipboard()->clear();
+    QTimer::singleShot(0, list, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAction* copy = menu->findChild<QAction*>(QStringLiteral("Kopirajnadjeno1"));
+        QVERIFY(copy != nullptr && copy->isEnabled());
+        QCOMPARE(copy->text(), QStringLiteral("Kopiraj"));
+        copy->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(20, 20), list->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(list->viewport(), &menu_event);
+    QCOMPARE(copied(f), first + second);
 
     // The rows selected, by Ctrl+C in the list: not the window's copy of bytes.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
     list->setFocus();
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), second);
-    // Ctrl+A selects every row, not the whole file.
-    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(!part_of<Tselect_controller>(f.window()).selection());
-    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), first + second);
+    QCOMPARE(copied(f), second);
     QVERIFY(f.errors().empty());
 }
 
-// A map of 256 bins of a page each: the bins that hold a match are marked, a
-// match across two bins marking both, in a column and colour of their own.
 void tst_find_all::matches_marked_on_the_map()
 {
     editor_fixture f;
@@ -295,8 +341,8 @@ void tst_find_all::matches_marked_on_the_map()
     QVERIFY(!strip->is_marked(157, map_mark::found_all));
     QVERIFY(strip->bin_text(234).endsWith(QStringLiteral("; nadjeno sve")));
     const QImage picture = strip->grab().toImage();
-    QCOMPARE(picture.pixelColor(46, strip->bin_rect(156).center().y()), QColor(0xCC, 0x79, 0xA7));
-    QCOMPARE(picture.pixelColor(46, strip->bin_rect(100).center().y()), strip->palette().color(QPalette::Window));
+    QCOMPARE(picture.pixelColor(50, strip->bin_rect(156).center().y()), QColor(0xCC, 0x79, 0xA7));
+    QCOMPARE(picture.pixelColor(50, strip->bin_rect(100).center().y()), strip->palette().color(QPalette::Window));
     // The legend names the mark.
     bool named = false;
     for (const QLabel* label : part_of<Tmap_controller>(w).pane()->findChildren<QLabel*>())

@@ -47,29 +47,32 @@ public:
         std::function<void(std::vector<byte_range> holding)> mark_map;
     };
 
-    // `window` is the parent of the pane, the dialog and the job's progress.
+    // `window` is the parent of the pane, the dialog and the jobs' progress.
     Tresults_controller(QWidget* window, view shown);
     ~Tresults_controller() override;
 
-    // The tool pane (the window docks it) and its content.
+    // The tool pane (the window docks it), its content and its rows.
     [[nodiscard]] Ttool_pane* dock() const { return dock_; }
     [[nodiscard]] Tresults_pane* pane() const { return pane_; }
+    [[nodiscard]] Tresults_model* model() const { return model_; }
 
     // commands
     // "Nadji sve...": asks what to find (the find dialog, without a direction),
     // shows the pane and lists every match in the file, or in the selection with
     // "U izabranom" (said when nothing is selected). The list of an earlier run
     // goes first. A pattern that is no pattern is refused at once, an expression
-    // the engine refuses by the job; either way in the error box.
+    // the engine refuses by the job; either way in the error box. Nothing while a
+    // list is being made.
     void find_all();
     // Shows row `row`'s match (a click or Enter on it).
     void go_to_row(int row);
     // Puts the rows selected in the list, or the whole list when none is, on the
-    // clipboard as text: one line a match (Tresults_model::line).
-    void copy() const;
+    // clipboard as text, by a job: one line a match, its columns as the list
+    // shows them with a tab between ("4096\t0x1000\t3\t41 62 43\tAbC").
+    void copy();
 
     // notices
-    // Another file is about to be shown, or the same one read again: the job is
+    // Another file is about to be shown, or the same one read again: the jobs are
     // stopped and waited for, and the list and its marks go.
     void file_changed() override;
     // The file map holds other bins, or was shown or hidden: the bins that hold a
@@ -82,10 +85,12 @@ public:
     // test wants the limit reached sooner).
     void set_limit(std::size_t limit) { limit_ = limit; }
 
-    // The job that lists, if one runs (its progress dialog).
+    // The job that lists, if one runs (its progress dialog), and the copy's.
     [[nodiscard]] bool running() const { return job_.running(); }
     [[nodiscard]] Tjob_run* job_run() const { return job_.run(); }
-    void stop() { job_.stop(); }
+    [[nodiscard]] bool copying() const { return copy_job_.running(); }
+    // Stops the jobs and waits for their threads.
+    void stop();
 
 private:
     void start(const find_request& request, std::optional<byte_range> within);
@@ -109,6 +114,7 @@ private:
     std::vector<bool> bins_holding_;
     std::size_t first_unmarked_ = 0;
     Tjob_slot job_;
+    Tjob_slot copy_job_;
 };
 
 }  // namespace vantrel

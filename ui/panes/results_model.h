@@ -9,9 +9,11 @@
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,7 +37,7 @@ public:
     // many it read (fewer where the file ends); throws when the read fails.
     using byte_reader = std::function<std::size_t(std::int64_t offset, std::span<std::uint8_t> into)>;
 
-    // The bytes of a row shown, at most; a longer match ends in "...".
+    // The bytes of a row shown, at most; a longer match ends in " ...".
     static constexpr std::size_t shown_bytes = 16;
 
     explicit Tresults_model(byte_reader read, QObject* parent = nullptr);
@@ -46,10 +48,17 @@ public:
     void append(std::span<const byte_range> more);
     // Empties the list.
     void clear();
+    // The column titles are read again (the language changed).
+    void retranslate();
 
-    // The row's texts, one line with a tab between columns, as the list copies it:
-    // "4096\t0x1000\t3\t41 62 43\tAbC".
-    [[nodiscard]] QString line(int row) const;
+    // The first bytes of `match` that a row shows, read with `read` (throwing
+    // what it throws).
+    [[nodiscard]] static std::vector<std::uint8_t> first_bytes(const byte_range& match, const byte_reader& read);
+    // The texts of `match`'s columns, in their order, its first bytes `first` as
+    // first_bytes() read them: "4096", "0x1000", "3", "41 62 43", "AbC"; the bytes
+    // and the text say "greska" when they could not be read (nothing).
+    [[nodiscard]] static QStringList texts(const byte_range& match,
+                                           const std::optional<std::vector<std::uint8_t>>& first);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,19 +67,14 @@ public:
                                       int role = Qt::DisplayRole) const override;
 
 private:
-    // The first bytes of a row's match as read; none when the read failed.
-    struct row_bytes {
-        std::vector<std::uint8_t> bytes;
-        bool failed = false;
-    };
-    [[nodiscard]] row_bytes read_row(int row) const;
-    // The row's bytes, read once while it stays among the rows shown last.
-    [[nodiscard]] const row_bytes& bytes_of(int row) const;
-    [[nodiscard]] QString text(int row, int column, const row_bytes& bytes) const;
+    // The row's texts, its bytes read once while it stays among the rows shown
+    // last; a failed read (the file changed) shows "greska", as painting cannot
+    // show an error box.
+    [[nodiscard]] const QStringList& row_texts(int row) const;
 
     byte_reader read_;
     std::vector<byte_range> matches_;
-    mutable QCache<int, row_bytes> read_rows_;
+    mutable QCache<int, QStringList> shown_rows_;
 };
 
 }  // namespace vantrel
