@@ -115,6 +115,36 @@ QString marked_cells(const Teditor& w)
     return cells.join(u' ');
 }
 
+// 32 MiB with a needle every 4 KiB: 16 reads, 8,192 matches.
+QString needles_file(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    QByteArray block(1 << 20, 'x');
+    for (qsizetype at = 0; at < block.size(); at += 4096)
+        block.replace(at, 6, "needle");
+    for (int i = 0; i < 32; ++i)
+        file.write(block);
+    return path;
+}
+
+// Hooks that slow a job's reads after its first, so that it runs on while its
+// first batch is listed; the window's own reads are not slowed.
+test::call_hooks slowed_job_reads()
+{
+    const std::thread::id window_thread = std::this_thread::get_id();
+    auto job_reads = std::make_shared<std::atomic<int>>(0);
+    test::call_hooks hooks;
+    hooks.pread = [window_thread, job_reads](int fd, void* buffer, std::size_t size, off_t offset) {
+        if (std::this_thread::get_id() != window_thread && job_reads->fetch_add(1) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return system_calls::real().pread(fd, buffer, size, offset);
+    };
+    return hooks;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(find_request)
@@ -136,6 +166,7 @@ private slots:
     void refused_requests();
     void a_file_switch_leaves_no_old_list_data();
     void a_file_switch_leaves_no_old_list();
+    void a_cancel_keeps_what_was_listed();
     void the_dialog_asks_no_direction();
 };
 
@@ -427,33 +458,14 @@ void tst_find_all::a_file_switch_leaves_no_old_list_data()
 void tst_find_all::a_file_switch_leaves_no_old_list()
 {
     QFETCH(QString, how);
-    // 32 MiB with a needle every 4 KiB: 16 reads.
-    const QString path = dir.filePath(QStringLiteral("switched"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QByteArray block(1 << 20, 'x');
-        for (qsizetype at = 0; at < block.size(); at += 4096)
-            block.replace(at, 6, "needle");
-        for (int i = 0; i < 32; ++i)
-            file.write(block);
-    }
+    const QString path = needles_file(dir, QStringLiteral("switched"));
+    QVERIFY(!path.isEmpty());
     const QString other = make_fixture_file(dir, QStringLiteral("switched-other"), 1000);
 
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
-    // The job's reads after its first are slowed, so that it runs on while the
-    // first batch is listed; the window's own reads are not.
-    const std::thread::id window_thread = std::this_thread::get_id();
-    auto job_reads = std::make_shared<std::atomic<int>>(0);
-    test::call_hooks hooks;
-    hooks.pread = [window_thread, job_reads](int fd, void* buffer, std::size_t size, off_t offset) {
-        if (std::this_thread::get_id() != window_thread && job_reads->fetch_add(1) > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    const test::scoped_hooks slow(std::move(hooks));
+    const test::scoped_hooks slow(slowed_job_reads());
     f.set_find_all_answer(request_of(find_kind::text, QStringLiteral("needle")));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!results(f).matches().empty(), 10000);
@@ -473,6 +485,29 @@ void tst_find_all::a_file_switch_leaves_no_old_list()
     QCOMPARE(results(f).pane()->status(), QString());
     QCOMPARE(QString::fromStdString(podaci.file_name), how == u"drop" ? other : path);
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+}
+
+// Stopped by the user (Prekini, Escape), the list keeps what it had found and
+// says that it was stopped.
+void tst_find_all::a_cancel_keeps_what_was_listed()
+{
+    editor_fixture f;
+    f.open(needles_file(dir, QStringLiteral("cancelled")));
+    const test::scoped_hooks slow(slowed_job_reads());
+    f.set_find_all_answer(request_of(find_kind::text, QStringLiteral("needle")));
+    QTest::keyClick(&f.window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!results(f).matches().empty(), 10000);
+    QVERIFY(results(f).running());
+    QVERIFY(results(f).pane()->status().startsWith(QStringLiteral("Trazim... nadjeno: ")));
+
+    results(f).job_run()->cancel();
+    QVERIFY(f.wait_for_find_all());
+    const std::size_t kept = results(f).matches().size();
+    QVERIFY(kept > 0 && kept < 8192);
+    QCOMPARE(list_model(f).rowCount(), static_cast<int>(kept));
+    QCOMPARE(results(f).matches().back().first % 4096, 0);
+    QCOMPARE(results(f).pane()->status(), QStringLiteral("Prekinuto; nadjeno: %1").arg(kept));
+    QVERIFY(f.errors().empty());
 }
 
 void tst_find_all::the_dialog_asks_no_direction()
