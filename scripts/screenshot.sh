@@ -362,10 +362,10 @@ shoot_marks() {
 }
 
 # shoot_find_all SCALE OUTPUT: the mixed file with the map (Ctrl+M), and "Nadji
-# sve" (Ctrl+Shift+F) of the expression `GNU [A-Z][a-z]{3,12}` (the kind "Izraz"
-# chosen by Tab and the arrows): the list "Nadjeno" beside the map, the map's
-# column of matches, and the list's second match shown (F6 to the list, Down,
-# Enter).
+# sve" (Ctrl+Shift+F) of the expression `GNU (General|Lesser|Library|Affero)`
+# (the kind "Izraz" chosen by Tab and the arrows): the list "Nadjeno" beside the
+# map, the map's column of matches, and the list's second match shown (Down,
+# Down, Enter in the list).
 shoot_find_all() {
     local scale="$1" output="$2"
     QT_SCALE_FACTOR="$scale" "$program" "$mixed" >>"$work/program.log" 2>&1 &
@@ -383,18 +383,16 @@ shoot_find_all() {
     [ -n "$dialog" ] || { echo "the dialog of Nadji sve did not appear" >&2; exit 1; }
     sleep 0.5
     xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 15 'GNU [A-Z][a-z]{3,12}'
+    xdotool type --delay 15 'GNU (General|Lesser|Library|Affero)'
     # From the pattern to the kinds (Tekst), then Hex and Izraz.
     xdotool key Tab Right Right
     sleep 0.3
     xdotool key Return
     sleep 1
     wait_idle "$pid"
+    # The list has the focus: its first row, then the second.
     xdotool windowfocus --sync "$wid"
-    # F6 goes round the open panes, the map first.
-    xdotool key F6 F6
-    sleep 0.3
-    xdotool key Down Return
+    xdotool key Down Down Return
     sleep 1
     wait_idle "$pid"
     import -window "$wid" "$output"

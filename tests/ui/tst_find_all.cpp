@@ -298,9 +298,13 @@ void tst_find_all::a_row_leads_to_its_match()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_file_with(dir, QStringLiteral("rows"), 3000, {{10, "needle"}, {600, "needle"}, {2998, "ne"}}));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     VANTREL_CHECK(find_all(f, request_of(find_kind::expression, QStringLiteral("ne(edle)?"))));
     QCOMPARE(listed(f), (QStringList{"10+2", "600+2", "2998+2"}));
+    // The list has the focus, as a pane opened by its key has.
     Tpane_list* list = results(f).pane()->list();
+    QTRY_VERIFY(list->hasFocus());
 
     // A click: the match's first byte becomes the cursor's, its bytes marked.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());

@@ -113,8 +113,10 @@ void Tresults_controller::start(const find_request& request, std::optional<byte_
     stop();
     clear();
     in_selection_ = within.has_value();
+    // The pane shown, the focus in its list, as when it is opened by its key.
     dock_->show();
     dock_->raise();
+    dock_->focus_first();
     pane_->set_status([] { return tr("Trazim..."); });
 
     find_all_request listed;

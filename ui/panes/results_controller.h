@@ -58,7 +58,7 @@ public:
 
     // commands
     // "Nadji sve...": asks what to find (the find dialog, without a direction),
-    // shows the pane and lists every match in the file, or in the selection with
+    // shows the pane (the focus in its list) and lists every match in the file, or in the selection with
     // "U izabranom" (said when nothing is selected). The list of an earlier run
     // goes first. A pattern that is no pattern is refused at once, an expression
     // the engine refuses by the job; either way in the error box. Nothing while a

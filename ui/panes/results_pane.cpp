@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/base/byte_glyph.h"
 #include "ui/base/language.h"
@@ -24,10 +26,13 @@ Tresults_pane::Tresults_pane(Tresults_model* model, QWidget* parent)
     const QFontMetrics metrics(list_->font());
     const int pad = metrics.horizontalAdvance(QStringLiteral("MM"));
     const QString widest[] = {QStringLiteral("549755813631"), QStringLiteral("0x7FFFFFFFFF"), QStringLiteral("65536"),
-                              QString(Tresults_model::shown_bytes * 3 + 3, u'D'),
-                              QString(Tresults_model::shown_bytes + 4, u'W')};
-    for (int section = 0; section < Tresults_model::column_count; ++section)
-        list_->horizontalHeader()->resizeSection(section, metrics.horizontalAdvance(widest[section]) + pad);
+                              QStringLiteral("FF ").repeated(Tresults_model::shown_bytes) + QStringLiteral("..."),
+                              QString(Tresults_model::shown_bytes, u'n') + QStringLiteral(" ...")};
+    for (int section = 0; section < Tresults_model::column_count; ++section) {
+        const int width = metrics.horizontalAdvance(widest[section]) + pad;
+        list_->horizontalHeader()->resizeSection(section, width);
+        columns_width_ += width;
+    }
     column->addWidget(list_, 1);
     status_->setObjectName(QStringLiteral("nadjeno_stanje"));
     status_->setWordWrap(true);
@@ -44,6 +49,14 @@ void Tresults_pane::set_status(std::function<QString()> text)
 QString Tresults_pane::status() const
 {
     return status_->text();
+}
+
+QSize Tresults_pane::sizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int width = columns_width_ + list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth() +
+                      margins.left() + margins.right();
+    return {std::max(width, QWidget::sizeHint().width()), QWidget::sizeHint().height()};
 }
 
 }  // namespace vantrel

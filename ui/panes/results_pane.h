@@ -26,10 +26,14 @@ public:
     void set_status(std::function<QString()> text);
     [[nodiscard]] QString status() const;
 
+    // Wide enough for every column.
+    [[nodiscard]] QSize sizeHint() const override;
+
 private:
     Tpane_list* list_;
     QLabel* status_;
     std::function<QString()> status_text_;
+    int columns_width_ = 0;  // of every column at its first width
 };
 
 }  // namespace vantrel

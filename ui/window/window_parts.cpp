@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -112,6 +113,24 @@ void dock_panes(Tviewer& v, const window_parts& parts)
         fit->follow(pane);
         keys->add(pane);
     }
+    // The list of matches, once shown and the window fitted, gets the width its
+    // columns ask for, from the map beside it down to the map's least width: the
+    // dock layout would leave the room to the map, which grows as it may.
+    Ttool_pane* results = parts.results->dock();
+    Ttool_pane* map = parts.map->dock();
+    QObject::connect(results, &QDockWidget::visibilityChanged, results, [&w, results, map](bool shown) {
+        if (!shown || results->isFloating())
+            return;
+        QTimer::singleShot(0, results, [&w, results, map] {
+            QList<QDockWidget*> docks{results};
+            QList<int> widths{results->sizeHint().width()};
+            if (map->isVisible() && !map->isFloating()) {
+                docks << map;
+                widths << map->minimumSizeHint().width();
+            }
+            w.resizeDocks(docks, widths, Qt::Horizontal);
+        });
+    });
 }
 
 }  // namespace
