@@ -142,7 +142,8 @@ editor_fixture::editor_fixture()
     });
     (void)notice_box().replace([this](const QString& text) { notices_ << text; });
     (void)about_box().replace([this](QWidget*, const QString& text) { about_texts_ << text; });
-    (void)select_dialog().replace([this](QWidget*, const select_request&) { return select_answer_; });
+    (void)select_dialog().replace(
+        [this](QWidget*, const select_request&, const select_check&) { return select_answer_; });
     (void)mark_name_dialog().replace([this](QWidget*, const QString& place, const QString&) {
         mark_places_ << place;
         return mark_name_answer_;

@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QFile>
 #include <QRegularExpression>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -19,6 +21,8 @@
 #include "editor_fixture.h"
 #include "ui/window/accessible.h"
 #include "ui/grid/grid_accessible.h"
+#include "ui/panes/histogram_controller.h"
+#include "ui/panes/histogram_pane.h"
 #include "ui/panes/map_controller.h"
 #include "ui/panes/map_strip.h"
 #include "ui/page_selector/page_combo.h"
@@ -184,6 +188,8 @@ private slots:
 
     // The file map.
     void map_bins();
+    // The histogram's exact counts, and its choices pressed by a reader.
+    void histogram_to_a_screen_reader();
 };
 
 void tst_accessible::initTestCase()
@@ -744,6 +750,51 @@ void tst_accessible::map_bins()
     settle();
     QCOMPARE(map_events(), (QStringList{u"Selection 8 "_qs + ninth}));
     QVERIFY(fixture.errors().empty());
+}
+
+void tst_accessible::histogram_to_a_screen_reader()
+{
+    const QString path = make_file_with(dir, QStringLiteral("histogram-read"), 1000, {{500, QByteArray("ABC")}});
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(path);
+    QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    Thistogram_pane* pane = part_of<Thistogram_controller>(w).pane();
+    QVERIFY(QTest::qWaitFor([&w] { return !part_of<Thistogram_controller>(w).counting(); }));
+
+    // The exact counts beside the chart, a row a value, cell by cell.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(pane->table());
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Brojevi histograma"));
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells != nullptr);
+    QCOMPARE(cells->rowCount(), 256);
+    QCOMPARE(cells->columnCount(), 3);
+    QCOMPARE(cells->columnDescription(1), QStringLiteral("Broj"));
+    const auto cell = [pane](int row, int column) {
+        return QAccessible::queryAccessibleInterface(pane->table())
+            ->tableInterface()
+            ->cellAt(row, column)
+            ->text(QAccessible::Name);
+    };
+    QCOMPARE(cell(0x00, 0), QStringLiteral("0x00"));
+    QCOMPARE(cell(0x00, 1), QStringLiteral("256"));
+    QCOMPARE(cell(0x00, 2), QStringLiteral("100,00 %"));
+    QCOMPARE(cell(0x41, 0), QStringLiteral("0x41 'A'"));
+    QCOMPARE(cell(0x41, 1), QStringLiteral("0"));
+
+    // "Ceo fajl" pressed through the accessibility interface counts the file.
+    QAccessibleInterface* file = QAccessible::queryAccessibleInterface(pane->source_button(histogram_source::file));
+    QVERIFY(file->actionInterface() != nullptr);
+    file->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pane->source(), histogram_source::file);
+    QVERIFY(QTest::qWaitFor([&w] { return !part_of<Thistogram_controller>(w).counting(); }));
+    QCOMPARE(pane->status(), QStringLiteral("Ceo fajl: 1000 bajtova"));
+    QCOMPARE(cell(0x00, 1), QStringLiteral("997"));
+    QCOMPARE(cell(0x41, 1), QStringLiteral("1"));
+    QCOMPARE(cell(0x41, 2), QStringLiteral("0,10 %"));
+    QVERIFY(f.errors().empty());
 }
 
 QTEST_MAIN(tst_accessible)

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
+#include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
 #include "ui/selection/copy_controller.h"
 
@@ -173,6 +175,10 @@ void tst_copy::forms()
     QCOMPARE(clipboard_data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
     QCOMPARE(clipboard_data(QStringLiteral("text/plain")), text.toUtf8());
     QCOMPARE(clipboard_bytes(), nine_bytes);
+    // The status bar says so, and gives way to the selection when it changes.
+    QCOMPARE(f.panel(4), QStringLiteral("Kopirano: 9 bajtova"));
+    w.form().Izaberi1->trigger();
+    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 9 bajtova"));
     QVERIFY(f.errors().empty());
 }
 
@@ -295,6 +301,7 @@ void tst_copy::the_limit_itself_is_copied_off_the_windows_thread()
     QCOMPARE(bytes.size(), qsizetype{16 * 1024 * 1024});
     QCOMPARE(bytes.front(), '\x01');
     QCOMPARE(bytes.back(), '\xFE');
+    QCOMPARE(f.panel(4), QStringLiteral("Kopirano: 16777216 bajtova"));
     QVERIFY(f.questions().empty());
     QVERIFY(f.errors().empty());
 }
@@ -311,8 +318,13 @@ void tst_copy::a_cancelled_copy_copies_nothing()
     QVERIFY(copying(w));
     QVERIFY(cancel_at_progress(w));
     QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kopiraj"));
+    // Named for a screen reader.
+    QCOMPARE(copy_run(w)->progress_dialog()->accessibleName(), QStringLiteral("Kopiraj"));
+    QCOMPARE(copy_run(w)->progress_dialog()->findChild<QProgressBar*>()->accessibleName(),
+             QStringLiteral("Kopiram..."));
     QVERIFY(f.wait_for_copy());
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
+    QVERIFY(!f.panel(4).startsWith(QStringLiteral("Kopirano")));
     QVERIFY(f.errors().empty());
 }
 
@@ -457,6 +469,13 @@ void tst_copy::the_checksum_dialogs()
     QCOMPARE(clipboard_text(), QStringLiteral("72dcb18b67a17dff"));
     QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("kopiraj_crc32")), Qt::LeftButton);
     QCOMPARE(clipboard_text(), QStringLiteral("cbf43926"));
+
+    // Each as wide as its whole title in the title bar needs.
+    for (QDialog* dialog : {static_cast<QDialog*>(&ask), static_cast<QDialog*>(&shown)}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->width() >= title_bar_width(dialog->windowTitle(), nullptr));
+    }
 }
 
 QTEST_MAIN(tst_copy)

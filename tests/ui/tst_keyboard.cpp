@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 
 #include "editor_fixture.h"
@@ -194,7 +195,8 @@ void tst_keyboard::histogram_controls_by_tab()
         QVERIFY(content->isAncestorOf(QApplication::focusWidget()));
         visited << QApplication::focusWidget();
     }
-    QCOMPARE(visited, (QSet<QWidget*>{content->source_button(histogram_source::page), content->chart()}));
+    QCOMPARE(visited, (QSet<QWidget*>{content->source_button(histogram_source::page), content->chart(),
+                                      content->table()}));
 
     // The arrows go from choice to choice, and each counts what it names.
     while (QApplication::focusWidget() != content->source_button(histogram_source::page))
@@ -209,6 +211,8 @@ void tst_keyboard::histogram_controls_by_tab()
                 content->status().contains(QStringLiteral("65.536")));
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), content->chart());
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), content->table());
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), content->source_button(histogram_source::file));
 

@@ -535,6 +535,21 @@ void tst_panes::map_marks()
     QCOMPARE(picture.pixelColor(37, strip->bin_rect(255).center().y()), strip->palette().color(QPalette::LinkVisited));
     QCOMPARE(picture.pixelColor(41, strip->bin_rect(156).center().y()), strip->palette().color(QPalette::Link));
 
+    // One byte of a large file still shows: every mark at least 3 pixels tall.
+    f.open(make_file_with(dir, QStringLiteral("marks-large"), std::int64_t{1} << 30, {}));
+    QTRY_VERIFY(strip->bins().count() > 0);
+    part_of<Tmap_controller>(w).set_marks(map_mark::selection, {{123'456'789, 1}});
+    part_of<Tmap_controller>(w).set_marks(map_mark::difference, {{1, 1}});
+    const QImage large = strip->grab().toImage();
+    const auto rows_in = [&large](int x, const QColor& ink) {
+        int rows = 0;
+        for (int y = 0; y < large.height(); ++y)
+            rows += large.pixelColor(x, y) == ink ? 1 : 0;
+        return rows;
+    };
+    QVERIFY(rows_in(9, strip->palette().color(QPalette::Highlight)) >= 3);
+    QVERIFY(rows_in(37, strip->palette().color(QPalette::LinkVisited)) >= 3);
+
     // Another file: only its page's mark.
     f.open(make_fixture_file(dir, QStringLiteral("marks-other"), 5000));
     for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match})

@@ -4,11 +4,14 @@
 // inspector, status panel 4), and what ends it: a find, a go-to, another file. A
 // find limited to the selection.
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <optional>
 
 #include "core/file_pages.h"
+#include "core/typed_input.h"
 #include "editor_fixture.h"
 #include "ui/panes/inspector.h"
 
@@ -138,6 +141,7 @@ private slots:
     void the_panel_gives_way_to_a_file_change();
     void select_dialog_data();
     void select_dialog();
+    void a_refused_request_stays_in_the_dialog();
     void find_and_go_to_end_it();
     void another_file_ends_it();
     void find_in_the_selection();
@@ -529,6 +533,48 @@ void tst_select::select_dialog()
     w.form().Izaberi1->trigger();
     QCOMPARE(selection_of(w), selection);
     QCOMPARE(cursor_of(w), cursor);
+}
+
+void tst_select::a_refused_request_stays_in_the_dialog()
+{
+    // The window's own check: parse_range over a 1000-byte file, cursor at 0.
+    const select_check check = [](const select_request& request) -> std::optional<QString> {
+        try {
+            (void)parse_range(request.from.toStdString(), request.to_or_length.toStdString(), request.is_length, 0,
+                              1000);
+            return std::nullopt;
+        } catch (const input_error& wrong) {
+            return QString::fromStdString(wrong.what());
+        }
+    };
+    Tselect_dialog dialog(nullptr, check);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Every field named for a screen reader; the second by the choice before it.
+    auto* to_or_length = dialog.findChild<QLineEdit*>(QStringLiteral("edit_do"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("edit_od"))->accessibleName(), QStringLiteral("Od"));
+    QCOMPARE(to_or_length->accessibleName(), QStringLiteral("Do"));
+    dialog.findChild<QRadioButton*>(QStringLiteral("radio_duzina"))->setChecked(true);
+    QCOMPARE(to_or_length->accessibleName(), QStringLiteral("Duzina"));
+    auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("izaberi_greska"));
+    QVERIFY(refusal != nullptr);
+    QVERIFY(refusal->isHidden());
+
+    // A word where a number goes: the dialog stays, the reason beside the fields,
+    // the text kept for mending.
+    dialog.set_request({QStringLiteral("deset"), QStringLiteral("20"), false});
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.refusal(), QStringLiteral("Not an offset: \"deset\""));
+    QVERIFY(refusal->isVisible());
+    QCOMPARE(dialog.request().from, QStringLiteral("deset"));
+
+    // Mended, it closes with the request.
+    dialog.set_request({QStringLiteral("10"), QStringLiteral("20"), false});
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void tst_select::find_and_go_to_end_it()

@@ -54,6 +54,21 @@ Tseam<void(const QString& title, const QString& text, const QString& informative
     return box;
 }
 
+int title_bar_width(const QString& title, const QWidget* parent)
+{
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    const int width = QFontMetrics(title_font).horizontalAdvance(title) + title_bar_room;
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
+        return std::min(width, screen->availableGeometry().width());
+    return width;
+}
+
+void fit_title(QWidget& window)
+{
+    window.setMinimumWidth(std::max(window.minimumWidth(), title_bar_width(window.windowTitle(), window.parentWidget())));
+}
+
 std::unique_ptr<QMessageBox> make_error_box(const QString& title, const QString& text, const QString& informative,
                                             QWidget* parent)
 {
@@ -62,11 +77,7 @@ std::unique_ptr<QMessageBox> make_error_box(const QString& title, const QString&
     // A message box is as wide as its texts, and a title longer than they are
     // would be cut in its title bar: a spacer under the texts makes room for it,
     // in the title bar's bold face. The box never grows past the screen.
-    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    title_font.setBold(true);
-    int title_width = QFontMetrics(title_font).horizontalAdvance(title) + title_bar_room;
-    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
-        title_width = std::min(title_width, screen->availableGeometry().width());
+    const int title_width = title_bar_width(title, parent);
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     if (grid == nullptr)
         return box;

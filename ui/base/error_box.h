@@ -24,6 +24,13 @@ namespace vantrel {
 // line below it (the file the error concerns).
 [[nodiscard]] Tseam<void(const QString& title, const QString& text, const QString& informative)>& error_box();
 
+// The width a window over `parent` needs for its whole title `title` in its
+// title bar (the bold title face, the icon and the buttons), never past the
+// screen's.
+[[nodiscard]] int title_bar_width(const QString& title, const QWidget* parent);
+// Makes `window` at least as wide as its title needs.
+void fit_title(QWidget& window);
+
 // The box error_box() shows, not yet shown: wide enough for its whole title.
 [[nodiscard]] std::unique_ptr<QMessageBox> make_error_box(const QString& title, const QString& text,
                                                           const QString& informative, QWidget* parent);

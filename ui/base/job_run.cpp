@@ -1,5 +1,6 @@
 #include "ui/base/job_run.h"
 
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "core/file_pages.h"
@@ -86,6 +87,10 @@ void Tjob_run::show_progress()
     progress_ = new QProgressDialog(texts_.label, tr("Prekini"), 0, progress_steps, progress_parent_);
     progress_->setObjectName(texts_.object_name);
     progress_->setWindowTitle(texts_.title);
+    // Named for a screen reader: the dialog by its title, its bar by what it does.
+    progress_->setAccessibleName(texts_.title);
+    if (auto* bar = progress_->findChild<QProgressBar*>())
+        bar->setAccessibleName(texts_.label);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/base/counted_bytes.h"
+#include "ui/base/error_box.h"
 
 namespace vantrel {
 namespace {
@@ -38,6 +39,7 @@ void run_summary_dialog(QWidget* parent, const comparison_report& report)
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    fit_title(dialog);
     dialog.exec();
 }
 

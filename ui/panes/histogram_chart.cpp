@@ -62,6 +62,7 @@ void Thistogram_chart::set_counts(const byte_histogram& counts)
     most_ = *std::max_element(counts.begin(), counts.end());
     has_counts_ = true;
     update();
+    emit counts_changed();
 }
 
 void Thistogram_chart::clear()
@@ -71,6 +72,7 @@ void Thistogram_chart::clear()
     most_ = 0;
     has_counts_ = false;
     update();
+    emit counts_changed();
 }
 
 QRect Thistogram_chart::plot() const
@@ -115,7 +117,7 @@ int Thistogram_chart::bar_height(int value) const
     return std::clamp(height, 1, std::max(1, room));
 }
 
-QString Thistogram_chart::value_text(int value) const
+QString Thistogram_chart::value_name(int value)
 {
     if (value < 0 || value >= values)
         return {};
@@ -123,12 +125,25 @@ QString Thistogram_chart::value_text(int value) const
     const byte_glyph& glyph = glyph_for(code_page::windows_1250, static_cast<std::uint8_t>(value));
     if (!glyph.placeholder && value != 0x20 && value != 0xA0 && value != 0xAD)
         text += QStringLiteral(" '") + glyph.text + u'\'';
-    if (!has_counts_)
-        return text;
+    return text;
+}
+
+QString Thistogram_chart::share_text(int value) const
+{
+    if (!has_counts_ || value < 0 || value >= values)
+        return {};
     const std::uint64_t count = counts_[static_cast<std::size_t>(value)];
     const double share = total_ > 0 ? 100.0 * static_cast<double>(count) / static_cast<double>(total_) : 0.0;
-    return tr("%1: %2 od %3, %4 %")
-        .arg(text, QString::number(count), QString::number(total_), language_locale().toString(share, 'f', 2));
+    return language_locale().toString(share, 'f', 2) + QStringLiteral(" %");
+}
+
+QString Thistogram_chart::value_text(int value) const
+{
+    const QString text = value_name(value);
+    if (!has_counts_ || text.isEmpty())
+        return text;
+    const std::uint64_t count = counts_[static_cast<std::size_t>(value)];
+    return tr("%1: %2 od %3, %4").arg(text, QString::number(count), QString::number(total_), share_text(value));
 }
 
 QString Thistogram_chart::copy_text() const

@@ -34,6 +34,10 @@ public:
     // Value `value`'s tooltip: "0x41 'A': 12 od 256, 4,69 %" (its character in
     // code page 1250 where it has a visible one).
     [[nodiscard]] QString value_text(int value) const;
+    // Its parts: "0x41 'A'", and the value's share of the counts, "4,69 %" (empty
+    // with no counts).
+    [[nodiscard]] static QString value_name(int value);
+    [[nodiscard]] QString share_text(int value) const;
     // Every count as text, a line a value: a heading "Bajt<TAB>Broj", then
     // "0x00<TAB>123" to "0xFF<TAB>0". Empty with no counts.
     [[nodiscard]] QString copy_text() const;
@@ -42,6 +46,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    // Other counts, or none, are shown.
+    void counts_changed();
 
 protected:
     bool event(QEvent* event) override;

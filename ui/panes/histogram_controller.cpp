@@ -51,8 +51,11 @@ void Thistogram_controller::set_shown(bool shown)
 
 void Thistogram_controller::set_source(histogram_source source)
 {
-    if (pane_->source() != source)
+    // Checked, the button tells source_chosen, which comes back here.
+    if (pane_->source() != source) {
         pane_->source_button(source)->setChecked(true);
+        return;
+    }
     stop();
     recount();
 }

@@ -3,18 +3,26 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "ui/base/byte_glyph.h"
 #include "ui/base/language.h"
 #include "ui/panes/histogram_chart.h"
+#include "ui/panes/histogram_table.h"
 
 namespace vantrel {
 
 Thistogram_pane::Thistogram_pane(QWidget* parent)
-    : QWidget(parent), choice_(new QButtonGroup(this)), chart_(new Thistogram_chart(this)), status_(new QLabel(this))
+    : QWidget(parent),
+      choice_(new QButtonGroup(this)),
+      chart_(new Thistogram_chart(this)),
+      table_(new QTableView(this)),
+      status_(new QLabel(this))
 {
     setFont(viewer_font());
     auto* column = new QVBoxLayout(this);
@@ -35,9 +43,29 @@ Thistogram_pane::Thistogram_pane(QWidget* parent)
     on_language_change(status_, [this] { status_->setText(status_text_ ? status_text_() : QString()); });
     row->addWidget(status_);
     column->addLayout(row);
-    column->addWidget(chart_, 1);
-    connect(choice_, &QButtonGroup::idClicked, this,
-            [this](int id) { emit source_chosen(static_cast<histogram_source>(id)); });
+    // The counts twice: as a chart, and exactly, as a table a screen reader reads.
+    table_->setObjectName(QStringLiteral("histogram_tabela"));
+    table_->setModel(new Thistogram_table(*chart_, table_));
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows go from cell to cell; Tab goes on to the pane's next control.
+    table_->setTabKeyNavigation(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setMinimumWidth(table_->fontMetrics().horizontalAdvance(QStringLiteral("0x00 'W'  000000000  100,00 %")) +
+                            table_->verticalScrollBar()->sizeHint().width() + 16);
+    keep_translated(table_, [this] { table_->setAccessibleName(tr("Brojevi histograma")); });
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(chart_, 1);
+    counts->addWidget(table_);
+    column->addLayout(counts, 1);
+    // Toggled, not clicked: a choice made through the accessibility interface
+    // counts anew too.
+    connect(choice_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            emit source_chosen(static_cast<histogram_source>(id));
+    });
 }
 
 histogram_source Thistogram_pane::source() const

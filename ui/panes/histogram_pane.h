@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
+class QTableView;
 
 namespace vantrel {
 
@@ -27,6 +28,8 @@ public:
     explicit Thistogram_pane(QWidget* parent = nullptr);
 
     [[nodiscard]] Thistogram_chart* chart() const { return chart_; }
+    // The chart's counts as a table beside it.
+    [[nodiscard]] QTableView* table() const { return table_; }
     [[nodiscard]] histogram_source source() const;
     // The choice's button for `source` (for tests and the screenshot).
     [[nodiscard]] QRadioButton* source_button(histogram_source source) const;
@@ -42,6 +45,7 @@ signals:
 private:
     QButtonGroup* choice_;
     Thistogram_chart* chart_;
+    QTableView* table_;
     QLabel* status_;
     std::function<QString()> status_text_;
 };

@@ -27,9 +27,9 @@ constexpr int bins_column = 2;
 constexpr int strip_width = std::accumulate(column_widths.begin(), column_widths.end(), 0);
 // The column each kind of mark is drawn in.
 constexpr std::array<int, map_mark_count> mark_columns{0, 1, 3, 4, 5, 6};
-// A match, a mark of the user's marks or a match of "Nadji sve" marks at least
-// this many rows, so that one byte shows.
-constexpr int least_match_rows = 3;
+// Every mark at least this many pixels tall, so that one byte of a large file
+// shows.
+constexpr double least_mark_pixels = 3;
 
 enum known_state : std::uint8_t {
     unread = 0,
@@ -311,7 +311,6 @@ void Tmap_strip::paintEvent(QPaintEvent* event)
         const std::vector<bool>& marked = mark_rows_[static_cast<std::size_t>(kind)];
         const QRect area = column(mark_columns[static_cast<std::size_t>(kind)]);
         const QColor ink = map_mark_colour(colours, kind);
-        const int grow = kind == map_mark::selection || kind == map_mark::difference ? 0 : (least_match_rows - 1) / 2;
         // Runs of marked rows, each one rectangle.
         for (std::size_t row = 0; row < marked.size();) {
             if (!marked[row]) {
@@ -321,9 +320,11 @@ void Tmap_strip::paintEvent(QPaintEvent* event)
             std::size_t end = row;
             while (end < marked.size() && marked[end])
                 ++end;
-            const double top = (static_cast<double>(row) - grow) / ratio;
-            const double bottom = (static_cast<double>(end) + grow) / ratio;
-            painter.fillRect(QRectF(area.x(), top, area.width(), bottom - top), ink);
+            // Grown about its middle, and kept within the rows drawn.
+            const double height = std::max(static_cast<double>(end - row) / ratio, least_mark_pixels);
+            const double middle = (static_cast<double>(row) + static_cast<double>(end)) / 2 / ratio;
+            const double top = std::clamp(middle - height / 2, 0.0, std::max(0.0, image_rows_ / ratio - height));
+            painter.fillRect(QRectF(area.x(), top, area.width(), height), ink);
             row = end;
         }
     }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/base/counted_bytes.h"
+#include "ui/base/error_box.h"
 #include "ui/selection/select_controller.h"
 
 namespace vantrel {
@@ -68,6 +69,7 @@ Tchecksum_dialog::Tchecksum_dialog(QWidget* parent, const checksum_target& targe
     }
     layout->addWidget(buttons);
     set_choice({true, true, true});
+    fit_title(*this);
 }
 
 void Tchecksum_dialog::set_choice(const checksum_choice& choice)
@@ -125,6 +127,7 @@ Tchecksum_results::Tchecksum_results(QWidget* parent, const checksum_report& rep
     buttons->addButton(tr("Zatvori"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     grid->addWidget(buttons, row, 0, 1, 3);
+    fit_title(*this);
 }
 
 Tseam<std::optional<checksum_choice>(QWidget* parent, const checksum_target& target, const checksum_choice& last)>&

@@ -147,8 +147,10 @@ void Tcopy_controller::copy(copy_form form)
     }
     if (range->length <= copy_in_place_limit) {
         const record_file file = share_page_file();
-        if (std::optional<clipboard_content> content = read_for_copy(file.descriptor(), *range, form))
+        if (std::optional<clipboard_content> content = read_for_copy(file.descriptor(), *range, form)) {
             put_on_clipboard(std::move(*content));
+            say_copied(range->length);
+        }
         return;
     }
     job_.start<std::optional<clipboard_content>>(
@@ -156,10 +158,17 @@ void Tcopy_controller::copy(copy_form form)
         [range = *range, form](const job_file& file, std::stop_token stop, const job_progress& progress) {
             return read_for_copy(file.fd, range, form, std::move(stop), progress);
         },
-        [](job_outcome<std::optional<clipboard_content>> outcome) {
-            if (std::optional<clipboard_content>& content = outcome.take())
+        [this, length = range->length](job_outcome<std::optional<clipboard_content>> outcome) {
+            if (std::optional<clipboard_content>& content = outcome.take()) {
                 put_on_clipboard(std::move(*content));
+                say_copied(length);
+            }
         });
+}
+
+void Tcopy_controller::say_copied(std::int64_t length) const
+{
+    view_.note(tr("Kopirano: %1").arg(bytes_text(length)));
 }
 
 void Tcopy_controller::copy_position()

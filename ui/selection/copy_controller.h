@@ -54,11 +54,13 @@ class Tcopy_controller : public QObject, public Tpart {
 public:
     // What the controller needs of the window: the selection (nothing when none),
     // the byte the cursor stands on (nothing while it stands on no byte cell), and
-    // the checksums of the selection, offered instead of a copy too large.
+    // the checksums of the selection, offered instead of a copy too large, and a
+    // passing note that says what was copied.
     struct view {
         std::function<std::optional<byte_range>()> selection;
         std::function<std::optional<std::int64_t>()> cursor_offset;
         std::function<void()> checksums;
+        std::function<void(const QString&)> note;
     };
 
     // `window` is the parent of the dialogs and the jobs' progress.
@@ -84,6 +86,8 @@ public:
     [[nodiscard]] Tjob_run* job_run() const { return job_.run(); }
 
 private:
+    void say_copied(std::int64_t length) const;
+
     QWidget* window_;
     view view_;
     Tjob_slot job_;

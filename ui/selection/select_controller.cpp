@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "core/errors.h"
 #include "core/typed_input.h"
 #include "ui/selection/select_dialog.h"
 
@@ -78,13 +79,25 @@ void Tselect_controller::select_range()
 {
     if (podaci.file_name.empty())
         return;
-    const std::optional<select_request> request = select_dialog()(window_, last_request_);
+    const std::optional<std::int64_t> cursor = view_.cursor_offset();
+    const auto range_of = [cursor](const select_request& request) {
+        return parse_range(request.from.toStdString(), request.to_or_length.toStdString(), request.is_length,
+                           cursor.value_or(0), podaci.file_size);
+    };
+    // The dialog keeps a request that selects nothing, with the reason.
+    const auto check = [&range_of](const select_request& request) -> std::optional<QString> {
+        try {
+            (void)range_of(request);
+            return std::nullopt;
+        } catch (const input_error& wrong) {
+            return QString::fromStdString(wrong.what());
+        }
+    };
+    const std::optional<select_request> request = select_dialog()(window_, last_request_, check);
     if (!request)
         return;
     last_request_ = *request;
-    const std::optional<std::int64_t> cursor = view_.cursor_offset();
-    const byte_range range = parse_range(request->from.toStdString(), request->to_or_length.toStdString(),
-                                         request->is_length, cursor.value_or(0), podaci.file_size);
+    const byte_range range = range_of(*request);
     // The first byte is shown with the cursor on it, and the anchor is the last:
     // Shift and a key then move the selection's beginning.
     view_.show_at(range.first);

@@ -59,6 +59,11 @@ void Teditor::selection_changed()
     file_panel_->show();
 }
 
+void Teditor::show_note(const QString& text)
+{
+    file_panel_->note(text);
+}
+
 void Teditor::comparing_changed()
 {
     show_file_name();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTimer>
 
 #include "ui/base/counted_bytes.h"
 #include "ui/base/language.h"
@@ -11,8 +12,12 @@
 namespace vantrel {
 
 Tfile_panel::Tfile_panel(Tstatus_bar* bar, std::function<std::optional<byte_range>()> selection, QObject* parent)
-    : QObject(parent), bar_(bar), selection_(std::move(selection)), watch_(new Tfile_watch(this))
+    : QObject(parent), bar_(bar), selection_(std::move(selection)), watch_(new Tfile_watch(this)),
+      note_end_(new QTimer(this))
 {
+    note_end_->setSingleShot(true);
+    note_end_->setInterval(note_time_ms);
+    connect(note_end_, &QTimer::timeout, this, &Tfile_panel::show);
     connect(watch_, &Tfile_watch::changed, this, [this](file_change change) {
         change_ = change;
         show();
@@ -28,8 +33,17 @@ void Tfile_panel::watch(const std::string& name, const file_status& seen)
     show();
 }
 
+void Tfile_panel::note(const QString& text)
+{
+    bar_->set_panel_text(4, text);
+    bar_->set_panel_icon(4, QIcon());
+    bar_->set_panel_tooltip(4, QString());
+    note_end_->start();
+}
+
 void Tfile_panel::show()
 {
+    note_end_->stop();
     const file_notice notice = notice_for(change_, name_);
     QString text = notice.text;
     if (change_ == file_change::none) {

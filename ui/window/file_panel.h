@@ -4,6 +4,7 @@
 // file's path), else the selection's length, else nothing.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "core/byte_range.h"
 #include "core/record_file.h"
 #include "ui/window/file_watch.h"
+
+class QTimer;
 
 namespace vantrel {
 
@@ -27,11 +30,16 @@ public:
     void watch(const std::string& name, const file_status& seen);
     // Shows the panel anew: the selection changed.
     void show();
+    // Shows `text` in the panel until show() runs again, or note_time has passed.
+    void note(const QString& text);
+
+    static constexpr int note_time_ms = 5000;
 
 private:
     Tstatus_bar* bar_;
     std::function<std::optional<byte_range>()> selection_;
     Tfile_watch* watch_;
+    QTimer* note_end_;
     std::string name_;
     file_change change_ = file_change::none;  // the notice on show
 };

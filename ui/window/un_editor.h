@@ -112,6 +112,7 @@ private:
     [[nodiscard]] std::optional<std::string> pick_file(pick_purpose purpose) override;
     void selection_changed() override;
     void comparing_changed() override;
+    void show_note(const QString& text) override;
     void retranslate_form() override;
 
     std::unique_ptr<Ui::Teditor> ui_;

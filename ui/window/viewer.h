@@ -12,6 +12,7 @@
 #include "ui/window/open_dialog.h"
 
 class QMainWindow;
+class QString;
 
 namespace Ui {
 class Teditor;
@@ -48,6 +49,10 @@ public:
     // fifth panel), a comparison began or ended (the title, the commands).
     virtual void selection_changed() = 0;
     virtual void comparing_changed() = 0;
+    // A passing note in the fifth panel ("Kopirano: 64 bajta"), which a screen
+    // reader reads out; it gives way to the panel's own text after a few
+    // seconds, or at once when the selection or the file changes.
+    virtual void show_note(const QString& text) = 0;
     // The language changed: the form's captions in the new one.
     virtual void retranslate_form() = 0;
 

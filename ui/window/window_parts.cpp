@@ -165,7 +165,8 @@ void host_parts(Tviewer& v, window_parts& parts)
     };
     p->find = new Tfind_controller(w, {[&v] { return v.cursor_offset(); }, show_match, selection});
     p->checksums = new Tchecksum_controller(w, {selection});
-    p->copy = new Tcopy_controller(w, {selection, cursor_byte, [p] { p->checksums->checksums(); }});
+    p->copy = new Tcopy_controller(w, {selection, cursor_byte, [p] { p->checksums->checksums(); },
+                                       [&v](const QString& text) { v.show_note(text); }});
     p->compare = new Tcompare_controller(
         w, {[&v] { return v.pick_file(pick_purpose::compare); }, [&v] { return v.cursor_offset(); },
             [&v]() -> const shown_page& { return v.page_on_show(); },
