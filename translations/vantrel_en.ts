@@ -299,6 +299,10 @@ Name (may stay empty):</translation>
         <source>Kopiram...</source>
         <translation>Copying...</translation>
     </message>
+    <message>
+        <source>Kopirano: %1</source>
+        <translation>Copied: %1</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::Tfile_panel</name>
@@ -403,16 +407,16 @@ Name (may stay empty):</translation>
         <translation>Histogram</translation>
     </message>
     <message>
-        <source>%1: %2 od %3, %4 %</source>
-        <translation>%1: %2 of %3, %4 %</translation>
-    </message>
-    <message>
         <source>Bajt	Broj</source>
         <translation>Byte	Count</translation>
     </message>
     <message>
         <source>Kopiraj</source>
         <translation>Copy</translation>
+    </message>
+    <message>
+        <source>%1: %2 od %3, %4</source>
+        <translation>%1: %2 of %3, %4</translation>
     </message>
 </context>
 <context>
@@ -463,6 +467,25 @@ Name (may stay empty):</translation>
     <message>
         <source>Ceo fajl</source>
         <translation>Whole file</translation>
+    </message>
+    <message>
+        <source>Brojevi histograma</source>
+        <translation>Histogram counts</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::Thistogram_table</name>
+    <message>
+        <source>Bajt</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Broj</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Udeo</source>
+        <translation>Share</translation>
     </message>
 </context>
 <context>
@@ -909,6 +932,10 @@ Name (may stay empty):</translation>
     <message>
         <source>0x.. hex, +/- od kursora; duzina bez znaka</source>
         <translation>0x.. hex, +/- from the cursor; a length without a sign</translation>
+    </message>
+    <message>
+        <source>Od</source>
+        <translation>From</translation>
     </message>
 </context>
 <context>
