@@ -17,10 +17,12 @@
 # (docs/screenshot-map.png, at scale 2 -2x); and the same file opened with marks,
 # the marks' and the strings' panes beside the map (docs/screenshot-marks.png, at
 # scale 2 -2x); and that file in English with every pane open on a screen of
-# 1366 x 768 (docs/screenshot-english.png).
+# 1366 x 768 (docs/screenshot-english.png); and the same file with every match of
+# a byte expression listed by "Nadji sve" beside the map, one of them shown
+# (docs/screenshot-find-all.png, at scale 2 -2x).
 #   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
 #                                     help, selection, compare, map, marks,
-#                                     english; all when none is named
+#                                     english, find-all; all when none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -384,8 +386,48 @@ shoot_english() {
     export DISPLAY="$large"
 }
 
+# shoot_find_all SCALE OUTPUT: the mixed file with the map (Ctrl+M), and "Nadji
+# sve" (Ctrl+Shift+F) of the expression `GNU (General|Lesser|Library|Affero)`
+# (the kind "Izraz" chosen by Tab and the arrows): the list "Nadjeno" beside the
+# map, the map's column of matches, and the list's second match shown (Down,
+# Down, Enter in the list).
+shoot_find_all() {
+    local scale="$1" output="$2"
+    QT_SCALE_FACTOR="$scale" "$program" "$mixed" >>"$work/program.log" 2>&1 &
+    local pid=$!
+    local wid dialog
+    wid="$(visible_window 'Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    xdotool key ctrl+m
+    sleep 0.5
+    wait_idle "$pid"
+    xdotool key ctrl+shift+f
+    dialog="$(visible_window '^Nadji sve$')"
+    [ -n "$dialog" ] || { echo "the dialog of Nadji sve did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 15 'GNU (General|Lesser|Library|Affero)'
+    # From the pattern to the kinds (Tekst), then Hex and Izraz.
+    xdotool key Tab Right Right
+    sleep 0.3
+    xdotool key Return
+    sleep 1
+    wait_idle "$pid"
+    # The list has the focus: its first row, then the second.
+    xdotool windowfocus --sync "$wid"
+    xdotool key Down Down Return
+    sleep 1
+    wait_idle "$pid"
+    import -window "$wid" "$output"
+    echo "wrote $output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map marks english)
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map marks english find-all)
 for shot in "${shots[@]}"; do
     case "$shot" in
         main)
@@ -417,6 +459,12 @@ for shot in "${shots[@]}"; do
             mixed="$work/mixed.bin"
             mixed_file "$mixed"
             shoot_english docs/screenshot-english.png
+            ;;
+        find-all)
+            mixed="$work/mixed.bin"
+            mixed_file "$mixed"
+            shoot_find_all 1 docs/screenshot-find-all.png
+            shoot_find_all 2 docs/screenshot-find-all-2x.png
             ;;
         *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
     esac

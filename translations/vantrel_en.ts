@@ -183,6 +183,10 @@
         <source>Nalepi oznake</source>
         <translation>Paste marks</translation>
     </message>
+    <message>
+        <source>Nadji sve...</source>
+        <translation>Find all...</translation>
+    </message>
 </context>
 <context>
     <name>mark_dialog</name>
@@ -371,6 +375,18 @@ Name (may stay empty):</translation>
     <message>
         <source>Smer:</source>
         <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>Izraz</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Nadji sve</source>
+        <translation>Find all</translation>
+    </message>
+    <message>
+        <source>Regularni izraz nad bajtovima: \xNN, klase [\x80-\xff], ponavljanja {m,n}, tacka za bilo koji bajt</source>
+        <translation>A regular expression over bytes: \xNN, classes [\x80-\xff], repeats {m,n}, a dot for any byte</translation>
     </message>
 </context>
 <context>
@@ -799,6 +815,84 @@ Name (may stay empty):</translation>
     </message>
 </context>
 <context>
+    <name>vantrel::Tresults_controller</name>
+    <message>
+        <source>Nadjeno</source>
+        <translation>Found</translation>
+    </message>
+    <message>
+        <source>Kopiraj</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Nista nije izabrano.</source>
+        <translation>Nothing is selected.</translation>
+    </message>
+    <message>
+        <source>Trazim...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>Nadji sve</source>
+        <translation>Find all</translation>
+    </message>
+    <message>
+        <source>Trazim... nadjeno: %1</source>
+        <translation>Searching... found: %1</translation>
+    </message>
+    <message>
+        <source>Prekinuto greskom; nadjeno: %1</source>
+        <translation>Stopped by an error; found: %1</translation>
+    </message>
+    <message>
+        <source>Prekinuto; nadjeno: %1</source>
+        <translation>Cancelled; found: %1</translation>
+    </message>
+    <message>
+        <source>Stalo na %1 nadjenih: spisak ne prima vise</source>
+        <translation>Stopped at %1 found: the list takes no more</translation>
+    </message>
+    <message>
+        <source>Nije nadjeno</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Nadjeno: %1</source>
+        <translation>Found: %1</translation>
+    </message>
+    <message>
+        <source>Kopiram...</source>
+        <translation>Copying...</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::Tresults_model</name>
+    <message>
+        <source>greska</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Pozicija</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>Duzina</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Bajtovi</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Tekst</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
     <name>vantrel::Tsave_controller</name>
     <message>
         <source>Fajl &quot;%1&quot; vec postoji. Zameniti ga?</source>
@@ -1127,10 +1221,6 @@ Name (may stay empty):</translation>
     <message>
         <source>ponovo cita otvoreni fajl, kad se promenio na disku</source>
         <translation>reads the open file again, when it changed on disk</translation>
-    </message>
-    <message>
-        <source>trazi bajtove (hex) ili tekst</source>
-        <translation>finds bytes (hex) or text</translation>
     </message>
     <message>
         <source>poslednja pretraga ponovo, posle bajta pod kursorom</source>
@@ -1536,6 +1626,34 @@ Name (may stay empty):</translation>
         <source>Panel: zatvara ga, kao Escape; fokus ide na tabelu</source>
         <translation>Pane: closes it, as Escape does; the focus goes to the table</translation>
     </message>
+    <message>
+        <source>trazi bajtove (hex), tekst ili izraz</source>
+        <translation>finds bytes (hex), text or an expression</translation>
+    </message>
+    <message>
+        <source>nadje sva mesta (tekst, hex ili izraz) i izlista ih u panelu Nadjeno</source>
+        <translation>finds every place (text, hex or an expression) and lists them in the Found pane</translation>
+    </message>
+    <message>
+        <source>otvara i zatvara spisak onoga sto je Nadji sve nasao</source>
+        <translation>opens and closes the list of what Find all found</translation>
+    </message>
+    <message>
+        <source>Klik, Enter u spisku Nadjeno</source>
+        <translation>Click, Enter in the Found list</translation>
+    </message>
+    <message>
+        <source>Nadjeno: ide na to mesto i oznaci ga</source>
+        <translation>Found: goes to the place and marks it</translation>
+    </message>
+    <message>
+        <source>Ctrl+C u spisku Nadjeno</source>
+        <translation>Ctrl+C in the Found list</translation>
+    </message>
+    <message>
+        <source>Nadjeno: kopira izabrane redove (ili sve), red po mestu</source>
+        <translation>Found: copies the chosen rows (or all), a line a place</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::map_texts</name>
@@ -1602,6 +1720,10 @@ Name (may stay empty):</translation>
     <message>
         <source>oznake</source>
         <translation>marks</translation>
+    </message>
+    <message>
+        <source>nadjeno sve</source>
+        <translation>found by Find all</translation>
     </message>
 </context>
 <context>

@@ -131,6 +131,10 @@ editor_fixture::editor_fixture()
         find_given_ = last;
         return find_answer_;
     });
+    (void)find_all_dialog().replace([this](QWidget*, const find_request& last) {
+        find_all_given_ = last;
+        return find_all_answer_;
+    });
     (void)go_to_dialog().replace([this](QWidget*) { return go_to_answer_; });
     (void)question_box().replace([this](const QString& text) {
         questions_ << text;
@@ -167,6 +171,7 @@ editor_fixture::~editor_fixture()
     (void)open_dialog().replace({});
     (void)error_box().replace({});
     (void)find_dialog().replace({});
+    (void)find_all_dialog().replace({});
     (void)go_to_dialog().replace({});
     (void)question_box().replace({});
     (void)notice_box().replace({});
@@ -181,6 +186,11 @@ editor_fixture::~editor_fixture()
 bool editor_fixture::wait_for_search(int ms)
 {
     return QTest::qWaitFor([this] { return !part<Tfind_controller>().searching(); }, ms);
+}
+
+bool editor_fixture::wait_for_find_all(int ms)
+{
+    return QTest::qWaitFor([this] { return !part<Tresults_controller>().running(); }, ms);
 }
 
 bool editor_fixture::wait_for_copy(int ms)

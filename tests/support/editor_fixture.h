@@ -25,6 +25,7 @@
 #include "ui/panes/inspector_controller.h"
 #include "ui/panes/map_controller.h"
 #include "ui/panes/marks_controller.h"
+#include "ui/panes/results_controller.h"
 #include "ui/panes/strings_controller.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/checksum_dialog.h"
@@ -173,6 +174,12 @@ public:
     [[nodiscard]] const QStringList& about_texts() const { return about_texts_; }
     // The request the find dialog was last opened with.
     [[nodiscard]] const find_request& find_dialog_given() const { return find_given_; }
+    // What the "Nadji sve" dialog answers next (nothing: cancelled), and the
+    // request it was last opened with.
+    void set_find_all_answer(std::optional<find_request> answer) { find_all_answer_ = std::move(answer); }
+    [[nodiscard]] const find_request& find_all_dialog_given() const { return find_all_given_; }
+    // Waits until no "Nadji sve" runs; false when one still runs after `ms`.
+    [[nodiscard]] bool wait_for_find_all(int ms = 20000);
 
     // What the name dialog of "Oznaci..." answers next (nothing: cancelled), and
     // the places it was asked for, in order.
@@ -208,6 +215,8 @@ private:
     bool confirm_ = true;
     std::optional<find_request> find_answer_;
     find_request find_given_;
+    std::optional<find_request> find_all_answer_;
+    find_request find_all_given_;
     std::optional<QString> go_to_answer_;
     bool question_answer_ = false;
     QStringList questions_;

@@ -213,8 +213,8 @@ void tst_editor::start_up()
     for (const QAction* item : w.form().Editor1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") + item->text() : item->text());
     // The separators are plain lines, with no text beside them.
-    QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Idi na...", "|",
-                                 "Izaberi sve", "Izaberi...", "Kopiraj", "Kopiraj kao", "Kopiraj poziciju",
+    QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Nadji sve...",
+                                 "Idi na...", "|", "Izaberi sve", "Izaberi...", "Kopiraj", "Kopiraj kao", "Kopiraj poziciju",
                                  "Kontrolne sume...", "Sacuvaj izbor kao...", "|", "Oznaci...", "Sledeca oznaka",
                                  "Prethodna oznaka", "Nalepi oznake", "|", "Uporedi sa...", "Zavrsi poredjenje", "Sledeca razlika",
                                  "Prethodna razlika", "Rezultat poredjenja", "|", "Izlaz"}));

@@ -40,8 +40,16 @@ find_request hex_request(const QString& text, search_direction direction = searc
 {
     find_request request;
     request.pattern = text;
-    request.hex = true;
+    request.kind = find_kind::hex;
     request.direction = direction;
+    return request;
+}
+
+find_request expression_request(const QString& text, search_direction direction = search_direction::forward,
+                                bool match_case = true)
+{
+    find_request request = text_request(text, text_encoding::windows_1250, match_case, direction);
+    request.kind = find_kind::expression;
     return request;
 }
 
@@ -102,6 +110,8 @@ private slots:
     void pattern_of_a_request();
     void refused_requests_data();
     void refused_requests();
+    void refused_expressions_data();
+    void refused_expressions();
     void fold_tables_agree_with_qt();
     void find_keys_data();
     void find_keys();
@@ -186,6 +196,50 @@ void tst_find::refused_requests()
     QCOMPARE(error_of(request), error);
 }
 
+void tst_find::refused_expressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("error");  // as the error box shows it
+
+    QTest::newRow("empty") << ""
+                           << "Nothing to find: type an expression, e.g. \"MZ.{58}PE\\x00\\x00\"";
+    QTest::newRow("no longest match") << "MZ.+PE"
+                                      << "The expression has no longest match (a repeat without end: *, + or {n,}): "
+                                         "give each repeat a bound, e.g. {1,100}.";
+    QTest::newRow("an escape that is none") << "ab\\q"
+                                            << "Bad expression: \"\\q\" at position 3 is no escape (write q for "
+                                               "the character)";
+    QTest::newRow("unmatched parenthesis") << "ab)"
+                                           << "Bad expression: Unmatched parentheses at position 3.";
+    QTest::newRow("a character 1250 lacks") << "ab\u0446"
+                                            << "The character \"\u0446\" (U+0446) cannot be written in code page "
+                                               "1250.";
+}
+
+// An expression the engine refuses is told with its reason and place, and the
+// view stays; the dialog opens again with it, to be mended.
+void tst_find::refused_expressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, error);
+    editor_fixture f;
+    Teditor& w = f.window();
+    f.open(make_file_with(dir, QStringLiteral("refused"), 1000, {{500, "abc"}}));
+    f.set_go_to_answer(QStringLiteral("100"));
+    QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+    const view_snapshot before = f.view_state();
+
+    f.set_find_answer(expression_request(expression));
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.wait_for_search());
+    QCOMPARE(f.error_texts(), QStringList{error});
+    QCOMPARE(f.view_state(), before);
+    f.set_find_answer(std::nullopt);
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.find_dialog_given().pattern, expression);
+    QCOMPARE(f.find_dialog_given().kind, find_kind::expression);
+}
+
 void tst_find::fold_tables_agree_with_qt()
 {
     // The core's case pairs, against what Qt's decoder and Unicode say of each byte.
@@ -230,6 +284,19 @@ void tst_find::find_keys_data()
     QTest::newRow("the dialog, hex") << "Ctrl+F" << hex_request("41 62 43") << qint64{5001} << "40:1x14" << 3;
     QTest::newRow("the last three bytes")
         << "Ctrl+F" << hex_request("0x41 0x62 0x43") << qint64{9000} << "40:1x14" << 3;
+    QTest::newRow("a mask, forward") << "Ctrl+F" << hex_request("4? 62 ?3") << qint64{1} << "2:3x13" << 3;
+    QTest::newRow("a mask, backward") << "Ctrl+F" << hex_request("?1 ?? 43", search_direction::backward) << qint64{9996}
+                                      << "2:3x13" << 3;
+    QTest::newRow("a mask repeated with F3") << "F3" << hex_request("41 62 4?") << qint64{300} << "40:1x14" << 3;
+    // The match's own length is marked: the zero before it and the three letters.
+    QTest::newRow("an expression, forward")
+        << "Ctrl+F" << expression_request("\\x00A[a-z]C") << qint64{1} << "2:3x12" << 4;
+    QTest::newRow("an expression, backward")
+        << "Ctrl+F" << expression_request("A\\x62C", search_direction::backward) << qint64{9996} << "2:3x13" << 3;
+    QTest::newRow("an expression, either case")
+        << "Ctrl+F" << expression_request("a.c", search_direction::forward, false) << qint64{301} << "20:9x9" << 3;
+    QTest::newRow("an expression again with Shift+F3")
+        << "Shift+F3" << expression_request("[Aa]b[Cc]") << qint64{5000} << "2:3x13" << 3;
     QTest::newRow("F3 looks after the cursor") << "F3" << text_request("AbC") << qint64{0} << "2:3x13" << 3;
     QTest::newRow("Shift+F3 looks before the cursor")
         << "Shift+F3" << text_request("AbC") << qint64{300} << "1:1x1" << 3;
@@ -460,7 +527,8 @@ void tst_find::progress_and_cancel()
     // The window keeps painting while the search runs: the event loop is free.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return part_of<Tfind_controller>(w).search_run() && part_of<Tfind_controller>(w).search_run()->progress_dialog() &&
+            return part_of<Tfind_controller>(w).search_run() &&
+                   part_of<Tfind_controller>(w).search_run()->progress_dialog() &&
                    part_of<Tfind_controller>(w).search_run()->progress_dialog()->isVisible();
         },
         10000));
@@ -570,7 +638,7 @@ void tst_find::find_dialog_itself()
 {
     Tfind_dialog dialog;
     QCOMPARE(dialog.request().pattern, QString());
-    QVERIFY(!dialog.request().hex);
+    QCOMPARE(dialog.request().kind, find_kind::text);
     QCOMPARE(dialog.request().encoding, text_encoding::windows_1250);
     QVERIFY(dialog.request().match_case);
     QCOMPARE(dialog.request().direction, search_direction::forward);

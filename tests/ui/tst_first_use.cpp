@@ -49,9 +49,10 @@ void tst_first_use::a_first_use_leaves_no_file()
 
         QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
         QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr && part_of<Tinspector_controller>(w).inspector()->isVisible());
+        QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr &&
+                part_of<Tinspector_controller>(w).inspector()->isVisible());
         QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
-        f.set_find_answer(find_request{QStringLiteral("00 01"), true});
+        f.set_find_answer(find_request{QStringLiteral("00 01"), find_kind::hex});
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(f.wait_for_search());
         f.set_go_to_answer(QStringLiteral("0x100"));

@@ -172,6 +172,8 @@ void tst_panes::panes_docked_and_floated_data()
     QTest::newRow("Mapa") << "Mapa1" << int{Qt::Key_M} << int{Qt::ControlModifier} << "Mapa" << Qt::RightDockWidgetArea;
     QTest::newRow("Histogram") << "Histogram1" << int{Qt::Key_H} << int{Qt::ControlModifier | Qt::ShiftModifier}
                                << "Histogram" << Qt::BottomDockWidgetArea;
+    QTest::newRow("Nadjeno") << "Nadjeno1" << int{Qt::Key_L} << int{Qt::ControlModifier | Qt::ShiftModifier}
+                             << "Nadjeno" << Qt::RightDockWidgetArea;
 }
 
 void tst_panes::panes_docked_and_floated()
@@ -189,6 +191,7 @@ void tst_panes::panes_docked_and_floated()
     QVERIFY(action != nullptr);
     Ttool_pane* pane = title == u"Inspektor" ? part_of<Tinspector_controller>(w).dock()
                        : title == u"Mapa"    ? part_of<Tmap_controller>(w).dock()
+                       : title == u"Nadjeno" ? part_of<Tresults_controller>(w).dock()
                                              : part_of<Thistogram_controller>(w).dock();
     const QSize alone = w.size();
     const QRect client = w.form().client->geometry();
@@ -291,7 +294,8 @@ void tst_panes::bin_text_data()
     QTest::addColumn<float>("bits");
     QTest::addColumn<qint64>("hole");
     QTest::addColumn<bool>("sampled");
-    QTest::addColumn<QString>("marks");  // of "psdm": page, selection, difference, match
+    QTest::addColumn<QString>("marks");  // of "psdmbf": page, selection, difference, match, bookmark,
+                                         // found by "Nadji sve"
     QTest::addColumn<QString>("text");
 
     const int high = static_cast<int>(bin_class::high_entropy);
@@ -315,9 +319,9 @@ void tst_panes::bin_text_data()
         << qint64{0} << qint64{1000000} << static_cast<int>(bin_class::low_entropy) << 3.24f << qint64{1} << false << ""
         << "odeljak 37 od 1024, 0x0 do 0xF423F, 3,2 bita po bajtu: niska entropija, 1 % rupa";
     QTest::newRow("every mark") << qint64{0x100} << qint64{0x200} << static_cast<int>(bin_class::text) << 4.5f
-                                << qint64{0} << false << "psdm"
+                                << qint64{0} << false << "psdmbf"
                                 << "odeljak 37 od 1024, 0x100 do 0x1FF, 4,5 bita po bajtu: tekst; slog na ekranu, "
-                                   "izbor, razlike, nadjeno";
+                                   "izbor, razlike, nadjeno, oznake, nadjeno sve";
     QTest::newRow("the largest file's last bin")
         << qint64{549755813632 - 33554432} << qint64{549755813632} << high << 8.0f << qint64{0} << false << "d"
         << "odeljak 37 od 1024, 0x7FFDFFFF00 do 0x7FFFFFFEFF, 8,0 bita po bajtu: sazeto ili sifrovano; razlike";
@@ -342,7 +346,7 @@ void tst_panes::bin_text()
     if (kind >= 0)
         facts.summary = bin_summary{static_cast<bin_class>(kind), bits, hole, end - first - hole};
     facts.sampled = sampled;
-    const QString kinds = QStringLiteral("psdm");
+    const QString kinds = QStringLiteral("psdmbf");
     for (int k = 0; k < map_mark_count; ++k)
         facts.marks[k] = marks.contains(kinds[k]);
     QCOMPARE(vantrel::bin_text(facts), text);

@@ -54,7 +54,7 @@ void tst_screen_fit::every_pane_open_fits_the_screen()
     const QRect room = w.screen()->availableGeometry();
     QVERIFY2(room.width() >= 1366, "the test's screen is set by its configuration file");
 
-    for (const char* pane : {"Inspektor1", "Mapa1", "Histogram1", "Oznake1", "Niske1"}) {
+    for (const char* pane : {"Inspektor1", "Mapa1", "Histogram1", "Oznake1", "Niske1", "Nadjeno1"}) {
         QApplication::setActiveWindow(&w);
         w.findChild<QAction*>(QString::fromLatin1(pane))->trigger();
     }

@@ -205,7 +205,8 @@ void tst_view::view_choice()
     QStringList items;
     for (const QAction* item : w.form().Prikaz1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") : item->text());
-    QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor", "Mapa", "Histogram", "Oznake", "Niske"}));
+    QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor", "Mapa", "Histogram", "Oznake", "Niske",
+                                 "Nadjeno"}));
     // One exclusive group: the menu draws its items as radio items.
     QVERIFY(w.form().Znakovi1->actionGroup() != nullptr);
     QCOMPARE(w.form().Hex1->actionGroup(), w.form().Znakovi1->actionGroup());

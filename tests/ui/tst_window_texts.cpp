@@ -296,7 +296,7 @@ void tst_window_texts::title_errors_and_hint()
         } else if (verb == u"find") {
             find_request request;
             request.pattern = words.at(1);
-            request.hex = true;
+            request.kind = find_kind::hex;
             f.set_find_answer(request);
             w.form().Trazi1->trigger();
         } else {

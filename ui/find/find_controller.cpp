@@ -29,14 +29,15 @@ void Tfind_controller::find()
     const std::optional<find_request> request = find_dialog()(window_, last_find_.value_or(find_request{}));
     if (!request)
         return;
-    byte_pattern pattern = pattern_of(*request);
-    const std::optional<byte_range> within = request->in_selection ? view_.selection() : std::nullopt;
+    // The dialog opens again with what was typed, also when it is refused.
     last_find_ = request;
+    find_target target(*request);
+    const std::optional<byte_range> within = request->in_selection ? view_.selection() : std::nullopt;
     if (request->in_selection && !within) {
         notice_box()(tr("Nista nije izabrano."));
         return;
     }
-    last_pattern_ = std::move(pattern);
+    last_search_ = {std::move(target), request->in_selection};
     const bool forward = request->direction == search_direction::forward;
     const std::int64_t start = within ? (forward ? within->first : within->last()) : view_.cursor_offset();
     start_search(request->direction, start, within, false);
@@ -44,14 +45,14 @@ void Tfind_controller::find()
 
 void Tfind_controller::find_again(search_direction direction)
 {
-    if (!last_pattern_) {
+    if (!last_search_) {
         find();
         return;
     }
     if (!can_start())
         return;
     // Within the selection on show, when the find was limited to one.
-    const std::optional<byte_range> within = last_find_->in_selection ? view_.selection() : std::nullopt;
+    const std::optional<byte_range> within = last_search_->in_selection ? view_.selection() : std::nullopt;
     const bool forward = direction == search_direction::forward;
     const std::int64_t start = view_.cursor_offset() + (forward ? 1 : -1);
     if (start < 0) {
@@ -78,20 +79,29 @@ void Tfind_controller::start_search(search_direction direction, std::int64_t sta
     request.start = start;
     request.direction = direction;
     request.within = within;
-    const auto length = static_cast<int>(last_pattern_->length());
-    search_.start<search_result>(
+    // The search hands back its target, an expression compiled by then.
+    struct searched {
+        search_result result;
+        find_target target;
+    };
+    search_.start<searched>(
         {tr("Trazi"), tr("Trazim..."), QStringLiteral("dialog_trazim")}, window_,
-        [pattern = *last_pattern_, request](const job_file& file, std::stop_token stop,
-                                            const job_progress& progress) mutable {
+        [target = last_search_->target, request](const job_file& file, std::stop_token stop,
+                                                 const job_progress& progress) mutable {
+            target.compile();
             request.fd = file.fd;
             request.file_size = file.key.size;
-            return find_in_file(pattern, request, std::move(stop), progress);
+            const search_result result = target.find(request, std::move(stop), progress);
+            return searched{result, std::move(target)};
         },
-        [this, direction, start, within, wrapped, length](job_outcome<search_result> outcome) {
-            const search_result& result = outcome.take();  // an error leaves the view as it was
-            switch (result.end) {
+        [this, direction, start, within, wrapped](job_outcome<searched> outcome) {
+            searched& done = outcome.take();  // an error leaves the view as it was
+            last_search_->target = std::move(done.target);
+            switch (done.result.end) {
             case search_end::cancelled: return;
-            case search_end::found: view_.show_found(result.offset, length, within.has_value()); return;
+            case search_end::found:
+                view_.show_found(done.result.offset, static_cast<int>(done.result.length), within.has_value());
+                return;
             case search_end::not_found: not_found(direction, start, within, wrapped); return;
             }
         });

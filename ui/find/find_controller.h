@@ -3,18 +3,19 @@
 // whether to go on from the other end, and the place found. The dialogs ask
 // (find_dialog.h), the core scans (core/byte_search.h) on a thread of its own
 // (base/job_run.h), and the window shows the place through the routines every
-// page and cursor change take: the controller only holds the find together.
+// page and cursor change take: the controller only holds the find together. An
+// expression is compiled by the first search for it, off the window's thread.
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-#include "core/byte_pattern.h"
 #include "core/byte_range.h"
 #include "core/byte_search.h"
 #include "ui/base/job_run.h"
 #include "ui/base/part.h"
+#include "ui/find/find_target.h"
 #include "ui/find/text_pattern.h"
 
 class QWidget;
@@ -42,7 +43,9 @@ public:
     // "Trazi...": asks what to find, then searches from the cursor's byte itself
     // (right after an open a pattern at offset 0 is found). "U izabranom" searches
     // the selection as it stands, from its first (last) byte, and says so when
-    // nothing is selected.
+    // nothing is selected. A pattern that is no pattern is refused at once; an
+    // expression the engine refuses, by the search, in the error box: either way
+    // the view stays.
     void find();
     // "Trazi dalje" / "Trazi nazad": the last find again, after (before) the
     // cursor's byte; with no find made yet, asks for one. A find limited to the
@@ -70,8 +73,15 @@ private:
 
     QWidget* window_;
     view view_;
+    // The dialog's last answer, which it opens with next.
     std::optional<find_request> last_find_;
-    std::optional<byte_pattern> last_pattern_;
+    // What the last search looked for (its expression compiled once a search
+    // has run), and whether it was limited to the selection: what F3 repeats.
+    struct last_search {
+        find_target target;
+        bool in_selection;
+    };
+    std::optional<last_search> last_search_;
     Tjob_slot search_;
 };
 

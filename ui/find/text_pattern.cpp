@@ -94,13 +94,31 @@ QList<uint> characters_of(const QString& text)
     return text.toUcs4();
 }
 
+// The characters in a single-byte code page, one byte each; one the page cannot
+// write is refused by its name.
+std::vector<std::uint8_t> single_byte_text(const QList<uint>& characters, text_encoding encoding)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const uint code : characters) {
+        const auto c = static_cast<char32_t>(code);
+        const std::optional<std::vector<std::uint8_t>> encoded = encode(c, encoding);
+        if (!encoded || encoded->size() != 1) {
+            throw input_error(QStringLiteral("The character %1 cannot be written in code page %2")
+                                  .arg(named(c), code_page_name(encoding))
+                                  .toStdString());
+        }
+        bytes.push_back(encoded->front());
+    }
+    return bytes;
+}
+
 }  // namespace
 
 byte_pattern pattern_of(const find_request& request)
 {
     if (request.pattern.isEmpty())
         throw input_error("Nothing to find: the pattern is empty");
-    if (request.hex)
+    if (request.kind == find_kind::hex)
         return parse_hex_pattern(request.pattern.toStdString());
 
     const QList<uint> characters = characters_of(request.pattern);
@@ -112,21 +130,20 @@ byte_pattern pattern_of(const find_request& request)
         check_pattern_length(length);
         return byte_pattern(std::move(units));
     }
-    std::vector<std::uint8_t> bytes;
-    for (const uint code : characters) {
-        const auto c = static_cast<char32_t>(code);
-        const std::optional<std::vector<std::uint8_t>> encoded = encode(c, request.encoding);
-        if (!encoded || encoded->size() != 1) {
-            throw input_error(QStringLiteral("The character %1 cannot be written in code page %2")
-                                  .arg(named(c), code_page_name(request.encoding))
-                                  .toStdString());
-        }
-        bytes.push_back(encoded->front());
-    }
+    const std::vector<std::uint8_t> bytes = single_byte_text(characters, request.encoding);
     check_pattern_length(bytes.size());
     if (request.match_case)
         return byte_pattern::exact(bytes);
     return byte_pattern::ignoring_case(bytes, single_byte_page(request.encoding));
+}
+
+std::string expression_text_of(const find_request& request)
+{
+    const QList<uint> characters = characters_of(request.pattern);
+    if (request.encoding == text_encoding::utf8)
+        return request.pattern.toStdString();
+    const std::vector<std::uint8_t> bytes = single_byte_text(characters, request.encoding);
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace vantrel

@@ -1,7 +1,9 @@
 #pragma once
-// What the user asks to find, and the byte pattern a request stands for.
+// What the user asks to find, and the byte pattern or the expression's text a
+// request stands for.
 
 #include <QString>
+#include <string>
 
 #include "core/byte_pattern.h"
 #include "core/byte_search.h"
@@ -16,9 +18,17 @@ enum class text_encoding {
     utf8
 };
 
+// What the pattern of a request is written as.
+enum class find_kind {
+    text,       // "Tekst": characters, in `encoding`
+    hex,        // "Hex": bytes in hex, "??" and "4?" for bytes not fixed
+    expression  // "Izraz": a byte expression (core/byte_expression.h)
+};
+
 struct find_request {
     QString pattern;
-    bool hex = false;  // a hex pattern; otherwise text in `encoding`
+    find_kind kind = find_kind::text;
+    // The code page of a text, and of the characters an expression writes itself.
     text_encoding encoding = text_encoding::windows_1250;
     bool match_case = true;
     search_direction direction = search_direction::forward;
@@ -27,12 +37,20 @@ struct find_request {
     bool in_selection = false;
 };
 
-// The bytes `request` asks for. Throws input_error, its message naming the bad
+// The bytes a text or hex `request` asks for. Throws input_error, its message naming the bad
 // part: a hex text that is not hex, a character the code page cannot write, half
 // of a character (a lone surrogate), an empty pattern, one longer than a find
 // accepts. Case-insensitive text matches each letter in either case: in the
 // single-byte code pages by their case pairs; in UTF-8 by the character's lower,
 // upper and title case where those have its length in bytes.
 [[nodiscard]] byte_pattern pattern_of(const find_request& request);
+
+// The bytes the engine reads for an expression request: each character of its
+// text in the request's code page (UTF-8 for UTF-8), so that "č" in 1250 stands
+// for E8 as it does in a text; escapes such as `\xE8` are ASCII and stand as they
+// are. Throws input_error as pattern_of does for a character the code page cannot
+// write and half of a character. Whether the expression is one the engine takes
+// (an empty one is not) is known once it is compiled (byte_expression).
+[[nodiscard]] std::string expression_text_of(const find_request& request);
 
 }  // namespace vantrel

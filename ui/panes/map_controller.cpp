@@ -86,7 +86,7 @@ void Tmap_controller::file_changed()
     stop();
     map_key_.reset();
     matches_.clear();
-    for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match})
+    for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match, map_mark::found_all})
         strip()->set_marks(kind, {});
     strip()->reset(map_bins(0, 0));
     stage_ = stage::none;

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "ui/base/bookmark_colour.h"
 #include "ui/base/error_box.h"
@@ -20,13 +21,12 @@ namespace {
 constexpr int wheel_notch = 120;  // angleDelta units of one wheel notch
 
 // The columns' widths, left to right: page pointer, selection, bins,
-// differences, matches, the user's marks.
-constexpr std::array<int, 6> column_widths{8, 4, 24, 4, 4, 4};
+// differences, matches, the user's marks, the matches of "Nadji sve".
+constexpr std::array<int, 7> column_widths{8, 4, 24, 4, 4, 4, 4};
 constexpr int bins_column = 2;
-constexpr int strip_width = column_widths[0] + column_widths[1] + column_widths[2] + column_widths[3] +
-                            column_widths[4] + column_widths[5];
+constexpr int strip_width = std::accumulate(column_widths.begin(), column_widths.end(), 0);
 // The column each kind of mark is drawn in.
-constexpr std::array<int, map_mark_count> mark_columns{0, 1, 3, 4, 5};
+constexpr std::array<int, map_mark_count> mark_columns{0, 1, 3, 4, 5, 6};
 // Every mark at least this many pixels tall, so that one byte of a large file
 // shows.
 constexpr double least_mark_pixels = 3;
@@ -65,6 +65,7 @@ QColor map_mark_colour(const QPalette& colours, map_mark kind)
     case map_mark::difference: return colours.color(QPalette::LinkVisited);
     case map_mark::match: return colours.color(QPalette::Link);
     case map_mark::bookmark: return bookmark_colour();
+    case map_mark::found_all: return {0xCC, 0x79, 0xA7};
     }
     return {};
 }
@@ -305,7 +306,8 @@ void Tmap_strip::paintEvent(QPaintEvent* event)
     painter.drawImage(QRectF(bins_area.x(), 0, bins_area.width(), image_rows_ / devicePixelRatioF()), image_);
 
     const double ratio = devicePixelRatioF();
-    for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match, map_mark::bookmark}) {
+    for (const map_mark kind :
+         {map_mark::selection, map_mark::difference, map_mark::match, map_mark::bookmark, map_mark::found_all}) {
         const std::vector<bool>& marked = mark_rows_[static_cast<std::size_t>(kind)];
         const QRect area = column(mark_columns[static_cast<std::size_t>(kind)]);
         const QColor ink = map_mark_colour(colours, kind);

@@ -2,7 +2,8 @@
 // The file map's strip: the whole file from top to bottom, one bin per pixel row,
 // each row coloured by what the bin's bytes are (core/byte_stats.h), with marks
 // in columns beside the bins: a pointer at the page on show, the selection, the
-// differences from a compared file, the places a find showed and the user's marks.
+// differences from a compared file, the places a find showed, the user's marks
+// and the matches "Nadji sve" listed.
 //
 // It only draws what it is given and says where the user points: a click, a drag
 // and the keys go to an offset, the wheel turns pages, each through a callback the
@@ -38,7 +39,9 @@ namespace vantrel {
 // The colour of a mark, from `colours`: the page pointer in the window's text
 // colour, the selection in the highlight's, the differences in the visited
 // link's and the matches in the link's, as the table marks its cells; the user's
-// marks in bookmark_colour(), as the table frames them.
+// marks in bookmark_colour(), as the table frames them; the matches of "Nadji
+// sve", which the table does not mark, in the one colour of the bins' set that
+// no bin has, reddish purple #CC79A7.
 [[nodiscard]] QColor map_mark_colour(const QPalette& colours, map_mark kind);
 
 class Tmap_strip : public QWidget {
@@ -110,7 +113,7 @@ protected:
 
 private:
     // The columns, left to right: the page pointer, the selection, the bins, the
-    // differences, the matches.
+    // differences, the matches, the matches of "Nadji sve".
     [[nodiscard]] QRect column(int index) const;
     // The rows of bin `bin`, [first, end).
     [[nodiscard]] std::pair<int, int> rows_of(int bin, int rows) const;

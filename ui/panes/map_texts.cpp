@@ -29,6 +29,7 @@ QString map_mark_word(map_mark kind)
     case map_mark::difference: return QCoreApplication::translate("vantrel::map_texts", "razlike");
     case map_mark::match: return QCoreApplication::translate("vantrel::map_texts", "nadjeno");
     case map_mark::bookmark: return QCoreApplication::translate("vantrel::map_texts", "oznake");
+    case map_mark::found_all: return QCoreApplication::translate("vantrel::map_texts", "nadjeno sve");
     }
     return {};
 }

@@ -18,12 +18,14 @@ enum class map_mark {
     difference,  // bytes that differ from a compared file
     match,       // the places a find showed
     bookmark,    // the marks the user keeps ("Oznake")
+    found_all,   // the matches "Nadji sve" listed
 };
-inline constexpr int map_mark_count = 5;
+inline constexpr int map_mark_count = 6;
 
 // A class's word: "rupa", "nule", "tekst", "niska entropija", "sazeto ili sifrovano".
 [[nodiscard]] QString bin_class_word(bin_class kind);
-// A mark's word: "slog na ekranu", "izbor", "razlike", "nadjeno", "oznake".
+// A mark's word: "slog na ekranu", "izbor", "razlike", "nadjeno", "oznake",
+// "nadjeno sve".
 [[nodiscard]] QString map_mark_word(map_mark kind);
 // The word of a bin not yet read: "jos nije procitan".
 [[nodiscard]] QString unread_bin_word();

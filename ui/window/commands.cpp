@@ -9,6 +9,7 @@
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_controller.h"
 #include "ui/panes/marks_controller.h"
+#include "ui/panes/results_controller.h"
 #include "ui/selection/checksum_controller.h"
 #include "ui/selection/copy_controller.h"
 #include "ui/selection/save_controller.h"
@@ -44,6 +45,7 @@ const command commands[] = {
     {&form::Trazidalje1, [](const form&, const parts& p) { p.find->find_again(search_direction::forward); }, with_file},
     {&form::Trazinazad1, [](const form&, const parts& p) { p.find->find_again(search_direction::backward); },
      with_file},
+    {&form::Nadjisve1, [](const form&, const parts& p) { p.results->find_all(); }, with_file},
     {&form::Idina1, [](const form&, const parts& p) { p.find->go_to(); }, with_file},
     {&form::Izaberisve1, [](const form&, const parts& p) { p.selection->select_all(); }, with_file},
     {&form::Izaberi1, [](const form&, const parts& p) { p.selection->select_range(); }, with_file},

@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "ui/panes/map_controller.h"
 #include "ui/panes/map_strip.h"
 #include "ui/panes/marks_controller.h"
+#include "ui/panes/results_controller.h"
 #include "ui/panes/strings_controller.h"
 #include "ui/panes/tool_pane.h"
 #include "ui/selection/checksum_controller.h"
@@ -82,10 +84,10 @@ void show_selection(Tviewer& v, const window_parts& parts)
 }
 
 // Docks each tool pane, hidden, and puts its toggle in "Prikaz" under the name
-// its key is given by: the map, the inspector and the marks beside the window's
-// own area, the histogram (its 256 bars) and the strings (their texts) below it,
-// where they have the width. The window's size follows the panes docked
-// (window_fit.h).
+// its key is given by: the map, the list of matches, the inspector and the marks
+// beside the window's own area, the histogram (its 256 bars) and the strings
+// (their texts) below it, where they have the width. The window's size follows
+// the panes docked (window_fit.h).
 void dock_panes(Tviewer& v, const window_parts& parts)
 {
     QMainWindow& w = v.main_window();
@@ -95,6 +97,8 @@ void dock_panes(Tviewer& v, const window_parts& parts)
     w.splitDockWidget(parts.map->dock(), parts.inspector->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::RightDockWidgetArea, parts.marks->dock());
     w.splitDockWidget(parts.inspector->dock(), parts.marks->dock(), Qt::Horizontal);
+    w.addDockWidget(Qt::RightDockWidgetArea, parts.results->dock());
+    w.splitDockWidget(parts.map->dock(), parts.results->dock(), Qt::Horizontal);
     w.addDockWidget(Qt::BottomDockWidgetArea, parts.histogram->dock());
     w.addDockWidget(Qt::BottomDockWidgetArea, parts.strings->dock());
     w.splitDockWidget(parts.histogram->dock(), parts.strings->dock(), Qt::Vertical);
@@ -103,12 +107,30 @@ void dock_panes(Tviewer& v, const window_parts& parts)
     for (const auto& [pane, name] :
          {std::pair{parts.inspector->dock(), "Inspektor1"}, std::pair{parts.map->dock(), "Mapa1"},
           std::pair{parts.histogram->dock(), "Histogram1"}, std::pair{parts.marks->dock(), "Oznake1"},
-          std::pair{parts.strings->dock(), "Niske1"}}) {
+          std::pair{parts.strings->dock(), "Niske1"}, std::pair{parts.results->dock(), "Nadjeno1"}}) {
         pane->toggleViewAction()->setObjectName(QString::fromLatin1(name));
         v.form().Prikaz1->addAction(pane->toggleViewAction());
         fit->follow(pane);
         keys->add(pane);
     }
+    // The list of matches, once shown and the window fitted, gets the width its
+    // columns ask for, from the map beside it down to the map's least width: the
+    // dock layout would leave the room to the map, which grows as it may.
+    Ttool_pane* results = parts.results->dock();
+    Ttool_pane* map = parts.map->dock();
+    QObject::connect(results, &QDockWidget::visibilityChanged, results, [&w, results, map](bool shown) {
+        if (!shown || results->isFloating())
+            return;
+        QTimer::singleShot(0, results, [&w, results, map] {
+            QList<QDockWidget*> docks{results};
+            QList<int> widths{results->sizeHint().width()};
+            if (map->isVisible() && !map->isFloating()) {
+                docks << map;
+                widths << map->minimumSizeHint().width();
+            }
+            w.resizeDocks(docks, widths, Qt::Horizontal);
+        });
+    });
 }
 
 }  // namespace
@@ -135,13 +157,13 @@ void host_parts(Tviewer& v, window_parts& parts)
         };
         p->selection->pointer_move(byte_of(move.from), byte_of(move.to), move.press, move.shift);
     });
-    p->find = new Tfind_controller(w, {[&v] { return v.cursor_offset(); },
-                                       [&v, p](std::int64_t offset, int length, bool in_selection) {
-                                           show_found(v, *p, offset, length, in_selection);
-                                           if (length > 0)
-                                               p->map->note_match(offset, length);
-                                       },
-                                       selection});
+    // A match shown, by a find or from the list of "Nadji sve": marked on the map too.
+    const auto show_match = [&v, p](std::int64_t offset, int length, bool in_selection) {
+        show_found(v, *p, offset, length, in_selection);
+        if (length > 0)
+            p->map->note_match(offset, length);
+    };
+    p->find = new Tfind_controller(w, {[&v] { return v.cursor_offset(); }, show_match, selection});
     p->checksums = new Tchecksum_controller(w, {selection});
     p->copy = new Tcopy_controller(w, {selection, cursor_byte, [p] { p->checksums->checksums(); },
                                        [&v](const QString& text) { v.show_note(text); }});
@@ -183,22 +205,29 @@ void host_parts(Tviewer& v, window_parts& parts)
                                                viewed.push_back(compared->key.identity);
                                            return viewed;
                                        }});
+    p->results = new Tresults_controller(
+        w, {selection, show_match, [p] { return bins_on_show(*p->map); },
+            [p](std::vector<byte_range> holding) { p->map->set_marks(map_mark::found_all, std::move(holding)); }});
     p->help = new Thelp(w);
     // The form's captions follow a change of language before the list of keys,
     // made later, reads the menus' new captions.
     on_language_change(w, [&v] { v.retranslate_form(); });
     p->language = new Tlanguage_menu(w, v.form());
     p->in_order = {p->selection, p->find,      p->copy,  p->checksums, p->compare, p->inspector,
-                   p->map,       p->histogram, p->marks, p->strings,   p->save};
+                   p->map,       p->histogram, p->marks, p->strings,   p->save,    p->results};
 
     QObject::connect(p->selection, &Tselect_controller::changed, w, [&v, p] { show_selection(v, *p); });
     QObject::connect(p->compare, &Tcompare_controller::comparing_changed, w, [&v, p] {
         p->inspector->comparing_changed();
         v.comparing_changed();
     });
-    // The differences marked on the map follow its bins, and its showing.
-    QObject::connect(p->map, &Tmap_controller::bins_changed, w, [p] { p->compare->map_changed(); });
-    QObject::connect(p->map->dock(), &QDockWidget::visibilityChanged, w, [p] { p->compare->map_changed(); });
+    // The differences and the matches marked on the map follow its bins, and its showing.
+    const auto follow_map = [p] {
+        p->compare->map_changed();
+        p->results->map_changed();
+    };
+    QObject::connect(p->map, &Tmap_controller::bins_changed, w, follow_map);
+    QObject::connect(p->map->dock(), &QDockWidget::visibilityChanged, w, follow_map);
     dock_panes(v, *p);
 }
 

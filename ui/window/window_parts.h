@@ -17,6 +17,7 @@ class Tlanguage_menu;
 class Tmap_controller;
 class Tmarks_controller;
 class Tpart;
+class Tresults_controller;
 class Tsave_controller;
 class Tselect_controller;
 class Tstrings_controller;
@@ -34,6 +35,7 @@ struct window_parts {
     Tmarks_controller* marks = nullptr;
     Tstrings_controller* strings = nullptr;
     Tsave_controller* save = nullptr;
+    Tresults_controller* results = nullptr;
     Thelp* help = nullptr;
     Tlanguage_menu* language = nullptr;
     // The parts that hear the notices, in the order they hear them.
