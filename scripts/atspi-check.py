@@ -327,7 +327,7 @@ def show_controls(pane):
     found = controls(pane)
     say(f"  {len(found)} controls: " + ", ".join(f"{role_of(c)} {c.name!r}" for c in found))
     unnamed = [role_of(c) for c in found if not c.name.strip()]
-    expect(found and not unnamed, f"pane {pane.name!r}: every control is named",
+    expect(found and not unnamed, f"{pane.name!r}: every control is named",
            f"unnamed: {unnamed}" if found else "no controls")
     return found
 
@@ -354,10 +354,10 @@ def focus_went_to(w, title, check):
         frame = w.dialog(title) or w.pane(title) or w.frame()
         focused = [f"{role_of(c)} {c.name!r}" for c in controls(frame)
                    if state_of(c).contains(pyatspi.STATE_FOCUSED)]
-        expect(False, check, f"no focus event into {title!r} (focused there by its state: {focused or 'nothing'})")
-        return
+        return expect(False, check,
+                      f"no focus event into {title!r} (focused there by its state: {focused or 'nothing'})")
     show_heard()
-    expect(True, check)
+    return expect(True, check)
 
 
 def main_steps(w):
@@ -448,7 +448,8 @@ def main_steps(w):
                            ("F6", "Oznake"), ("F6", "Niske"), ("F6", main_title), ("shift+F6", "Niske")):
         step(f"after {pressed}")
         keys(pressed)
-        focus_went_to(w, title, f"{pressed} moves the focus to {title!r}")
+        if not focus_went_to(w, title, f"{pressed} moves the focus to {title!r}"):
+            break  # the stops after it would all be off by one
 
     # Escape closes the pane that has the focus, and the focus goes back to the
     # table. Each pane is reached with F6 from wherever the focus is.
