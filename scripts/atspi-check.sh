@@ -3,7 +3,9 @@
 # program on a sample file under Xvfb, on a D-Bus message bus of its own, with Qt's
 # accessibility bridge on, and runs scripts/atspi-check.py, which presses keys
 # with xdotool and prints the table, its focused cell, the focus events a
-# screen reader hears, the page selector's popup and the status panels.
+# screen reader hears, the page selector's popup, the status panels, the tool
+# panes, the "Izaberi..." dialog and the keys window, and checks each: it exits
+# with 1 naming every check that failed.
 #   scripts/atspi-check.sh            (uses build/app/vantrel, built if missing)
 #   VANTREL_PROGRAM=/path/to/vantrel scripts/atspi-check.sh
 set -euo pipefail
@@ -52,4 +54,5 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # One message bus for the program and the client, gone with the X server; the
 # AT-SPI bus and its registry are started by D-Bus activation when the first of
 # them asks.
-dbus-launch --exit-with-x11 "$python" scripts/atspi-check.py "$program" "$sample"
+# Bounded: a program that stops answering over the bus fails the run.
+timeout --kill-after=10 150 dbus-launch --exit-with-x11 "$python" scripts/atspi-check.py "$program" "$sample"

@@ -21,8 +21,10 @@ using namespace vantrel::testing;
 
 namespace {
 
-// The three panes, in the order of the menu.
-constexpr std::array pane_names{"panel_inspektor", "panel_mapa", "panel_histogram"};
+// The panes, in the order of the menu.
+constexpr std::array pane_names{"panel_inspektor", "panel_mapa",   "panel_histogram",
+                                 "panel_oznake",    "panel_niske", "panel_nadjeno"};
+constexpr int pane_count = static_cast<int>(pane_names.size());
 
 Ttool_pane* pane_named(const Teditor& w, const char* name)
 {
@@ -61,7 +63,7 @@ void round_step(bool back = false)
 // F6 until `pane` has the focus, at most once round.
 void round_to(const Teditor& w, const Ttool_pane* pane)
 {
-    for (int i = 0; i < 4 && focused_pane(w) != pane; ++i)
+    for (int i = 0; i <= pane_count && focused_pane(w) != pane; ++i)
         VANTREL_CHECK(round_step());
     QCOMPARE(focused_pane(w), pane);
 }
@@ -88,10 +90,13 @@ void tst_keyboard::every_pane_from_the_keyboard()
     w.form().tabela->setFocus();
 
     // Each pane opened by its key takes the focus.
-    const std::array<std::pair<Qt::Key, Qt::KeyboardModifiers>, 3> keys{{
+    const std::array<std::pair<Qt::Key, Qt::KeyboardModifiers>, pane_names.size()> keys{{
         {Qt::Key_I, Qt::ControlModifier},
         {Qt::Key_M, Qt::ControlModifier},
         {Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
     }};
     for (std::size_t i = 0; i < keys.size(); ++i) {
         w.form().tabela->setFocus();
@@ -105,16 +110,16 @@ void tst_keyboard::every_pane_from_the_keyboard()
     // Shift+F6 the same round the other way.
     w.form().tabela->setFocus();
     QList<Ttool_pane*> forward;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < pane_count; ++i) {
         VANTREL_CHECK(round_step());
         QVERIFY(focused_pane(w) != nullptr);
         forward << focused_pane(w);
     }
     VANTREL_CHECK(round_step());
     QVERIFY(w.form().tabela->hasFocus());
-    QCOMPARE(QSet<Ttool_pane*>(forward.begin(), forward.end()).size(), 3);
+    QCOMPARE(QSet<Ttool_pane*>(forward.begin(), forward.end()).size(), pane_count);
     QList<Ttool_pane*> backward;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < pane_count; ++i) {
         VANTREL_CHECK(round_step(true));
         backward.prepend(focused_pane(w));
     }
@@ -143,11 +148,11 @@ void tst_keyboard::every_pane_from_the_keyboard()
     w.activateWindow();
     w.form().tabela->setFocus();
     QSet<Ttool_pane*> reached;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < pane_count; ++i) {
         VANTREL_CHECK(round_step());
         reached << focused_pane(w);
     }
-    QCOMPARE(reached.size(), 3);
+    QCOMPARE(reached.size(), pane_count);
     QVERIFY(reached.contains(map));
     VANTREL_CHECK(round_to(w, map));
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
@@ -166,9 +171,14 @@ void tst_keyboard::every_pane_from_the_keyboard()
     press(Qt::Key_Escape);
     QTRY_VERIFY(!inspector->isVisible());
     QTRY_VERIFY(w.form().tabela->hasFocus());
-    // With one pane left, F6 goes to it and back.
-    VANTREL_CHECK(round_step());
-    QCOMPARE(focused_pane(w), map);
+    // The closed panes are out of the round.
+    QSet<Ttool_pane*> left;
+    for (int i = 0; i < pane_count - 2; ++i) {
+        VANTREL_CHECK(round_step());
+        left << focused_pane(w);
+    }
+    QCOMPARE(left.size(), pane_count - 2);
+    QVERIFY(!left.contains(inspector) && !left.contains(histogram) && !left.contains(nullptr));
     VANTREL_CHECK(round_step());
     QVERIFY(w.form().tabela->hasFocus());
     QVERIFY(f.errors().empty());

@@ -16,13 +16,16 @@ QList<QWidget*> keyboard_controls(const QDockWidget& pane)
     QList<QWidget*> controls;
     if (pane.widget() == nullptr)
         return controls;
-    // The whole chain round: the window's chain may run out of the pane and back.
-    for (QWidget* w = pane.widget()->nextInFocusChain(); w != nullptr && w != pane.widget();
-         w = w->nextInFocusChain()) {
-        if (pane.widget()->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisible() &&
+    // The whole chain round, from the content itself (a list alone is a pane's
+    // one control): the window's chain may run out of the pane and back.
+    QWidget* content = pane.widget();
+    QWidget* w = content;
+    do {
+        if ((w == content || content->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisible() &&
             w->isEnabled())
             controls << w;
-    }
+        w = w->nextInFocusChain();
+    } while (w != nullptr && w != content);
     return controls;
 }
 

@@ -70,6 +70,8 @@ Tkeys_window::Tkeys_window(QWidget* main) : QDialog(main), list_(new QTableWidge
     // their new captions by the time it is filled anew (help.h).
     keep_translated(this, [this, main, close] {
         setWindowTitle(tr("Tasteri"));
+        // What a screen reader calls the list.
+        list_->setAccessibleName(tr("Tasteri"));
         close->setText(tr("Zatvori"));
         fill(*main);
     });
