@@ -68,6 +68,16 @@ void round_to(const Teditor& w, const Ttool_pane* pane)
     QCOMPARE(focused_pane(w), pane);
 }
 
+// Opens a file of 64 KiB in `f`'s window, made the active one, the table focused.
+void open_with_the_focus(editor_fixture& f, const QTemporaryDir& dir)
+{
+    Teditor& w = f.window();
+    f.open(make_fixture_file(dir, QStringLiteral("a.bin"), 64 * 1024));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.form().tabela->setFocus();
+}
+
 }  // namespace
 
 class tst_keyboard : public QObject {
@@ -84,10 +94,7 @@ void tst_keyboard::every_pane_from_the_keyboard()
     editor_fixture f;
     Teditor& w = f.window();
     QTemporaryDir dir;
-    f.open(make_fixture_file(dir, QStringLiteral("a.bin"), 64 * 1024));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.form().tabela->setFocus();
+    VANTREL_CHECK(open_with_the_focus(f, dir));
 
     // Each pane opened by its key takes the focus.
     const std::array<std::pair<Qt::Key, Qt::KeyboardModifiers>, pane_names.size()> keys{{
@@ -189,10 +196,7 @@ void tst_keyboard::histogram_controls_by_tab()
     editor_fixture f;
     Teditor& w = f.window();
     QTemporaryDir dir;
-    f.open(make_fixture_file(dir, QStringLiteral("a.bin"), 64 * 1024));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.form().tabela->setFocus();
+    VANTREL_CHECK(open_with_the_focus(f, dir));
     press(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     Thistogram_pane* content = f.part<Thistogram_controller>().pane();
     QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()));
