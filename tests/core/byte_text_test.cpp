@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ struct power_row {
     int exponent;
     int expected;
 };
+
+// A row printed by its name: GoogleTest's own printer shows a struct's bytes, its
+// padding among them, which memcheck reports as read before written.
+void PrintTo(const power_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Power : public testing::TestWithParam<power_row> {};
 
