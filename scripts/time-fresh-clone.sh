@@ -26,6 +26,12 @@ cd "$clone"
 echo "fresh clone of $(git rev-parse --short HEAD) in $clone"
 
 summary=()
+print_summary() {
+    echo
+    echo "step                   wall           CPU (user + sys)"
+    printf '%s\n' "${summary[@]}"
+}
+
 # step NAME COMMAND...: runs COMMAND, its output kept in the clone's step log, and notes its wall
 # time and the CPU time of its processes.
 step() {
@@ -35,8 +41,8 @@ step() {
     # bash's `time` counts the CPU time of every child the command waited for.
     if ! times="$({ time "$@" >"$log" 2>&1; } 2>&1)"; then
         tail -n 40 "$log" >&2
+        print_summary
         echo "time-fresh-clone.sh: step $name failed (its whole output: $log)" >&2
-        KEEP=1
         trap - EXIT
         exit 1
     fi
@@ -57,9 +63,7 @@ for preset in "${presets[@]}"; do
     step "$preset:test" ctest --preset "$preset" -j2
 done
 
-echo
-echo "step                   wall           CPU (user + sys)"
-printf '%s\n' "${summary[@]}"
+print_summary
 for preset in "${presets[@]}"; do
     tree="$(sed -n 's/^-- Build files have been written to: //p' "$clone/step-$preset:configure.log")"
     echo
