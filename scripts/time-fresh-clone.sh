@@ -71,6 +71,7 @@ for preset in "${presets[@]}"; do
     # Each line of the log: start and end in ms, mtime, output, hash. A step's output lies under
     # CMakeFiles/TARGET.dir/ (or TARGET_autogen/); anything else is counted by its own name.
     awk -F'\t' '!/^#/ {
+            if (seen[$1 FS $2 FS $5]++) next  # a step with several outputs has a line for each
             t = $4
             if (match(t, /CMakeFiles\/[^\/]+\.dir\//)) t = substr(t, RSTART + 11, RLENGTH - 16)
             else if (match(t, /[^\/]+_autogen\//)) t = substr(t, RSTART, RLENGTH - 9)
