@@ -31,6 +31,13 @@ struct byte_text_row {
     const char* hex;
 };
 
+// A row printed by its texts: GoogleTest's own printer shows a struct's bytes,
+// its padding among them, which memcheck reports as read before written.
+void PrintTo(const byte_text_row& row, std::ostream* os)
+{
+    *os << row.value << " " << row.binary << " " << row.hex;
+}
+
 class ByteTextLiteral : public testing::TestWithParam<byte_text_row> {};
 
 TEST_P(ByteTextLiteral, GivesTheWrittenTexts)

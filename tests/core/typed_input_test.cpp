@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct hex_row {
     std::string text;
     std::string expected;  // the bytes in decimal, or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its strings' unused
+// room among them, which memcheck reports as read before written.
+void PrintTo(const hex_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class HexInput : public testing::TestWithParam<hex_row> {};
 
@@ -84,6 +92,13 @@ struct length_row {
     std::string expected;  // "accepted", or the error
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its strings' unused
+// room among them, which memcheck reports as read before written.
+void PrintTo(const length_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class PatternLength : public testing::TestWithParam<length_row> {};
 
 TEST_P(PatternLength, IsAcceptedUpToTheLimit)
@@ -123,6 +138,13 @@ struct offset_row {
     std::int64_t file_size;
     std::string expected;  // the offset, or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its strings' unused
+// room among them, which memcheck reports as read before written.
+void PrintTo(const offset_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class OffsetInput : public testing::TestWithParam<offset_row> {};
 
@@ -241,6 +263,13 @@ struct range_row {
     std::int64_t file_size;
     std::string expected;  // "first+length", or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const range_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class RangeInput : public testing::TestWithParam<range_row> {};
 
