@@ -1,8 +1,12 @@
 #pragma once
-// The program's command line: vantrel [FILE], --help, --version.
+// The program's command line: vantrel [--mark OFFSET[+LENGTH][=NAME]]... [FILE],
+// --help, --version.
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/marks.h"
 
 namespace vantrel {
 
@@ -19,6 +23,9 @@ struct command_line {
     // The file's name as the bytes the shell gave, made absolute from the current
     // folder: a name that is not valid UTF-8 still names its file.
     std::optional<std::string> file;
+    // The marks `file` opens with (--mark, in the core's text form), in the
+    // order given.
+    std::vector<mark> marks;
     std::string text;
 };
 
@@ -27,7 +34,8 @@ struct command_line {
 [[nodiscard]] command_line read_command_line(int argc, const char* const* argv);
 
 // Shows the window and, once the event loop runs, opens `file` as a confirmed
-// "Otvori" does (the same errors in the same error box).
-void start_window(Teditor& window, const std::optional<std::string>& file);
+// "Otvori" does (the same errors in the same error box), with `marks` once it
+// is open.
+void start_window(Teditor& window, const std::optional<std::string>& file, const std::vector<mark>& marks = {});
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "ui/window/open_dialog.h"
 #include "ui/window/un_editor.h"
 
 int main(int argc, char** argv)
@@ -21,8 +22,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("vantrel"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setDesktopFileName(QStringLiteral("io.github.vantrel.Vantrel"));
+    vantrel::keep_no_settings();
 
     vantrel::Teditor window;
-    vantrel::start_window(window, command.file);
+    vantrel::start_window(window, command.file, command.marks);
     return QApplication::exec();  // closing the window has closed the file
 }

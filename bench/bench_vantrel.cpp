@@ -23,7 +23,7 @@
 #include "bench/bench_window.h"
 #include "bench/heap_count.h"
 #include "core/file_pages.h"
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_combo.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Figures for the comparison of two files (core only, no Qt): "next difference"
 // over two identical 1 GiB files against the floor of reading and comparing the
-// same bytes and against cmp, a difference at 512 MiB, the summary's count of two
-// files that differ in every other byte and the memory it adds, and what the scan
-// reads of two sparse files. It writes the files it reads in the folder it is
-// given (2 GiB and a few MiB; scripts/bench.sh checks the room first) and removes
-// them. bench/compare_report.py reads the lines it prints ("name=value", one a
-// line).
+// same bytes and against cmp, a difference at 512 MiB, what the scan reads to find
+// one at offset 2,048, the summary's count of two files that differ in every other
+// byte and the memory it adds, and what the scan reads of two sparse files. It
+// writes the files it reads in the folder it is given (2 GiB and a few MiB;
+// scripts/bench.sh checks the room first) and removes them.
+// bench/compare_report.py reads the lines it prints ("name=value", one a line).
 //
 //   vantrel_compare_bench --work=DIR [--repetitions=N]
 //
@@ -38,6 +38,9 @@ constexpr std::int64_t MiB = 1 << 20;
 constexpr std::int64_t GiB = 1024 * MiB;
 constexpr std::int64_t large_size = GiB;
 constexpr std::int64_t difference_at = 512 * MiB;
+// A difference near the start (cmp's "byte 2049"): what finding it reads shows the
+// scan's first reads.
+constexpr std::int64_t near_difference_at = 2048;
 // The sparse pair: 16 extents of 64 KiB (1 MiB of data), one every 6.25 GiB of
 // 100 GiB, the last one followed by a hole; B's last data byte differs.
 constexpr std::int64_t sparse_size = 100 * GiB;
@@ -279,6 +282,19 @@ int main(int argc, char** argv)
                       repetitions);
     }
     print_figure("difference_at", difference_at);
+
+    // One more byte differs, at offset 2,048: what the scan reads to find it.
+    flip_byte(path_b, near_difference_at);
+    {
+        const open_file a(path_a);
+        const open_file b(path_b);
+        const difference_result r = next_difference(a, b);
+        if (r.end != compare_end::found || r.offset != near_difference_at)
+            fail("the scan missed the difference near the start");
+        print_figure("near_difference_at", near_difference_at);
+        print_figure("near_bytes_read_a", r.bytes_read_a);
+        print_figure("near_bytes_read_b", r.bytes_read_b);
+    }
     ::unlink(path_a.c_str());
     ::unlink(path_b.c_str());
 

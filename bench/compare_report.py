@@ -15,6 +15,9 @@ SUMMARY = ("bench/vantrel_compare_bench; a pass over 1 GiB: its fastest repetiti
 # A file system's block: what a scan may read of each data extent of a sparse file
 # on top of its data.
 FS_BLOCK = 4096
+# What a scan may read of each file to find a difference in its first 16 KiB: its
+# first read.
+NEAR_READ_LIMIT = 16384
 
 
 def read_figures(work):
@@ -49,6 +52,8 @@ def table_lines(s):
                        ("dense", "2 MiB dense pair, next difference")):
         rows.append((title, fmt(s.get(f"{key}_cpu_s", 0) * 1e6, 0) + " us",
                      fmt(s.get(f"{key}_wall_s", 0) * 1e6, 0) + " us", "", ""))
+    rows.append((f"a difference at offset {s['near_difference_at']:,.0f}: bytes read of A / B",
+                 f"{s['near_bytes_read_a']:,.0f} / {s['near_bytes_read_b']:,.0f}", "", "", ""))
     rows.append(("100 GiB sparse: bytes read of A / B",
                  f"{s['sparse_bytes_read_a']:,.0f} / {s['sparse_bytes_read_b']:,.0f}", "", "", ""))
     rows.append(("100 GiB sparse: data bytes, data extents",
@@ -78,6 +83,10 @@ def targets(s):
                 else "a difference at 512 MiB found in under 1 s"))
     within("scan_to_difference", "bare_to_difference", 1.25,
            "a difference at 512 MiB found within 1.25 x the bare loop to it")
+    near = max(s["near_bytes_read_a"], s["near_bytes_read_b"])
+    out.append((near <= NEAR_READ_LIMIT,
+                f"a difference at offset {s['near_difference_at']:,.0f} found reading at most "
+                f"{NEAR_READ_LIMIT:,} bytes of each file: {near:,.0f}"))
     limit = _read_limit(s)
     read = max(s["sparse_bytes_read_a"], s["sparse_bytes_read_b"])
     out.append((read <= limit, f"next difference of the 100 GiB sparse pair reads at most each file's data and "

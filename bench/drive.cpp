@@ -7,6 +7,8 @@
 //   vantrel_drive FILE --checksum-gap
 //   vantrel_drive FILE --compare-gap OTHER
 //   vantrel_drive FILE --map-gap
+//   vantrel_drive FILE --copy FORM
+//   vantrel_drive FILE --copy-tools
 //   vantrel_drive --dialog FOLDER
 //
 // --next N          presses "Sledeci" N times, each page drawn before the next;
@@ -28,26 +30,45 @@
 //                   to the refined map, the longest gap between two ticks of a
 //                   10 ms timer on the window's thread from the open's end until
 //                   the map is refined, and the resident memory the map added;
+// --copy FORM       selects the whole file and copies it through "Kopiraj kao" in
+//                   FORM (hex_spaced, hex_joined, c_array, python_bytes, base64,
+//                   text_1250, text_1252, text_utf8), as the user waits for it: from
+//                   the command to the clipboard filled, the process's CPU time (the
+//                   window's thread and the copy's), the wall time, the resident
+//                   memory the copy added at its peak and still holds, and the size
+//                   of the text on the clipboard;
+// --copy-tools      the same bytes through the tools that make such texts, each
+//                   writing to /dev/null: `xxd -p`, `xxd -i` and `base64 -w 0`,
+//                   their CPU (user and system) and wall times;
 // --dialog FOLDER   shows the open dialog on FOLDER and prints the longest gap
 //                   between two ticks of a 10 ms timer until its list has every
 //                   entry with its type, and the resident memory it added.
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_window.h"
+#include "bench/measure.h"
+#include "core/byte_range.h"
 #include "core/checksums.h"
 #include "core/file_pages.h"
 #include "ui/compare/compare_controller.h"
@@ -60,6 +81,19 @@ namespace {
 using namespace vantrel;
 using namespace vantrel::bench;
 
+// The copy forms by the names their figures are printed under, each with the
+// command of "Kopiraj kao" that makes it.
+constexpr std::array<std::pair<const char*, const char*>, 8> copy_commands = {{
+    {"hex_spaced", "Hexsarazmacima1"},
+    {"hex_joined", "Hexbezrazmaka1"},
+    {"c_array", "Cniz1"},
+    {"python_bytes", "Pythonbajtovi1"},
+    {"base64", "Base641"},
+    {"text_1250", "Tekst12501"},
+    {"text_1252", "Tekst12521"},
+    {"text_utf8", "TekstUTF81"},
+}};
+
 int usage()
 {
     std::fprintf(stderr, "usage: vantrel_drive FILE [--next N] [--set before-last|last N] [--memory]\n"
@@ -67,6 +101,8 @@ int usage()
                          "       vantrel_drive FILE --checksum-gap\n"
                          "       vantrel_drive FILE --compare-gap OTHER\n"
                          "       vantrel_drive FILE --map-gap\n"
+                         "       vantrel_drive FILE --copy FORM\n"
+                         "       vantrel_drive FILE --copy-tools\n"
                          "       vantrel_drive --dialog FOLDER\n");
     return 2;
 }
@@ -100,7 +136,7 @@ int search_gap(bench_window& window, const std::string& text)
     request.pattern = QString::fromStdString(text);
     window.fixture().set_find_answer(request);
     w.form().Trazi1->trigger();
-    const double gap = longest_tick_gap([&w] { return w.searching(); });
+    const double gap = longest_tick_gap([&w] { return part_of<Tfind_controller>(w).searching(); });
     if (!window.errors().isEmpty() || window.fixture().notices() != QStringList{QStringLiteral("Nije nadjeno.")}) {
         // An absent pattern ends in the notice "Nije nadjeno."; anything else is void.
         std::fprintf(stderr, "the search did not end as not found: %s\n",
@@ -116,7 +152,7 @@ int checksum_gap(bench_window& window)
     Teditor& w = window.window();
     window.fixture().set_checksum_answer(checksum_choice{true, true, true});
     w.form().Kontrolnesume1->trigger();
-    const double gap = longest_tick_gap([&w] { return w.copying(); });
+    const double gap = longest_tick_gap([&w] { return copying(w); });
     if (!window.errors().isEmpty() || window.fixture().checksum_reports().size() != 1) {
         std::fprintf(stderr, "the checksums did not end in their results: %s\n",
                      qPrintable(window.errors().join(QStringLiteral("; "))));
@@ -131,13 +167,13 @@ int compare_gap(bench_window& window, const std::string& other)
     Teditor& w = window.window();
     window.fixture().set_next_file(QFile::decodeName(other.c_str()));
     w.form().Uporedisa1->trigger();
-    if (!w.comparison()->comparing()) {
+    if (!part_of<Tcompare_controller>(w).comparing()) {
         std::fprintf(stderr, "cannot compare with %s: %s\n", other.c_str(),
                      qPrintable(window.errors().join(QStringLiteral("; "))));
         return 1;
     }
     w.form().Sledecarazlika1->trigger();
-    const double gap = longest_tick_gap([&w] { return w.comparison()->scanning(); });
+    const double gap = longest_tick_gap([&w] { return part_of<Tcompare_controller>(w).scanning(); });
     // Equal files end in the offer to go on from the start (declined); anything
     // else is void.
     if (!window.errors().isEmpty() ||
@@ -154,9 +190,9 @@ int compare_gap(bench_window& window, const std::string& other)
 int map_gap(bench_window& window, const std::string& file)
 {
     Teditor& w = window.window();
-    w.form().Mapa1->trigger();
+    w.findChild<QAction*>(QStringLiteral("Mapa1"))->trigger();
     settle();
-    const Tmap_strip& strip = *w.file_map()->strip();
+    const Tmap_strip& strip = *part_of<Tmap_controller>(w).strip();
     const memory_status before = read_memory_status();
     QElapsedTimer clock;
     clock.start();
@@ -171,11 +207,11 @@ int map_gap(bench_window& window, const std::string& file)
     const double gap = longest_tick_gap([&] {
         if (first_picture_ns < 0 && pictured())
             first_picture_ns = clock.nsecsElapsed();
-        return w.file_map()->running();
+        return part_of<Tmap_controller>(w).running();
     });
     const qint64 refined_ns = clock.nsecsElapsed();
     const memory_status after = read_memory_status();
-    if (w.file_map()->map_stage() != Tmap_controller::stage::done || first_picture_ns < 0 ||
+    if (part_of<Tmap_controller>(w).map_stage() != Tmap_controller::stage::done || first_picture_ns < 0 ||
         !window.errors().isEmpty()) {
         std::fprintf(stderr, "the map did not end refined: %s\n",
                      qPrintable(window.errors().join(QStringLiteral("; "))));
@@ -184,6 +220,77 @@ int map_gap(bench_window& window, const std::string& file)
     std::printf("map_first_picture_ms=%.1f map_refined_ms=%.1f map_gap_ms=%.1f map_bins=%d map_rss_added_kib=%lld\n",
                 static_cast<double>(first_picture_ns) / 1e6, static_cast<double>(refined_ns) / 1e6, gap,
                 strip.bins().count(), static_cast<long long>(after.rss_kib - before.rss_kib));
+    return 0;
+}
+
+int copy_whole_file(bench_window& window, const std::string& form)
+{
+    Teditor& w = window.window();
+    const auto named = std::ranges::find_if(copy_commands, [&form](const auto& c) { return form == c.first; });
+    if (named == copy_commands.end())
+        return usage();
+    QAction* command = w.findChild<QAction*>(QString::fromLatin1(named->second));
+    if (command == nullptr || podaci.file_size > copy_limit) {
+        std::fprintf(stderr, "no copy as %s of this file to measure\n", form.c_str());
+        return 1;
+    }
+    w.form().Izaberisve1->trigger();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    settle();
+    // The window's thread sleeps until the clipboard is filled, as it would between
+    // the user's events: its CPU time is the copy's own. A copy that ends without
+    // filling it (an error) leaves the wait after a minute.
+    bool filled = false;
+    QEventLoop until_filled;
+    QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
+        filled = true;
+        until_filled.quit();
+    });
+    const std::int64_t rss_before = status_kib("VmRSS");
+    const double cpu = process_cpu_seconds();
+    const double wall = wall_seconds();
+    const std::int64_t peak_added = peak_rss_growth_kib([&] {
+        command->trigger();
+        if (!filled && w.copying()) {
+            QTimer::singleShot(60000, &until_filled, &QEventLoop::quit);
+            until_filled.exec();
+        }
+    });
+    const double cpu_s = process_cpu_seconds() - cpu;
+    const double wall_s = wall_seconds() - wall;
+    const std::int64_t held_added = status_kib("VmRSS") - rss_before;
+    const QMimeData* data = clipboard->mimeData();
+    const qsizetype text_bytes = data != nullptr ? data->data(QStringLiteral("text/plain")).size() : 0;
+    const qsizetype copied = data != nullptr ? data->data(QStringLiteral("application/octet-stream")).size() : 0;
+    if (!window.errors().isEmpty() || !window.fixture().questions().isEmpty() || text_bytes == 0 ||
+        copied != podaci.file_size) {
+        std::fprintf(stderr, "the copy as %s did not end on the clipboard: %s\n", form.c_str(),
+                     qPrintable(window.errors().join(QStringLiteral("; "))));
+        return 1;
+    }
+    const std::string key = "copy_" + form;
+    print_figure("copy_size", static_cast<std::int64_t>(copied));
+    print_figure(key + "_cpu_s", cpu_s, 4);
+    print_figure(key + "_wall_s", wall_s, 4);
+    print_figure(key + "_peak_added_kib", peak_added);
+    print_figure(key + "_held_added_kib", held_added);
+    print_figure(key + "_text_bytes", static_cast<std::int64_t>(text_bytes));
+    return 0;
+}
+
+int copy_tools(const std::string& file)
+{
+    const std::array<std::pair<const char*, std::vector<std::string>>, 3> tools = {{
+        {"xxd_p", {"xxd", "-p", file}},
+        {"xxd_i", {"xxd", "-i", file}},
+        {"base64", {"base64", "-w", "0", file}},
+    }};
+    for (const auto& [name, args] : tools) {
+        const timing t = time_command(args, 0, args[0], args[0] + " failed");
+        print_figure(std::string("tool_") + name + "_cpu_s", t.cpu, 4);
+        print_figure(std::string("tool_") + name + "_wall_s", t.wall, 4);
+    }
     return 0;
 }
 
@@ -234,6 +341,7 @@ int main(int argc, char** argv)
     bool memory = false;
     bool checksums = false;
     bool map = false;
+    std::string copy_form;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--next" && i + 1 < argc) {
@@ -254,6 +362,10 @@ int main(int argc, char** argv)
             checksums = true;
         } else if (arg == "--compare-gap" && i + 1 < argc) {
             compared = argv[++i];
+        } else if (arg == "--copy" && i + 1 < argc) {
+            copy_form = argv[++i];
+        } else if (arg == "--copy-tools") {
+            return copy_tools(file);
         } else {
             return usage();
         }
@@ -275,6 +387,8 @@ int main(int argc, char** argv)
         return checksum_gap(window);
     if (!compared.empty())
         return compare_gap(window, compared);
+    if (!copy_form.empty())
+        return copy_whole_file(window, copy_form);
 
     for (long i = 0; i < next; ++i) {
         window.window().form().sledeci->click();

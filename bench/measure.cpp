@@ -23,11 +23,25 @@ extern char** environ;
 
 namespace vantrel::bench {
 
-double thread_cpu_seconds()
+namespace {
+
+double cpu_seconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+double thread_cpu_seconds()
+{
+    return cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double process_cpu_seconds()
+{
+    return cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double wall_seconds()
@@ -132,6 +146,17 @@ open_file::~open_file()
     ::close(fd_);
 }
 
+void bare_reads(const open_file& file, std::size_t read_size)
+{
+    std::vector<std::uint8_t> buffer(read_size);
+    for (std::int64_t at = 0; at < file.size();) {
+        const ssize_t got = ::pread(file.fd(), buffer.data(), buffer.size(), at);
+        if (got <= 0)
+            fail("bare read failed");
+        at += got;
+    }
+}
+
 data_layout data_layout_of(const open_file& file)
 {
     data_layout layout;
@@ -191,8 +216,12 @@ std::int64_t peak_rss_growth_kib(const std::function<void()>& work)
     return status_kib("VmHWM") - before;
 }
 
-timing time_command(std::vector<std::string> args, int expected_status, const std::string& name,
-                    const std::string& failure)
+namespace {
+
+// Starts `args` (the first word looked up on PATH) with the file actions
+// `redirect` adds; its pid. Ends the program when it cannot start.
+pid_t start_child(std::vector<std::string>& args, const std::function<void(posix_spawn_file_actions_t*)>& redirect,
+                  const std::string& name)
 {
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -200,12 +229,26 @@ timing time_command(std::vector<std::string> args, int expected_status, const st
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const double wall = wall_seconds();
+    redirect(&actions);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         fail("cannot start " + name);
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+}  // namespace
+
+timing time_command(std::vector<std::string> args, int expected_status, const std::string& name,
+                    const std::string& failure)
+{
+    const double wall = wall_seconds();
+    const pid_t pid = start_child(
+        args,
+        [](posix_spawn_file_actions_t* actions) {
+            posix_spawn_file_actions_addopen(actions, 1, "/dev/null", O_WRONLY, 0);
+        },
+        name);
     int status = 0;
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid)
@@ -215,6 +258,36 @@ timing time_command(std::vector<std::string> args, int expected_status, const st
         fail(failure);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime), elapsed};
+}
+
+std::int64_t output_lines(std::vector<std::string> args, const std::string& name)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        fail("cannot make a pipe for " + name);
+    const pid_t pid = start_child(
+        args,
+        [&out](posix_spawn_file_actions_t* actions) {
+            posix_spawn_file_actions_adddup2(actions, out[1], 1);
+            posix_spawn_file_actions_addclose(actions, out[0]);
+        },
+        name);
+    ::close(out[1]);
+    std::int64_t lines = 0;
+    std::vector<char> buffer(1 << 16);
+    for (ssize_t got; (got = ::read(out[0], buffer.data(), buffer.size())) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("cannot read what " + name + " wrote");
+        }
+        lines += std::count(buffer.data(), buffer.data() + got, '\n');
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(name + " failed");
+    return lines;
 }
 
 void print_figure(const std::string& name, std::int64_t value)

@@ -27,6 +27,10 @@ using timed_run = std::function<timing()>;
 // The calling thread's CPU time so far (user and system), in seconds.
 [[nodiscard]] double thread_cpu_seconds();
 
+// The process's CPU time so far, all its threads' (user and system), in seconds:
+// the cost of work that hands itself from thread to thread.
+[[nodiscard]] double process_cpu_seconds();
+
 // A steady clock in seconds; only the difference of two readings means anything.
 [[nodiscard]] double wall_seconds();
 
@@ -96,6 +100,10 @@ private:
     std::int64_t size_ = 0;
 };
 
+// The floor of a long job's reading: `file` (dense) read from its start to its
+// end in preads of `read_size` bytes into one buffer, and nothing else.
+void bare_reads(const open_file& file, std::size_t read_size);
+
 // Where a file holds data, as SEEK_DATA and SEEK_HOLE tell it, up to its size at
 // opening. A file system that cannot tell reports the whole file as one extent.
 struct data_layout {
@@ -129,6 +137,10 @@ struct data_layout {
 // other than with exit status `expected_status`.
 [[nodiscard]] timing time_command(std::vector<std::string> args, int expected_status, const std::string& name,
                                   const std::string& failure);
+
+// Runs `args` as time_command does (exit status 0 expected) and counts the lines
+// of its standard output.
+[[nodiscard]] std::int64_t output_lines(std::vector<std::string> args, const std::string& name);
 
 // Prints "NAME=VALUE" on a line of its own, the form the report modules read.
 void print_figure(const std::string& name, std::int64_t value);

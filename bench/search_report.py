@@ -8,7 +8,8 @@ from report_lines import fmt, ratio, table
 # What the report calls this benchmark.
 TITLE = "byte search"
 # How the whole report's table introduces its figures.
-SUMMARY = "bench/vantrel_search_bench; a pass over 1 GiB: its fastest repetition; the short searches: their median"
+SUMMARY = ("bench/vantrel_search_bench; a pass over 1 GiB: its fastest repetition; the short searches: their "
+           "median; ripgrep (rg) and grep: their process's CPU time")
 
 
 def read_figures(work):
@@ -36,12 +37,62 @@ SEARCHES = (
 )
 
 
+# The masks', the expressions' and find all's passes over the 1 GiB file, held to
+# the bare reads of their own round: (key, what it is).
+SHAPES = (
+    ("bare_shapes", "bare preads of 2 MiB (the floor, again)"),
+    ("mask", "mask 4D 5A ?? ?? 50 FF, forward"),
+    ("mask_backward", "mask 4D 5A ?? ?? 50 FF, backward"),
+    ("expr_literal", "expression Vq7#kZ[0-9]{2}!, forward"),
+    ("expr_literal_backward", "expression Vq7#kZ[0-9]{2}!, backward"),
+    ("rg_literal", "rg -c -a, the same expression"),
+    ("expr_class", "expression [\\x80-\\xff]{8}PE\\x00\\x00, forward"),
+    ("expr_class_backward", "expression [\\x80-\\xff]{8}PE\\x00\\x00, backward"),
+    ("rg_class", "rg -c -a, the same expression"),
+    ("find_all", "find all of one byte (41), to the limit"),
+)
+
+# The stops measured about 50 ms into a pass over the 1 GiB file: (key, what).
+STOPS = (
+    ("stop_mask", "search for the mask"),
+    ("stop_literal", "search for the literal-led expression"),
+    ("stop_class", "search for the class-heavy expression"),
+    ("stop_find_all", "find all of one byte"),
+    ("stop_find_all_expr", "find all of the literal-led expression"),
+)
+
+
+def _find_all_memory_limit_kib(s):
+    """The memory find all may add: 16 MiB and 16 bytes a match listed."""
+    return 16384 + 16 * s["find_all_matches"] / 1024
+
+
+def _sparse_reads(s):
+    """(key, what, limit) for the bytes each shape's pass reads of the sparse file:
+    a mask reads its data and up to its length of hole at each edge, an
+    expression and find all of one byte the data alone (the file's last byte at
+    most once more)."""
+    data = s["sparse_data_bytes"]
+    edges = s["sparse_hole_edges"]
+    return (
+        ("sparse_mask_bytes_read", "mask, forward", data + 2 * s["mask_length"] * edges),
+        ("sparse_mask_backward_bytes_read", "mask, backward", data + 2 * s["mask_length"] * edges),
+        ("sparse_expr_bytes_read", "class-heavy expression, forward", data + 1),
+        ("sparse_expr_backward_bytes_read", "class-heavy expression, backward", data + 1),
+        ("sparse_find_all_bytes_read", "find all of one byte", data + 1),
+        ("sparse_find_all_expr_bytes_read", "find all of the class-heavy expression", data + 1),
+    )
+
+
 def table_lines(s):
     """The table: each figure with its CPU and wall time and its ratio to the bare reads."""
     rows = [("search figure", "CPU", "wall", "CPU x bare", "wall x bare")]
     for key, title in SEARCHES:
         rows.append((f"1 GiB: {title}", fmt(s.get(f"{key}_cpu_s"), 3) + " s", fmt(s.get(f"{key}_wall_s"), 3) + " s",
                      fmt(ratio(s, key, "bare")), fmt(ratio(s, key, "bare", "wall"))))
+    for key, title in SHAPES:
+        rows.append((f"1 GiB: {title}", fmt(s.get(f"{key}_cpu_s"), 3) + " s", fmt(s.get(f"{key}_wall_s"), 3) + " s",
+                     fmt(ratio(s, key, "bare_shapes")), fmt(ratio(s, key, "bare_shapes", "wall"))))
     for key, title in (("sparse", "100 GiB sparse, forward"), ("sparse_backward", "100 GiB sparse, backward"),
                        ("dense", "2 MiB dense, forward"), ("dense_backward", "2 MiB dense, backward")):
         rows.append((title, fmt(s.get(f"{key}_cpu_s", 0) * 1e6, 0) + " us",
@@ -51,6 +102,23 @@ def table_lines(s):
     rows.append(("100 GiB sparse: data bytes, hole edges",
                  f"{s['sparse_data_bytes']:,.0f}, {s['sparse_hole_edges']:.0f}", "", "", ""))
     rows.append(("RSS added by a 1 GiB search", f"{s['rss_growth_kib']:,.0f} KiB", "", "", ""))
+    if "find_all_matches" in s:
+        rows.append(("find all of one byte in 1 GiB: matches listed, limit reached, bytes read",
+                     f"{s['find_all_matches']:,.0f}, {'yes' if s['find_all_limit_reached'] else 'no'}, "
+                     f"{s['find_all_bytes_read']:,.0f}", "", "", ""))
+        rows.append(("  RSS it added (peak)", f"{s['find_all_rss_growth_kib']:,.0f} KiB", "", "", ""))
+        rows.append(("compile: literal-led / class-heavy expression / a.{10000}b",
+                     f"{s['compile_literal_ms']:.2f} / {s['compile_class_ms']:.2f} / "
+                     f"{s['compile_long_ms']:.0f} ms", "", "", ""))
+        for key, title in STOPS:
+            rows.append((f"stop 50 ms into a {title}: request_stop to return, most / median",
+                         f"{s[key + '_most_ms']:.2f} / {s[key + '_median_ms']:.2f} ms", "", "", ""))
+        for key, title, _ in _sparse_reads(s):
+            rows.append((f"100 GiB sparse: bytes read by a {title}", f"{s[key]:,.0f}", "", "", ""))
+        for key, title in (("sparse_expr", "100 GiB sparse, class-heavy expression, forward"),
+                           ("sparse_expr_backward", "100 GiB sparse, class-heavy expression, backward")):
+            rows.append((title, fmt(s.get(f"{key}_cpu_s", 0) * 1e6, 0) + " us",
+                         fmt(s.get(f"{key}_wall_s", 0) * 1e6, 0) + " us", "", ""))
     if "setup_matcher_ms" in s:
         n = f"{s['longest_pattern_bytes']:,.0f}"
         rows.append((f"set-up of {n} letters ignoring case: byte_pattern / matcher",
@@ -102,6 +170,28 @@ def targets(s):
     under("stop_setup_most_ms", 100, "search stopped during the set-up of the longest pattern: request_stop to return")
     under("stop_near_most_ms", 100,
           "search stopped while a read full of near matches of the longest pattern is searched: request_stop to return")
+
+    # Masks, expressions and find all.
+    within("mask", "bare_shapes", 1.4,
+           "search for an absent 6-byte mask with 2 unknown bytes in 1 GiB within 1.4 x the bare preads")
+    within("expr_literal", "bare_shapes", 2.0,
+           "search for an absent literal-led expression in 1 GiB within 2 x the bare preads")
+    within("expr_literal", "rg_literal", 1.0, "search for an absent literal-led expression in 1 GiB within 1.0 x rg -c -a")
+    within("expr_class", "bare_shapes", 2.0,
+           "search for an absent class-heavy expression in 1 GiB within 2 x the bare preads")
+    within("expr_class", "rg_class", 1.0, "search for an absent class-heavy expression in 1 GiB within 1.0 x rg -c -a")
+    if "find_all_rss_growth_kib" in s:
+        growth, limit = s["find_all_rss_growth_kib"], _find_all_memory_limit_kib(s)
+        out.append((growth <= limit, f"resident memory added by find all of one byte in 1 GiB "
+                                     f"({s['find_all_matches']:,.0f} matches): {growth:,.0f} KiB "
+                                     f"(limit 16 MiB and 16 bytes a match: {limit:,.0f})"))
+        for key, title, limit in _sparse_reads(s):
+            out.append((s[key] <= limit, f"{title} over the 100 GiB sparse file reads only its data: "
+                                         f"{s[key]:,.0f} bytes (limit {limit:,.0f})"))
+    else:
+        out.append((None, "find all and the sparse file's reads by masks and expressions"))
+    for key, title in STOPS:
+        under(key + "_most_ms", 100, f"{title} stopped 50 ms into 1 GiB: request_stop to return")
     return out
 
 

@@ -1,8 +1,11 @@
 #include "core/byte_matcher.h"
 
 #include <algorithm>
+#include <bit>
+#include <bitset>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace vantrel {
 
@@ -106,19 +109,79 @@ set_test test_for(std::uint8_t a, std::uint8_t b)
     return (differ & (differ - 1)) == 0 ? set_test::masked : set_test::two_bytes;
 }
 
-// The test for each place of `pattern`, in one walk over its units (each place
+// The test for the set of bytes `allowed` (at least one): the masked test takes
+// every set of the bytes that agree on some bits (two that differ in one bit,
+// the sixteen of a hex mask's "4?").
+set_test test_for(const std::bitset<256>& allowed)
+{
+    std::size_t first = 0;
+    while (!allowed[first])
+        ++first;
+    unsigned free_bits = 0;
+    for (std::size_t x = first; x < 256; ++x) {
+        if (allowed[x])
+            free_bits |= static_cast<unsigned>(x ^ first);
+    }
+    if (allowed.all())
+        return set_test::none;
+    if (allowed.count() == std::size_t{1} << std::popcount(free_bits))
+        return free_bits == 0 ? set_test::one_byte : set_test::masked;
+    return allowed.count() == 2 ? set_test::two_bytes : set_test::none;
+}
+
+// What the filter weighs at each place: whether it has a vector test, how many
+// bytes pass it, the fewer the better, and then how cheap the test is.
+struct place_cost {
+    unsigned bytes;
+    set_test test;
+};
+
+bool operator<(const place_cost& a, const place_cost& b)
+{
+    const auto key = [](const place_cost& c) { return std::tuple(c.test == set_test::none, c.bytes, c.test); };
+    return key(a) < key(b);
+}
+
+// Whether one test holds the sets of both places: the dearer of their tests, but
+// the two-byte test holds no set of more than two bytes.
+bool combinable(const place_cost& a, const place_cost& b)
+{
+    return std::max(a.test, b.test) != set_test::two_bytes || (a.bytes <= 2 && b.bytes <= 2);
+}
+
+// The cost of place `j` of a unit whose bytes there are under a mask.
+place_cost masked_place_cost(const pattern_unit& unit, std::size_t j)
+{
+    const std::uint8_t mask = unit.mask[j];
+    if (unit.alternatives.size() == 1) {
+        const unsigned bytes = 1U << (8 - std::popcount(mask));
+        return {bytes, mask == 0 ? set_test::none : mask == 0xFF ? set_test::one_byte : set_test::masked};
+    }
+    std::bitset<256> allowed;
+    for (unsigned x = 0; x < 256; ++x) {
+        for (const auto& alternative : unit.alternatives)
+            allowed[x] = allowed[x] || (x & mask) == alternative[j];
+    }
+    return {static_cast<unsigned>(allowed.count()), test_for(allowed)};
+}
+
+// The cost of each place of `pattern`, in one walk over its units (each place
 // looked at in each alternative of its unit once); nothing when `stop` is
 // requested before the walk ends.
-std::optional<std::vector<set_test>> place_tests(const byte_pattern& pattern, const std::stop_token& stop)
+std::optional<std::vector<place_cost>> place_costs(const byte_pattern& pattern, const std::stop_token& stop)
 {
-    std::vector<set_test> tests;
-    tests.reserve(pattern.length());
+    std::vector<place_cost> costs;
+    costs.reserve(pattern.length());
     for (const pattern_unit& unit : pattern.units()) {
         const auto& alternatives = unit.alternatives;
         const std::size_t unit_length = alternatives.front().size();
         for (std::size_t j = 0; j < unit_length; ++j) {
             if (stop.stop_requested())
                 return std::nullopt;
+            if (!unit.mask.empty()) {
+                costs.push_back(masked_place_cost(unit, j));
+                continue;
+            }
             // The first two distinct bytes at this place; a third means no test.
             const std::uint8_t a = alternatives.front()[j];
             std::uint8_t b = a;
@@ -133,10 +196,39 @@ std::optional<std::vector<set_test>> place_tests(const byte_pattern& pattern, co
                 }
                 b = x;
             }
-            tests.push_back(more ? set_test::none : test_for(a, b));
+            costs.push_back(more ? place_cost{3, set_test::none} : place_cost{a == b ? 1U : 2U, test_for(a, b)});
         }
     }
-    return tests;
+    return costs;
+}
+
+// Where the filter looks, and the test it makes at both places.
+struct filter_choice {
+    std::size_t first_place = 0;
+    std::size_t second_place = 0;
+    set_test test = set_test::none;
+};
+
+// The first of the places that let the fewest bytes through at the least cost,
+// and the last of those best among the rest whose set one test holds with the
+// first's; the filter tests both as the dearer of the two needs.
+filter_choice choose_filter(const std::vector<place_cost>& costs)
+{
+    filter_choice choice;
+    std::size_t& first = choice.first_place;
+    std::size_t& second = choice.second_place;
+    for (std::size_t p = 0; p < costs.size(); ++p) {
+        if (costs[p] < costs[first])
+            first = p;
+    }
+    second = first;
+    for (std::size_t p = costs.size(); p-- > 0;) {
+        if (p != first && costs[p].test != set_test::none && combinable(costs[first], costs[p]) &&
+            (second == first || costs[p] < costs[second]))
+            second = p;
+    }
+    choice.test = std::max(costs[first].test, costs[second].test);
+    return choice;
 }
 
 std::size_t found_at(const void* hit, const std::uint8_t* data)
@@ -149,17 +241,31 @@ std::size_t found_at(const void* hit, const std::uint8_t* data)
 byte_matcher::byte_matcher(const byte_pattern& pattern, std::stop_token stop)
     : pattern_(pattern), length_(pattern.length())
 {
-    const std::optional<std::vector<set_test>> tests = place_tests(pattern, stop);
-    if (!tests) {
+    const std::optional<std::vector<place_cost>> costs = place_costs(pattern, stop);
+    if (!costs) {
         stopped_ = true;
         return;
     }
-    if (pattern.is_exact()) {
-        exact_.reserve(length_);
-        for (const pattern_unit& unit : pattern.units())
-            exact_.insert(exact_.end(), unit.alternatives.front().begin(), unit.alternatives.front().end());
+    const auto& units = pattern.units();
+    if (std::ranges::all_of(units, [](const pattern_unit& unit) { return unit.alternatives.size() == 1; })) {
+        values_.reserve(length_);
+        for (const pattern_unit& unit : units)
+            values_.insert(values_.end(), unit.alternatives.front().begin(), unit.alternatives.front().end());
+        if (!pattern.is_exact()) {
+            masks_.reserve(length_);
+            for (const pattern_unit& unit : units) {
+                const std::size_t unit_length = unit.alternatives.front().size();
+                if (unit.mask.empty())
+                    masks_.insert(masks_.end(), unit_length, 0xFF);
+                else
+                    masks_.insert(masks_.end(), unit.mask.begin(), unit.mask.end());
+            }
+        }
     }
-    choose_filter(*tests);
+    const filter_choice choice = choose_filter(*costs);
+    first_place_ = choice.first_place;
+    second_place_ = choice.second_place;
+    filter_ = choice.test;
     first_set_ = pattern.bytes_at(first_place_);
     second_set_ = pattern.bytes_at(second_place_);
     for (const std::uint8_t byte : first_set_)
@@ -172,8 +278,8 @@ std::size_t byte_matcher::find_first(std::span<const std::uint8_t> bytes) const
     const std::size_t size = bytes.size();
     if (size < length_ || stopped_)
         return npos;
-    if (exact_.size() == 1)
-        return found_at(std::memchr(data, exact_.front(), size), data);
+    if (values_.size() == 1 && masks_.empty())
+        return found_at(std::memchr(data, values_.front(), size), data);
     switch (filter_) {
     case set_test::one_byte: return first_filtered(data, size, one_set(first_set_), one_set(second_set_));
     case set_test::masked: return first_filtered(data, size, masked_set(first_set_), masked_set(second_set_));
@@ -193,8 +299,8 @@ std::size_t byte_matcher::find_last(std::span<const std::uint8_t> bytes) const
     const std::size_t size = bytes.size();
     if (size < length_ || stopped_)
         return npos;
-    if (exact_.size() == 1)
-        return found_at(::memrchr(data, exact_.front(), size), data);
+    if (values_.size() == 1 && masks_.empty())
+        return found_at(::memrchr(data, values_.front(), size), data);
     switch (filter_) {
     case set_test::one_byte: return last_filtered(data, size, one_set(first_set_), one_set(second_set_));
     case set_test::masked: return last_filtered(data, size, masked_set(first_set_), masked_set(second_set_));
@@ -208,28 +314,17 @@ std::size_t byte_matcher::find_last(std::span<const std::uint8_t> bytes) const
     return npos;
 }
 
-// The first of the places cheapest to test, and the last of those cheapest among
-// the rest; the filter tests both as the dearer of the two needs.
-void byte_matcher::choose_filter(const std::vector<set_test>& tests)
-{
-    for (std::size_t p = 0; p < tests.size(); ++p) {
-        if (tests[p] < tests[first_place_])
-            first_place_ = p;
-    }
-    second_place_ = first_place_;
-    for (std::size_t p = tests.size(); p-- > 0;) {
-        if (p != first_place_ && tests[p] != set_test::none &&
-            (second_place_ == first_place_ || tests[p] < tests[second_place_]))
-            second_place_ = p;
-    }
-    filter_ = std::max(tests[first_place_], tests[second_place_]);
-}
-
 bool byte_matcher::matches_at(const std::uint8_t* at) const
 {
-    if (!exact_.empty())
-        return std::memcmp(at, exact_.data(), length_) == 0;
-    return pattern_.matches(std::span<const std::uint8_t>(at, length_));
+    if (values_.empty())
+        return pattern_.matches(std::span<const std::uint8_t>(at, length_));
+    if (masks_.empty())
+        return std::memcmp(at, values_.data(), length_) == 0;
+    for (std::size_t k = 0; k < length_; ++k) {
+        if ((at[k] & masks_[k]) != values_[k])
+            return false;
+    }
+    return true;
 }
 
 template <class Set>

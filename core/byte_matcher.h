@@ -15,10 +15,13 @@ namespace vantrel {
 
 // A pattern prepared for scanning. A byte string of one byte is found with memchr
 // and memrchr. Any other pattern is found by a filter on two of its places whose
-// sets are the cheapest to test, as far apart as such places are (the first and
-// the last byte of an exact pattern), and every start that passes is checked
-// whole. A pattern whose every place allows more than two bytes is filtered on
-// its first place, one start at a time.
+// sets are the cheapest to test and, among those, let the fewest bytes through,
+// as far apart as such places are (the first and the last byte of an exact
+// pattern; the first and the last fixed byte of a hex mask, so that its fixed
+// runs anchor it), and every start that passes is checked whole (a mask under its
+// bits). A pattern whose every place allows more than two bytes that do not
+// share all bits but some (a mask of "??" alone) is filtered on its first place,
+// one start at a time.
 class byte_matcher {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -40,8 +43,9 @@ public:
     // The last such start; npos if none.
     [[nodiscard]] std::size_t find_last(std::span<const std::uint8_t> bytes) const;
 
-    // How a filter place's set is tested, cheapest first: one byte, two that differ
-    // in one bit, any two; more than two bytes have no vector test.
+    // How a filter place's set is tested, cheapest first: one byte, the bytes that
+    // agree on some bits (two that differ in one bit, a hex mask's "4?"), any two;
+    // other sets have no vector test.
     enum class set_test {
         one_byte,
         masked,
@@ -52,7 +56,6 @@ public:
     [[nodiscard]] set_test filter() const { return filter_; }
 
 private:
-    void choose_filter(const std::vector<set_test>& tests);
     [[nodiscard]] bool matches_at(const std::uint8_t* at) const;
     template <class Set>
     [[nodiscard]] bool candidate_at(const std::uint8_t* at, Set first_set, Set second_set) const;
@@ -65,7 +68,10 @@ private:
 
     const byte_pattern& pattern_;
     std::size_t length_;
-    std::vector<std::uint8_t> exact_;  // the bytes of an exact pattern; empty otherwise
+    // When every unit has one alternative: its bytes, and (unless it is exact) the
+    // bits of each that count. Empty otherwise.
+    std::vector<std::uint8_t> values_;
+    std::vector<std::uint8_t> masks_;
     std::size_t first_place_ = 0;
     std::size_t second_place_ = 0;
     set_test filter_ = set_test::none;

@@ -59,6 +59,20 @@ std::vector<std::uint8_t> zeros(std::size_t length)
     return std::vector<std::uint8_t>(length, 0);
 }
 
+// Whether `bytes` is `alternative` in the bits `mask` keeps (every bit when it is
+// empty); the alternative's other bits are clear.
+bool same_under(std::span<const std::uint8_t> bytes, const std::vector<std::uint8_t>& alternative,
+                const std::vector<std::uint8_t>& mask)
+{
+    if (mask.empty())
+        return std::ranges::equal(alternative, bytes);
+    for (std::size_t k = 0; k < alternative.size(); ++k) {
+        if ((bytes[k] & mask[k]) != alternative[k])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint8_t fold_partner(code_page page, std::uint8_t byte)
@@ -87,6 +101,14 @@ byte_pattern::byte_pattern(std::vector<pattern_unit> units) : units_(std::move(u
             if (alternative.size() != unit_length)
                 throw std::invalid_argument("byte_pattern: the alternatives of a unit have one length");
         }
+        if (!unit.mask.empty() && unit.mask.size() != unit_length)
+            throw std::invalid_argument("byte_pattern: a unit's mask has the unit's length");
+        if (std::ranges::all_of(unit.mask, [](std::uint8_t bits) { return bits == 0xFF; }))
+            unit.mask.clear();
+        for (auto& alternative : alternatives) {
+            for (std::size_t k = 0; k < unit.mask.size(); ++k)
+                alternative[k] &= unit.mask[k];
+        }
         std::vector<std::vector<std::uint8_t>> distinct;
         for (auto& alternative : alternatives) {
             if (std::find(distinct.begin(), distinct.end(), alternative) == distinct.end())
@@ -108,6 +130,17 @@ byte_pattern byte_pattern::exact(std::span<const std::uint8_t> bytes)
     return byte_pattern(std::move(units));
 }
 
+byte_pattern byte_pattern::masked(std::span<const std::uint8_t> values, std::span<const std::uint8_t> masks)
+{
+    if (values.size() != masks.size())
+        throw std::invalid_argument("byte_pattern::masked: a mask for each byte");
+    std::vector<pattern_unit> units;
+    units.reserve(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        units.push_back(pattern_unit{{{values[k]}}, {masks[k]}});
+    return byte_pattern(std::move(units));
+}
+
 byte_pattern byte_pattern::ignoring_case(std::span<const std::uint8_t> bytes, code_page page)
 {
     std::vector<pattern_unit> units;
@@ -120,7 +153,7 @@ byte_pattern byte_pattern::ignoring_case(std::span<const std::uint8_t> bytes, co
 bool byte_pattern::is_exact() const noexcept
 {
     return std::all_of(units_.begin(), units_.end(),
-                       [](const pattern_unit& unit) { return unit.alternatives.size() == 1; });
+                       [](const pattern_unit& unit) { return unit.alternatives.size() == 1 && unit.mask.empty(); });
 }
 
 bool byte_pattern::matches_zeros() const noexcept
@@ -141,7 +174,7 @@ bool byte_pattern::matches(std::span<const std::uint8_t> bytes) const
         const std::size_t unit_length = unit.alternatives.front().size();
         const auto here = bytes.subspan(at, unit_length);
         const bool any = std::any_of(unit.alternatives.begin(), unit.alternatives.end(),
-                                     [&](const auto& alternative) { return std::ranges::equal(alternative, here); });
+                                     [&](const auto& alternative) { return same_under(here, alternative, unit.mask); });
         if (!any)
             return false;
         at += unit_length;
@@ -157,11 +190,22 @@ std::vector<std::uint8_t> byte_pattern::bytes_at(std::size_t position) const
     for (const pattern_unit& unit : units_) {
         const std::size_t unit_length = unit.alternatives.front().size();
         if (position < unit_start + unit_length) {
+            const std::size_t k = position - unit_start;
             std::vector<std::uint8_t> bytes;
-            for (const auto& alternative : unit.alternatives)
-                bytes.push_back(alternative[position - unit_start]);
-            std::sort(bytes.begin(), bytes.end());
-            bytes.erase(std::unique(bytes.begin(), bytes.end()), bytes.end());
+            if (unit.mask.empty()) {
+                for (const auto& alternative : unit.alternatives)
+                    bytes.push_back(alternative[k]);
+                std::sort(bytes.begin(), bytes.end());
+                bytes.erase(std::unique(bytes.begin(), bytes.end()), bytes.end());
+                return bytes;
+            }
+            for (unsigned x = 0; x < 256; ++x) {
+                const auto byte = static_cast<std::uint8_t>(x);
+                if (std::ranges::any_of(unit.alternatives, [&](const auto& alternative) {
+                        return (byte & unit.mask[k]) == alternative[k];
+                    }))
+                    bytes.push_back(byte);
+            }
             return bytes;
         }
         unit_start += unit_length;

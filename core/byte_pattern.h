@@ -1,9 +1,10 @@
 #pragma once
 // What a find looks for: a pattern of bytes, where a place may allow more than
-// one byte string (the other case of a letter). Exact bytes come from a hex
-// pattern or from text encoded as it stands; the case-insensitive forms of text in
-// the single-byte code pages are built here from their case pairs; those of UTF-8
-// text are built by the caller, character by character.
+// one byte string (the other case of a letter) or any byte with some bits fixed
+// (a hex mask's "??" or "4?"). Exact bytes come from a hex pattern or from text
+// encoded as it stands; the case-insensitive forms of text in the single-byte code
+// pages are built here from their case pairs; those of UTF-8 text are built by the
+// caller, character by character.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,10 @@ inline constexpr std::size_t max_pattern_length = 64 * 1024;
 // never a mix of bytes from two of them: CE 89 is another letter.
 struct pattern_unit {
     std::vector<std::vector<std::uint8_t>> alternatives;
+    // For each byte of the unit, the bits a byte there must share with the
+    // alternative; the others may be anything (a hex mask's "4?" is F0, "??" 00).
+    // Empty: every bit of every byte counts.
+    std::vector<std::uint8_t> mask{};
 };
 
 // A sequence of units; it matches where each unit's bytes follow the previous
@@ -35,13 +40,19 @@ struct pattern_unit {
 class byte_pattern {
 public:
     // Throws std::invalid_argument for no units, a unit without alternatives, an
-    // empty alternative, alternatives of one unit that differ in length, or a
-    // pattern longer than max_pattern_length. A unit's repeated alternatives count
-    // once.
+    // empty alternative, alternatives of one unit that differ in length, a mask
+    // that is neither empty nor of the unit's length, or a pattern longer than
+    // max_pattern_length. The bits a mask leaves out are cleared in the
+    // alternatives, a mask of all bits is dropped, and a unit's repeated
+    // alternatives then count once.
     explicit byte_pattern(std::vector<pattern_unit> units);
 
     // Exactly `bytes` (not empty).
     [[nodiscard]] static byte_pattern exact(std::span<const std::uint8_t> bytes);
+
+    // A byte at each place whose bits under `masks` equal those of `values` (the
+    // same length, not empty): a hex mask.
+    [[nodiscard]] static byte_pattern masked(std::span<const std::uint8_t> values, std::span<const std::uint8_t> masks);
 
     // `bytes` (text in `page`), each letter matching either of its cases.
     [[nodiscard]] static byte_pattern ignoring_case(std::span<const std::uint8_t> bytes, code_page page);
@@ -49,7 +60,8 @@ public:
     [[nodiscard]] std::size_t length() const noexcept { return length_; }
     [[nodiscard]] const std::vector<pattern_unit>& units() const noexcept { return units_; }
 
-    // True when every unit has one alternative: the pattern is one byte string.
+    // True when every unit has one alternative and no mask: the pattern is one
+    // byte string.
     [[nodiscard]] bool is_exact() const noexcept;
 
     // True when the pattern matches length() zero bytes, as found anywhere in a

@@ -16,9 +16,10 @@ constexpr std::size_t npos = byte_matcher::npos;
 // One search: the loops over the data runs and over the reads within a run.
 class search {
 public:
-    search(const byte_pattern& pattern, const search_request& request, std::stop_token stop,
+    search(const byte_pattern& pattern, const search_request& request, std::size_t read_size, std::stop_token stop,
            const search_progress& progress)
-        : matcher_(pattern, stop),
+        : read_size_(static_cast<std::int64_t>(read_size)),
+          matcher_(pattern, stop),
           zeros_match_(pattern.matches_zeros()),
           length_(static_cast<std::int64_t>(pattern.length())),
           piece_starts_(std::max<std::size_t>(1, piece_work / pattern.length())),
@@ -30,40 +31,25 @@ public:
           reader_(request.fd),
           extents_(request.fd, size_, reader_),
           advice_(request.fd, request.direction == search_direction::forward),
-          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(search_read_size + pattern.length() - 1))
+          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(read_size + pattern.length() - 1))
     {}
 
     search_result forward()
     {
-        if (matcher_.stopped())
-            return cancelled();
-        const std::int64_t limit = within_.end();
-        std::int64_t at = std::max(start_, within_.first);  // the first start not yet decided
-        origin_ = at;
-        total_ = std::max<std::int64_t>(limit - at, 0);
-        while (at <= limit - length_) {
-            if (stop_.stop_requested())
-                return cancelled();
-            const std::int64_t data = extents_.next_data(at);
-            if (data > at) {
-                // [at, data) is a hole: a match lies inside it only when the pattern
-                // matches zeros, and it can only reach into it by length - 1 bytes.
-                if (zeros_match_ && data - at >= length_)
-                    return found(at);
-                at = std::max(at, data - (length_ - 1));
-                report(at - origin_);
-                if (at > limit - length_)
-                    break;
-            }
-            const std::int64_t end = std::min(limit, extents_.data_run_end(data) + (length_ - 1));
-            const std::int64_t hit = scan_forward(at, end);
-            if (hit >= 0)
-                return found(hit);
-            if (cancelled_)
-                return cancelled();
-            at = end - (length_ - 1);
-        }
-        return not_found();
+        std::int64_t first = -1;
+        walk([&](std::int64_t start) {
+            first = start;
+            return false;
+        });
+        if (first >= 0)
+            return found(first);
+        return cancelled_ ? cancelled() : not_found();
+    }
+
+    each_result each(const match_sink& found)
+    {
+        walk([&](std::int64_t start) { return found(byte_range{start, length_}); });
+        return {cancelled_, reader_.bytes_read()};
     }
 
     search_result backward()
@@ -101,8 +87,6 @@ public:
     }
 
 private:
-    static constexpr std::int64_t read_size = static_cast<std::int64_t>(search_read_size);
-
     // A candidate start is checked place by place, so a read full of near matches
     // of a long pattern costs up to its starts times the pattern's length: 2 MiB
     // of "A" against 64 KiB of "a" with one "b" in the middle, ignoring case, took
@@ -110,32 +94,95 @@ private:
     // (some tens of milliseconds at most), with a look at the stop token between.
     static constexpr std::size_t piece_work = std::size_t{1} << 22;
 
-    // The first match starting in [from, to - length], reading [from, to); -1 if
-    // none or cancelled. Each read ends at a multiple of read_size; the last
-    // length - 1 bytes of a read stay in the buffer before the next one.
-    std::int64_t scan_forward(std::int64_t from, std::int64_t to)
+    // Starts in a hole handed over between two looks at the stop token.
+    static constexpr std::int64_t hole_starts_between_looks = 1 << 16;
+
+    // Hands `hit` the first byte of each match from start_ on, in order, until it
+    // answers false or a stop comes (cancelled_ is then set).
+    template <class Hit>
+    void walk(Hit&& hit)
+    {
+        if (matcher_.stopped()) {
+            cancelled_ = true;
+            return;
+        }
+        const std::int64_t limit = within_.end();
+        std::int64_t at = std::max(start_, within_.first);  // the first start not yet decided
+        origin_ = at;
+        total_ = std::max<std::int64_t>(limit - at, 0);
+        while (at <= limit - length_) {
+            if (stop_.stop_requested()) {
+                cancelled_ = true;
+                return;
+            }
+            const std::int64_t data = extents_.next_data(at);
+            if (data > at) {
+                // [at, data) is a hole: a match lies inside it only when the pattern
+                // matches zeros, and it can only reach into it by length - 1 bytes.
+                if (zeros_match_ && !each_in_hole(at, std::min(data, limit) - length_, hit))
+                    return;
+                at = std::max(at, data - (length_ - 1));
+                report(at - origin_);
+                if (at > limit - length_)
+                    break;
+            }
+            const std::int64_t end = std::min(limit, extents_.data_run_end(data) + (length_ - 1));
+            if (!scan_forward(at, end, hit))
+                return;
+            at = end - (length_ - 1);
+        }
+    }
+
+    // Hands `hit` every start from `first` to `last` (a pattern of zeros in a hole:
+    // each is a match, none read); false when it answers false or a stop comes.
+    template <class Hit>
+    bool each_in_hole(std::int64_t first, std::int64_t last, Hit& hit)
+    {
+        for (std::int64_t start = first; start <= last; ++start) {
+            if ((start - first) % hole_starts_between_looks == 0 && stop_.stop_requested()) {
+                cancelled_ = true;
+                return false;
+            }
+            if (!hit(start))
+                return false;
+        }
+        return true;
+    }
+
+    // Hands `hit` each match starting in [from, to - length], reading [from, to);
+    // false when it answers false or a stop comes. Each read ends at a multiple of
+    // read_size_; the last length - 1 bytes of a read stay in the buffer before the
+    // next one.
+    template <class Hit>
+    bool scan_forward(std::int64_t from, std::int64_t to, Hit& hit)
     {
         std::size_t carried = 0;
         for (std::int64_t at = from; at < to;) {
             if (stop_.stop_requested()) {
                 cancelled_ = true;
-                return -1;
+                return false;
             }
-            const std::int64_t read_end = std::min(to, (at / read_size + 1) * read_size);
+            const std::int64_t read_end = std::min(to, (at / read_size_ + 1) * read_size_);
             const auto fresh = static_cast<std::size_t>(read_end - at);
             reader_.read_exactly(buffer_.get() + carried, fresh, at);
             const std::size_t held = carried + fresh;
-            const std::size_t hit = first_held(held);
-            if (hit != npos)
-                return at - static_cast<std::int64_t>(carried) + static_cast<std::int64_t>(hit);
-            if (cancelled_)
-                return -1;
+            const std::int64_t buffer_at = at - static_cast<std::int64_t>(carried);
+            for (std::size_t next = 0;;) {
+                const std::size_t found = first_held(held, next);
+                if (cancelled_)
+                    return false;
+                if (found == npos)
+                    break;
+                if (!hit(buffer_at + static_cast<std::int64_t>(found)))
+                    return false;
+                next = found + 1;
+            }
             carried = std::min(held, matcher_.length() - 1);
             std::memmove(buffer_.get(), buffer_.get() + held - carried, carried);
             at = read_end;
             report(at - origin_);
         }
-        return -1;
+        return true;
     }
 
     // The last match starting in [from, to - length], reading [from, to) from its
@@ -149,9 +196,9 @@ private:
                 cancelled_ = true;
                 return -1;
             }
-            const std::int64_t read_start = std::max(from, (at - 1) / read_size * read_size);
+            const std::int64_t read_start = std::max(from, (at - 1) / read_size_ * read_size_);
             const auto fresh = static_cast<std::size_t>(at - read_start);
-            const std::int64_t next_start = std::max(from, read_start - read_size);
+            const std::int64_t next_start = std::max(from, read_start - read_size_);
             advice_.will_need(next_start, read_start - next_start);
             std::memmove(buffer_.get() + fresh, buffer_.get(), carried);
             reader_.read_exactly(buffer_.get(), fresh, read_start);
@@ -168,12 +215,13 @@ private:
         return -1;
     }
 
-    // The first match in the buffer's first `held` bytes; npos when there is none
-    // or a stop came between pieces (cancelled_ is then set).
-    std::size_t first_held(std::size_t held)
+    // The first match starting at `from` or after it in the buffer's first `held`
+    // bytes; npos when there is none or a stop came between pieces (cancelled_ is
+    // then set).
+    std::size_t first_held(std::size_t held, std::size_t from)
     {
         const std::size_t length = matcher_.length();
-        for (std::size_t from = 0; from + length <= held;) {
+        while (from + length <= held) {
             const std::size_t to = std::min(held - length + 1, from + piece_starts_);  // starts [from, to)
             const std::size_t hit =
                 matcher_.find_first(std::span<const std::uint8_t>(buffer_.get() + from, to - from + length - 1));
@@ -215,10 +263,14 @@ private:
             progress_(std::clamp<std::int64_t>(covered, 0, total_), total_);
     }
 
-    search_result found(std::int64_t offset) const { return {search_end::found, offset, reader_.bytes_read()}; }
+    search_result found(std::int64_t offset) const
+    {
+        return {search_end::found, offset, reader_.bytes_read(), length_};
+    }
     search_result not_found() const { return {search_end::not_found, -1, reader_.bytes_read()}; }
     search_result cancelled() const { return {search_end::cancelled, -1, reader_.bytes_read()}; }
 
+    std::int64_t read_size_;
     byte_matcher matcher_;
     bool zeros_match_;
     std::int64_t length_;
@@ -244,8 +296,31 @@ private:
 search_result find_in_file(const byte_pattern& pattern, const search_request& request, std::stop_token stop,
                            const search_progress& progress)
 {
-    search s(pattern, request, std::move(stop), progress);
+    return detail::find_in_file_in_reads(pattern, request, search_read_size, std::move(stop), progress);
+}
+
+each_result find_each_in_file(const byte_pattern& pattern, const search_request& request, std::stop_token stop,
+                              const search_progress& progress, const match_sink& found)
+{
+    return detail::find_each_in_reads(pattern, request, search_read_size, std::move(stop), progress, found);
+}
+
+namespace detail {
+
+search_result find_in_file_in_reads(const byte_pattern& pattern, const search_request& request, std::size_t read_size,
+                                    std::stop_token stop, const search_progress& progress)
+{
+    search s(pattern, request, read_size, std::move(stop), progress);
     return request.direction == search_direction::forward ? s.forward() : s.backward();
 }
+
+each_result find_each_in_reads(const byte_pattern& pattern, const search_request& request, std::size_t read_size,
+                               std::stop_token stop, const search_progress& progress, const match_sink& found)
+{
+    search s(pattern, request, read_size, std::move(stop), progress);
+    return s.each(found);
+}
+
+}  // namespace detail
 
 }  // namespace vantrel

@@ -15,13 +15,9 @@
 #include "core/byte_pattern.h"
 #include "core/byte_range.h"
 #include "core/long_job.h"
+#include "core/search_direction.h"
 
 namespace vantrel {
-
-enum class search_direction {
-    forward,
-    backward
-};
 
 // Where a search looks.
 struct search_request {
@@ -55,6 +51,9 @@ struct search_result {
     std::int64_t offset = -1;
     // Bytes read from the file; the holes skipped are not read.
     std::int64_t bytes_read = 0;
+    // The match's length when found (a byte expression's matches differ in
+    // length); 0 otherwise.
+    std::int64_t length = 0;
 };
 
 // Told how far a search has come: `covered` of the `total` bytes it looks through
@@ -77,5 +76,42 @@ inline constexpr std::size_t search_read_size = job_read_size;
 // the file ends before file_size (it shrank).
 [[nodiscard]] search_result find_in_file(const byte_pattern& pattern, const search_request& request,
                                          std::stop_token stop = {}, const search_progress& progress = {});
+
+// Told of one match (its first byte and length) by a walk through every match;
+// false ends the walk there.
+using match_sink = std::function<bool(const byte_range& match)>;
+
+// How a walk through every match ended.
+struct each_result {
+    // Stopped by the stop token (not by the sink).
+    bool cancelled = false;
+    // Bytes read from the file; the holes skipped are not read.
+    std::int64_t bytes_read = 0;
+};
+
+// Hands `found` every match of `pattern` whose first byte is at request.start or
+// after it, in order of their first bytes, until it answers false: every start
+// at which the pattern matches, so that matches overlap ("aa" in "aaaa" at 0, 1
+// and 2), each one that repeating find_in_file forward from the byte after the
+// last match finds. request.direction is not looked at; within, stop, progress,
+// holes (a pattern of zeros matches at every start inside a hole, found without
+// reading it) and errors are as find_in_file's.
+[[nodiscard]] each_result find_each_in_file(const byte_pattern& pattern, const search_request& request,
+                                            std::stop_token stop, const search_progress& progress,
+                                            const match_sink& found);
+
+namespace detail {
+
+// find_in_file and find_each_in_file reading at most `read_size` bytes (more
+// than 0) at a time, the reads ending at its multiples, instead of
+// search_read_size, so that tests reach the edges between reads in small files.
+[[nodiscard]] search_result find_in_file_in_reads(const byte_pattern& pattern, const search_request& request,
+                                                  std::size_t read_size, std::stop_token stop,
+                                                  const search_progress& progress);
+[[nodiscard]] each_result find_each_in_reads(const byte_pattern& pattern, const search_request& request,
+                                             std::size_t read_size, std::stop_token stop,
+                                             const search_progress& progress, const match_sink& found);
+
+}  // namespace detail
 
 }  // namespace vantrel

@@ -19,6 +19,8 @@ std::string io_error_text(int code)
     case io_code::too_large: return "File too large";
     case io_code::empty: return "File is empty";
     case io_code::replaced: return "File was replaced";
+    case io_code::viewed: return "Cannot write over a file being viewed";
+    case io_code::exists: return "File already exists";
     default: return "I/O error " + std::to_string(code);
     }
 }
@@ -39,8 +41,11 @@ io_error io_error::from_errno(int err)
     case ENFILE: return of(io_code::too_many_open_files);
     case EACCES:
     case EPERM: return of(io_code::access_denied);
+    case ENOSPC:
+    case EDQUOT: return of(io_code::disk_full);
     case ENXIO: return of(io_code::not_regular);
     case EISDIR: return of(io_code::is_folder);
+    case EEXIST: return of(io_code::exists);
     default: return io_error(err, "I/O error " + std::to_string(err));
     }
 }

@@ -31,6 +31,8 @@ inline constexpr int is_folder = 1002;             // "Is a folder"
 inline constexpr int too_large = 1003;             // "File too large"
 inline constexpr int empty = 1004;                 // "File is empty"
 inline constexpr int replaced = 1005;              // "File was replaced"
+inline constexpr int viewed = 1006;                // "Cannot write over a file being viewed"
+inline constexpr int exists = 1007;                // "File already exists"
 }  // namespace io_code
 
 // The text for a file-layer code: the fixed texts above, any other "I/O error N".
@@ -44,8 +46,9 @@ public:
 
     // The error for a failed system call's errno: ENOENT, ENOTDIR and ELOOP give
     // file_not_found, ENAMETOOLONG invalid_filename, EMFILE and ENFILE
-    // too_many_open_files, EACCES and EPERM access_denied, ENXIO (a socket)
-    // not_regular, EISDIR is_folder; any other keeps its number as the code and
+    // too_many_open_files, EACCES and EPERM access_denied, ENOSPC and EDQUOT
+    // (a write) disk_full, ENXIO (a socket) not_regular, EISDIR is_folder,
+    // EEXIST exists; any other keeps its number as the code and
     // reads "I/O error N", also where the number equals one of the codes above
     // (EIO is 5: a device fault, not a refusal).
     [[nodiscard]] static io_error from_errno(int err);

@@ -15,6 +15,10 @@ namespace vantrel {
 
 namespace {
 
+// The first read of a search for a difference: a difference near where it
+// starts (a header that differs) is found reading little of either file.
+constexpr std::size_t first_read_size = 16 * 1024;
+
 // Differences counted so far, and whether the last byte counted differed (a run
 // that goes on into the next bytes counts once).
 struct tally {
@@ -77,6 +81,25 @@ std::size_t last_mismatch(const std::uint8_t* a, const std::uint8_t* b, std::siz
     const auto from_end = std::mismatch(std::make_reverse_iterator(a + n), std::make_reverse_iterator(a),
                                         std::make_reverse_iterator(b + n));
     return static_cast<std::size_t>(from_end.first.base() - a) - 1;
+}
+
+// The first position where a[0, n) and b[0, n) are equal; n when none is.
+std::size_t first_match(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n && a[i] != b[i])
+        ++i;
+    return i;
+}
+
+// The last position where a[0, n) and b[0, n) are equal; n when none is.
+std::size_t last_match(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    for (std::size_t i = n; i > 0; --i) {
+        if (a[i - 1] == b[i - 1])
+            return i - 1;
+    }
+    return n;
 }
 
 // Bytes of a file that are all data or all hole.
@@ -170,16 +193,19 @@ struct stretch {
 
 // One comparison: the loops over the stretches and over the reads within one.
 // Offsets below `common_` lie in both files; from there to `pair_end_`, only in
-// the longer one.
+// the longer one. The reads start at `first_read` bytes (at most the block size)
+// and each is twice the last, up to the block size; each read ends (forward) or
+// starts (backward) at a multiple of its own size.
 class comparison {
 public:
-    comparison(const compared_files& files, std::size_t block_size, bool forward, std::stop_token stop,
-               const job_progress& progress)
+    comparison(const compared_files& files, std::size_t block_size, std::size_t first_read, bool forward,
+               std::stop_token stop, const job_progress& progress)
         : size_a_(std::max<std::int64_t>(files.size_a, 0)),
           size_b_(std::max<std::int64_t>(files.size_b, 0)),
           common_(std::min(size_a_, size_b_)),
           pair_end_(std::max(size_a_, size_b_)),
           block_(static_cast<std::int64_t>(block_size)),
+          read_size_(static_cast<std::int64_t>(std::min(first_read, block_size))),
           stop_(std::move(stop)),
           progress_(progress),
           a_(files.fd_a, size_a_, forward, block_size),
@@ -205,12 +231,14 @@ public:
                     return found(hit);
                 if (cancelled_)
                     return cancelled();
+            } else if (seek_equal_) {
+                return found(s.begin);  // a hole in both: equal bytes
             } else {
                 report(s.end - origin_);
             }
             at = s.end;
         }
-        if (common_ < pair_end_) {
+        if (common_ < pair_end_ && !seek_equal_) {
             longer().check_end();
             report(total_);
             return found(std::max(from, common_));
@@ -220,7 +248,7 @@ public:
 
     difference_result backward(std::int64_t start)
     {
-        const std::int64_t from = std::min(start, pair_end_ - 1);
+        std::int64_t from = std::min(start, pair_end_ - 1);
         if (stop_.stop_requested())
             return {compare_end::cancelled, -1, 0, 0};
         if (from < 0)
@@ -228,9 +256,12 @@ public:
         origin_ = from + 1;
         total_ = origin_;
         if (from >= common_) {
-            longer().check_end();
-            report(total_);
-            return found(from);
+            if (!seek_equal_) {
+                longer().check_end();
+                report(total_);
+                return found(from);
+            }
+            from = common_ - 1;  // the longer file's tail holds no equal byte
         }
         for (std::int64_t to = from + 1; to > 0;) {
             if (stop_.stop_requested())
@@ -242,12 +273,27 @@ public:
                     return found(hit);
                 if (cancelled_)
                     return cancelled();
+            } else if (seek_equal_) {
+                return found(s.end - 1);  // a hole in both: equal bytes
             } else {
                 report(origin_ - s.begin);
             }
             to = s.begin;
         }
         return not_found();
+    }
+
+    // What forward() and backward() look for from now on: a differing byte (the
+    // default) or an equal one.
+    void seek_equal(bool equal) { seek_equal_ = equal; }
+
+    // Whether the byte at `at` (0 <= at < the pair's end) differs.
+    bool differs_at(std::int64_t at)
+    {
+        if (at >= common_)
+            return true;
+        const stretch s = stretch_from(at, at + 1);
+        return *a_.load(at, 1, s.data_a) != *b_.load(at, 1, s.data_b);
     }
 
     compare_summary summarize(std::int64_t from, std::int64_t to)
@@ -316,8 +362,7 @@ private:
         return {std::max({limit, in_a.begin, in_b.begin}), to, in_a.data, in_b.data};
     }
 
-    // The first differing byte of `s`; -1 if none or cancelled. Each read ends at
-    // a multiple of the block size.
+    // The first differing byte of `s`; -1 if none or cancelled.
     std::int64_t first_difference_in(const stretch& s)
     {
         for (std::int64_t at = s.begin; at < s.end;) {
@@ -325,20 +370,25 @@ private:
                 cancelled_ = true;
                 return -1;
             }
-            const std::int64_t read_end = std::min(s.end, (at / block_ + 1) * block_);
+            const std::int64_t read_end = std::min(s.end, (at / read_size_ + 1) * read_size_);
+            grow_reads();
             const auto n = static_cast<std::size_t>(read_end - at);
             const std::uint8_t* a = a_.load(at, n, s.data_a);
             const std::uint8_t* b = b_.load(at, n, s.data_b);
-            if (std::memcmp(a, b, n) != 0)
+            if (seek_equal_) {
+                const std::size_t equal = first_match(a, b, n);
+                if (equal < n)
+                    return at + static_cast<std::int64_t>(equal);
+            } else if (std::memcmp(a, b, n) != 0) {
                 return at + static_cast<std::int64_t>(first_mismatch(a, b, n));
+            }
             at = read_end;
             report(at - origin_);
         }
         return -1;
     }
 
-    // The last differing byte of `s`; -1 if none or cancelled. Read from its end,
-    // each read starting at a multiple of the block size.
+    // The last differing byte of `s`; -1 if none or cancelled. Read from its end.
     std::int64_t last_difference_in(const stretch& s)
     {
         for (std::int64_t at = s.end; at > s.begin;) {
@@ -346,17 +396,23 @@ private:
                 cancelled_ = true;
                 return -1;
             }
-            const std::int64_t read_start = std::max(s.begin, (at - 1) / block_ * block_);
+            const std::int64_t read_start = std::max(s.begin, (at - 1) / read_size_ * read_size_);
+            grow_reads();
             const auto n = static_cast<std::size_t>(at - read_start);
-            const std::int64_t next_start = std::max(s.begin, read_start - block_);
+            const std::int64_t next_start = std::max(s.begin, read_start - read_size_);
             if (s.data_a)
                 a_.will_need(next_start, read_start - next_start);
             if (s.data_b)
                 b_.will_need(next_start, read_start - next_start);
             const std::uint8_t* a = a_.load(read_start, n, s.data_a);
             const std::uint8_t* b = b_.load(read_start, n, s.data_b);
-            if (std::memcmp(a, b, n) != 0)
+            if (seek_equal_) {
+                const std::size_t equal = last_match(a, b, n);
+                if (equal < n)
+                    return read_start + static_cast<std::int64_t>(equal);
+            } else if (std::memcmp(a, b, n) != 0) {
                 return read_start + static_cast<std::int64_t>(last_mismatch(a, b, n));
+            }
             at = read_start;
             report(origin_ - at);
         }
@@ -372,7 +428,8 @@ private:
                 cancelled_ = true;
                 return;
             }
-            const std::int64_t read_end = std::min(s.end, (at / block_ + 1) * block_);
+            const std::int64_t read_end = std::min(s.end, (at / read_size_ + 1) * read_size_);
+            grow_reads();
             const auto n = static_cast<std::size_t>(read_end - at);
             const std::uint8_t* a = a_.load(at, n, s.data_a);
             const std::uint8_t* b = b_.load(at, n, s.data_b);
@@ -386,6 +443,8 @@ private:
     }
 
     side& longer() { return size_a_ > size_b_ ? a_ : b_; }
+
+    void grow_reads() { read_size_ = std::min(read_size_ * 2, block_); }
 
     void report(std::int64_t covered) const
     {
@@ -405,6 +464,7 @@ private:
     std::int64_t common_;
     std::int64_t pair_end_;
     std::int64_t block_;
+    std::int64_t read_size_;
     std::stop_token stop_;
     const job_progress& progress_;
     side a_;
@@ -412,6 +472,7 @@ private:
     std::int64_t origin_ = 0;
     std::int64_t total_ = 0;
     bool cancelled_ = false;
+    bool seek_equal_ = false;
 };
 
 void require_block_size(std::size_t block_size)
@@ -432,6 +493,12 @@ compare_summary summarize_comparison(const summary_request& request, std::stop_t
     return detail::summarize_in_blocks(request, job_read_size, std::move(stop), progress);
 }
 
+difference_result find_difference_run(const difference_request& request, std::stop_token stop,
+                                      const job_progress& progress)
+{
+    return detail::find_run_in_blocks(request, job_read_size, std::move(stop), progress);
+}
+
 page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std::size_t index)
 {
     const std::size_t length = std::max(a.size(), b.size());
@@ -447,19 +514,6 @@ page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std:
     return {begin, end};
 }
 
-std::size_t read_up_to(int fd, std::span<std::uint8_t> into, std::int64_t offset)
-{
-    if (offset < 0)
-        throw std::invalid_argument("read_up_to: the offset must not be negative");
-    for (;;) {
-        const ssize_t got = system_calls::current().pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throw io_error::from_errno(errno);
-    }
-}
-
 namespace detail {
 
 difference_result find_difference_in_blocks(const difference_request& request, std::size_t block_size,
@@ -467,15 +521,50 @@ difference_result find_difference_in_blocks(const difference_request& request, s
 {
     require_block_size(block_size);
     const bool forward = request.direction == search_direction::forward;
-    comparison c(request.files, block_size, forward, std::move(stop), progress);
+    comparison c(request.files, block_size, first_read_size, forward, std::move(stop), progress);
     return forward ? c.forward(request.start) : c.backward(request.start);
+}
+
+difference_result find_run_in_blocks(const difference_request& request, std::size_t block_size, std::stop_token stop,
+                                     const job_progress& progress)
+{
+    require_block_size(block_size);
+    const bool forward = request.direction == search_direction::forward;
+    const std::int64_t pair_end = std::max<std::int64_t>({request.files.size_a, request.files.size_b, 0});
+    comparison c(request.files, block_size, first_read_size, forward, std::move(stop), progress);
+    if (forward) {
+        std::int64_t from = std::max<std::int64_t>(request.start, 0);
+        // Inside a run that began before the start: its end is passed first.
+        if (from > 0 && from < pair_end && c.differs_at(from - 1)) {
+            c.seek_equal(true);
+            const difference_result equal = c.forward(from);
+            if (equal.end != compare_end::found)
+                return equal;
+            from = equal.offset;
+            c.seek_equal(false);
+        }
+        return c.forward(from);
+    }
+    const difference_result last = c.backward(request.start);
+    if (last.end != compare_end::found)
+        return last;
+    // The run that holds it begins after the last equal byte before it.
+    c.seek_equal(true);
+    difference_result equal = c.backward(last.offset);
+    if (equal.end == compare_end::cancelled)
+        return equal;
+    equal.offset = equal.end == compare_end::found ? equal.offset + 1 : 0;
+    equal.end = compare_end::found;
+    return equal;
 }
 
 compare_summary summarize_in_blocks(const summary_request& request, std::size_t block_size, std::stop_token stop,
                                     const job_progress& progress)
 {
     require_block_size(block_size);
-    comparison c(request.files, block_size, true, std::move(stop), progress);
+    // A count goes through the whole range whatever it finds: no read is made
+    // smaller for it.
+    comparison c(request.files, block_size, block_size, true, std::move(stop), progress);
     return c.summarize(request.from, request.to);
 }
 

@@ -17,8 +17,8 @@
 #include <span>
 #include <stop_token>
 
-#include "core/byte_search.h"
 #include "core/long_job.h"
+#include "core/search_direction.h"
 
 namespace vantrel {
 
@@ -61,9 +61,11 @@ struct difference_result {
 };
 
 // Finds the first (forward) or last (backward) differing byte from
-// `request.start`. Between reads it checks `stop` (a cancelled scan ends within
-// one read: end is cancelled) and reports progress over the bytes from the start
-// to the pair's end (forward) or to offset 0 (backward).
+// `request.start`. Its reads start small (16 KiB of each file) and double up to
+// job_read_size, so that a difference near the start costs little to find.
+// Between reads it checks `stop` (a cancelled scan ends within one read: end is
+// cancelled) and reports progress over the bytes from the start to the pair's end
+// (forward) or to offset 0 (backward).
 // Where both files have a hole the bytes are equal and nothing is read; where one
 // has a hole, the other's bytes are checked against zeros. When the answer lies
 // past the shorter file's end, the longer file's last byte is read once to see
@@ -72,6 +74,14 @@ struct difference_result {
 // a file ends before its size (it shrank).
 [[nodiscard]] difference_result find_difference(const difference_request& request, std::stop_token stop = {},
                                                 const job_progress& progress = {});
+
+// A run of differences: differing bytes one after another; the longer file's
+// tail is one run. Finds the first byte of the first run that begins at
+// `request.start` or after it (forward; a run that began before the start and
+// goes on past it is passed over), or of the last run that begins at the start or
+// before it (backward). Stop, progress, holes and errors: as find_difference.
+[[nodiscard]] difference_result find_difference_run(const difference_request& request, std::stop_token stop = {},
+                                                    const job_progress& progress = {});
 
 // What "Rezultat poredjenja" goes through: the bytes [from, to) of the pair,
 // clamped to it (the default: the whole pair).
@@ -124,19 +134,15 @@ struct page_run {
 [[nodiscard]] page_run difference_run_at(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
                                          std::size_t index);
 
-// Reads up to `into.size()` bytes of `fd` at `offset` (0 or more) in one pread
-// (through system_calls::current(), again when interrupted) and returns how many
-// it read: fewer only where the file ends, 0 at or past its end. A negative
-// offset throws std::invalid_argument; a failed read, its errno's io_error.
-[[nodiscard]] std::size_t read_up_to(int fd, std::span<std::uint8_t> into, std::int64_t offset);
-
 namespace detail {
 
-// find_difference and summarize_comparison reading blocks of `block_size` bytes
-// (more than 0) instead of job_read_size, so that tests reach the edges between
-// reads in small files.
+// find_difference and summarize_comparison reading blocks of at most
+// `block_size` bytes (more than 0) instead of job_read_size, so that tests reach
+// the edges between reads in small files.
 [[nodiscard]] difference_result find_difference_in_blocks(const difference_request& request, std::size_t block_size,
                                                           std::stop_token stop, const job_progress& progress);
+[[nodiscard]] difference_result find_run_in_blocks(const difference_request& request, std::size_t block_size,
+                                                   std::stop_token stop, const job_progress& progress);
 [[nodiscard]] compare_summary summarize_in_blocks(const summary_request& request, std::size_t block_size,
                                                   std::stop_token stop, const job_progress& progress);
 

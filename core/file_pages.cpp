@@ -155,8 +155,7 @@ Tslog load_page(std::int32_t n)
         // Another file now under the same name must not show its bytes as ours.
         if (byte_file.identity() != viewed)
             throw io_error::of(io_code::replaced);
-        read_bytes(byte_file, (static_cast<std::int64_t>(n) - 1) * page_size,
-                   std::span(page.data).first(static_cast<std::size_t>(length)));
+        read_bytes(byte_file, page_start(n), std::span(page.data).first(static_cast<std::size_t>(length)));
         byte_file.close();
 
         record_file reopened;
@@ -181,13 +180,7 @@ std::size_t read_open_file_at(std::int64_t offset, std::span<std::uint8_t> into)
     if (offset < 0 || offset >= podaci.file_size)
         return 0;
     const std::size_t wanted = std::min<std::size_t>(into.size(), static_cast<std::size_t>(podaci.file_size - offset));
-    ssize_t got = -1;
-    do {
-        got = system_calls::current().pread(page_file.descriptor(), into.data(), wanted, static_cast<off_t>(offset));
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        throw io_error::from_errno(errno);
-    return static_cast<std::size_t>(got);
+    return read_up_to(page_file.descriptor(), into.first(wanted), offset);
 }
 
 std::optional<file_key> open_file_key()

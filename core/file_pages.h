@@ -38,6 +38,26 @@ struct Tslog {
     std::int32_t length = 0;
 };
 
+// A page as it was loaded to be shown: its number (from 1; 0 is the empty page
+// and so are pages past the end) and its bytes.
+struct shown_page {
+    std::int32_t number = 0;
+    Tslog bytes;
+};
+
+// The offset (from 0) of the first byte of page `n` (from 1).
+[[nodiscard]] constexpr std::int64_t page_start(std::int32_t n)
+{
+    return (std::int64_t{n} - 1) * page_size;
+}
+
+// The page (from 1) that holds the byte at `offset` (from 0, within the pages a
+// file may have).
+[[nodiscard]] constexpr std::int32_t page_holding(std::int64_t offset)
+{
+    return static_cast<std::int32_t>(offset / page_size + 1);
+}
+
 // A file opened for paging: its name, its measured size and its page file. Either
 // waiting to become the open file, or the one that was open and was handed back.
 class opened_file {

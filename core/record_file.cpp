@@ -132,6 +132,19 @@ void read_exactly_at(int fd, std::span<std::uint8_t> into, std::int64_t offset)
     }
 }
 
+std::size_t read_up_to(int fd, std::span<std::uint8_t> into, std::int64_t offset)
+{
+    if (offset < 0)
+        throw std::invalid_argument("read_up_to: the offset must not be negative");
+    for (;;) {
+        const ssize_t got = system_calls::current().pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw io_error::from_errno(errno);
+    }
+}
+
 record_file::~record_file()
 {
     if (fd_ >= 0)

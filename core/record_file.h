@@ -49,6 +49,12 @@ struct file_key {
 // read_beyond_end; a failed read, its errno's io_error.
 void read_exactly_at(int fd, std::span<std::uint8_t> into, std::int64_t offset);
 
+// Reads up to `into.size()` bytes of `fd` at `offset` (0 or more) in one pread
+// (through the system-call seam, again when interrupted) and returns how many it
+// read: fewer only where the file ends, 0 at or past its end. A negative offset
+// throws std::invalid_argument; a failed read, its errno's io_error.
+[[nodiscard]] std::size_t read_up_to(int fd, std::span<std::uint8_t> into, std::int64_t offset);
+
 // A move-only holder of one read-only descriptor read in records of a fixed size.
 // The destructor closes the file without reporting errors.
 class record_file {

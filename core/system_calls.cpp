@@ -13,7 +13,7 @@ int real_open(const char* path, int flags)
     return ::open(path, flags);
 }
 
-const table real_calls{real_open, ::fstat, ::pread, ::lseek, ::close};
+const table real_calls{real_open, ::fstat, ::pread, ::lseek, ::close, ::copy_file_range};
 
 // Read by every thread that reaches the file (the window's and the jobs'), written
 // by a test while they run.

@@ -17,6 +17,9 @@ struct table {
     ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
     off_t (*lseek)(int fd, off_t offset, int whence);
     int (*close)(int fd);
+    // Copies from one descriptor to another inside the kernel (a saved range).
+    ssize_t (*copy_file_range)(int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size,
+                               unsigned int flags);
 };
 
 // The calls in use: the real ones unless a test replaced them. Safe on any thread.

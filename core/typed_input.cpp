@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "core/byte_pattern.h"
 #include "core/errors.h"
 
 namespace vantrel {
@@ -20,15 +19,6 @@ bool is_blank(char c)
 bool is_hex_digit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool has_hex_prefix(std::string_view token)
@@ -68,7 +58,19 @@ int hex_value(char c)
     return c - 'A' + 10;
 }
 
-void append_hex_token(std::string_view token, std::vector<std::uint8_t>& out)
+// A nibble of a hex pattern: its value and the bits of it that count (none for "?").
+struct nibble {
+    int value;
+    int mask;
+};
+
+nibble nibble_of(char c)
+{
+    return c == '?' ? nibble{0, 0} : nibble{hex_value(c), 0xF};
+}
+
+// Appends the bytes of one token of a hex pattern, each a value and a mask.
+void append_hex_token(std::string_view token, std::vector<std::uint8_t>& values, std::vector<std::uint8_t>& masks)
 {
     std::string_view digits = token;
     if (has_hex_prefix(token)) {
@@ -76,14 +78,25 @@ void append_hex_token(std::string_view token, std::vector<std::uint8_t>& out)
         if (digits.empty())
             throw input_error("No hex digits after " + quoted(token));
     }
+    bool wildcard = false;
     for (const char c : digits) {
-        if (!is_hex_digit(c))
+        if (!is_hex_digit(c) && c != '?')
             throw input_error("Not a hex byte: " + quoted(token));
+        wildcard = wildcard || c == '?';
     }
-    if (digits.size() % 2 != 0)
-        throw input_error("Odd number of hex digits: " + quoted(token) + " (each byte takes two)");
-    for (std::size_t i = 0; i < digits.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(hex_value(digits[i]) * 16 + hex_value(digits[i + 1])));
+    if (token == "?")
+        throw input_error("A lone \"?\" is half a byte: type \"??\" for any byte");
+    if (digits.size() % 2 != 0) {
+        throw input_error("Odd number of hex digits: " + quoted(token) +
+                          (wildcard ? " (each byte takes two: \"??\" is any byte, \"4?\" or \"?F\" one nibble)"
+                                    : " (each byte takes two)"));
+    }
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const nibble high = nibble_of(digits[i]);
+        const nibble low = nibble_of(digits[i + 1]);
+        values.push_back(static_cast<std::uint8_t>(high.value << 4 | low.value));
+        masks.push_back(static_cast<std::uint8_t>(high.mask << 4 | low.mask));
+    }
 }
 
 // The size of a file, for a message: "1000 bytes, offsets 0 to 999".
@@ -149,7 +162,7 @@ std::string count_text(const std::optional<std::uint64_t>& count, std::string_vi
 std::int64_t offset_in_file(std::string_view text, std::int64_t cursor, std::int64_t file_size, const char* name,
                             const char* blank)
 {
-    const std::string_view whole = trimmed(text);
+    const std::string_view whole = trim_blanks(text);
     if (whole.empty())
         throw input_error(blank);
     const char sign = whole.front();
@@ -177,9 +190,10 @@ std::int64_t offset_in_file(std::string_view text, std::int64_t cursor, std::int
 
 }  // namespace
 
-std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
+byte_pattern parse_hex_pattern(std::string_view text)
 {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> values;
+    std::vector<std::uint8_t> masks;
     std::size_t at = 0;
     while (at < text.size()) {
         if (is_blank(text[at])) {
@@ -189,13 +203,32 @@ std::vector<std::uint8_t> parse_hex_pattern(std::string_view text)
         std::size_t end = at;
         while (end < text.size() && !is_blank(text[end]))
             ++end;
-        append_hex_token(text.substr(at, end - at), bytes);
+        append_hex_token(text.substr(at, end - at), values, masks);
         at = end;
     }
-    if (bytes.empty())
+    if (values.empty())
         throw input_error("Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\"");
-    check_pattern_length(bytes.size());
-    return bytes;
+    check_pattern_length(values.size());
+    return byte_pattern::masked(values, masks);
+}
+
+std::string_view trim_blanks(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::uint64_t> parse_byte_count(std::string_view number, bool is_length)
+{
+    return parse_count(number, number, is_length ? length_kind : offset_kind);
+}
+
+std::string quoted_input(std::string_view part)
+{
+    return quoted(part);
 }
 
 void check_pattern_length(std::size_t bytes)
@@ -226,7 +259,7 @@ byte_range parse_range(std::string_view from, std::string_view to_or_length, boo
                               std::to_string(first));
         return {first, last - first + 1};
     }
-    const std::string_view whole = trimmed(to_or_length);
+    const std::string_view whole = trim_blanks(to_or_length);
     if (whole.empty())
         throw input_error("No length given: type a number of bytes, e.g. \"256\" or \"0x100\"");
     const std::optional<std::uint64_t> length = parse_count(whole, whole, length_kind);

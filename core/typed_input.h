@@ -5,18 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/byte_pattern.h"
 #include "core/byte_range.h"
 
 namespace vantrel {
 
-// The bytes of a hex pattern: tokens separated by spaces or tabs, each an even
+// The pattern of a hex text: tokens separated by spaces or tabs, each an even
 // number of hex digits in either case, optionally after "0x" or "0X" ("DE AD be
-// ef", "DEADBEEF", "0xDE 0xAD"). At least one byte and at most
-// max_pattern_length.
-[[nodiscard]] std::vector<std::uint8_t> parse_hex_pattern(std::string_view text);
+// ef", "DEADBEEF", "0xDE 0xAD"). A "?" in place of a digit is any nibble there:
+// "??" any byte, "4?" the bytes 40 to 4F, "?F" those ending in F ("4D 5A ?? ??
+// 50 45"); without one the pattern is exact. At least one byte and at most
+// max_pattern_length. A "?" never stands for half a byte alone: a lone "?" or a
+// token of an odd count of digits and "?" is refused.
+[[nodiscard]] byte_pattern parse_hex_pattern(std::string_view text);
 
 // Refuses a pattern of `bytes` bytes when it is longer than max_pattern_length
 // (byte_pattern.h): "Too many bytes: N (at most 65536)". Every find pattern,
@@ -38,6 +44,19 @@ void check_pattern_length(std::size_t bytes);
 // length in decimal or after "0x", without a sign. Refused: a byte outside the
 // file, a last byte before the first, a length of 0 or one that runs past the end
 // of the file, and text that is not such a number.
+// `text` without the spaces and tabs around it.
+[[nodiscard]] std::string_view trim_blanks(std::string_view text);
+
+// A number of bytes written as the offsets above are, with nothing around it and
+// no sign: decimal digits, or hex digits after "0x" or "0X". Nothing when it does
+// not fit in 64 bits. Anything else throws input_error: "Not an offset: "x"", or
+// "Not a length: "x"" when `is_length`.
+[[nodiscard]] std::optional<std::uint64_t> parse_byte_count(std::string_view number, bool is_length = false);
+
+// `part` of what the user typed in double quotes for a message, a long one cut
+// after 40 bytes (at a character boundary of UTF-8) with "..." after it.
+[[nodiscard]] std::string quoted_input(std::string_view part);
+
 [[nodiscard]] byte_range parse_range(std::string_view from, std::string_view to_or_length, bool is_length,
                                      std::int64_t cursor, std::int64_t file_size);
 

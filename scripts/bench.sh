@@ -10,10 +10,16 @@
 #   CHECKSUM_ONLY=1 scripts/bench.sh the copy's and the checksums' figures alone (about 4 minutes)
 #   COMPARE_ONLY=1 scripts/bench.sh  the comparison of two files alone (about a minute; 2.1 GiB free)
 #   MAP_ONLY=1 scripts/bench.sh      the file map's figures alone (about half a minute)
-# Each of the last four builds only the core's tree (preset "bench-core"): no window.
+#   MARKS_ONLY=1 scripts/bench.sh    the marks' figures alone (a few seconds)
+#   STRINGS_ONLY=1 scripts/bench.sh  the strings' figures alone (about 2 minutes: strings -a is slow)
+#   SAVE_ONLY=1 scripts/bench.sh     the save of a range alone (about half a minute; 2.1 GiB free)
+# Each of those seven builds only the core's tree (preset "bench-core"): no window.
+#   COPY_ONLY=1 scripts/bench.sh     the copy through the window in every form, beside xxd and
+#                                    base64, alone (about two minutes)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-if [ -n "${SEARCH_ONLY:-}${CHECKSUM_ONLY:-}${COMPARE_ONLY:-}${MAP_ONLY:-}" ]; then
+alone="${SEARCH_ONLY:-}${CHECKSUM_ONLY:-}${COMPARE_ONLY:-}${MAP_ONLY:-}${MARKS_ONLY:-}${STRINGS_ONLY:-}${SAVE_ONLY:-}"
+if [ -n "$alone" ]; then
     scripts/build.sh bench-core
     core_bench=build-bench-core/bench
 else
@@ -60,7 +66,8 @@ make_file() {
 # random bytes (without the byte FF, the absent one-byte pattern; written for the
 # run and read once so that it is in the page cache, removed after), over the
 # 100 GiB sparse file against a 2 MiB dense one, and the longest pattern's set-up
-# and stops (over 4 MiB of "A", near matches of it at every start). Leaves
+# and stops (over 4 MiB of "A", near matches of it at every start); a hex mask,
+# byte expressions against ripgrep and find all over the same files. Leaves
 # search.txt in $work, and, with the window built, search-gap.txt.
 run_search_bench() {
     local search_repetitions=7
@@ -104,6 +111,28 @@ run_checksum_bench() {
         "$drive" "$work/checksum-1GiB" --checksum-gap >"$work/checksum-gap.txt"
     fi
     rm -f "$work/checksum-1GiB" "$work/checksum-8GiB"
+}
+
+# run_copy_bench: the copy of 16 MiB of random bytes (in the page cache) through the
+# window's "Kopiraj kao" in every form, each in a process of its own (a user's
+# first copy), from the command to the clipboard filled, with the memory it adds;
+# and xxd -p, xxd -i and base64 on the same bytes; all in turn, round after round.
+# Leaves copy.txt in $work.
+run_copy_bench() {
+    local copy_rounds=5
+    [ -z "${BENCH_QUICK:-}" ] || copy_rounds=1
+    echo "measuring the copy through the window (16 MiB of random bytes, every form, xxd and base64)" >&2
+    head -c 16777216 /dev/urandom >"$work/copy-window-16MiB"
+    cat "$work/copy-window-16MiB" >/dev/null
+    : >"$work/copy.txt"
+    local round form
+    for ((round = 0; round < copy_rounds; round++)); do
+        for form in hex_spaced hex_joined c_array python_bytes base64 text_1250 text_1252 text_utf8; do
+            "$drive" "$work/copy-window-16MiB" --copy "$form" >>"$work/copy.txt"
+        done
+        "$drive" "$work/copy-window-16MiB" --copy-tools >>"$work/copy.txt"
+    done
+    rm -f "$work/copy-window-16MiB"
 }
 
 # run_map_bench: the file map's first picture and refinement over 1 GiB of random
@@ -151,6 +180,49 @@ run_compare_bench() {
     fi
 }
 
+# run_marks_bench: 100,000 marks: their memory, next and previous, a paste and a
+# copy. Leaves marks.txt in $work.
+run_marks_bench() {
+    local marks_repetitions=5
+    [ -z "${BENCH_QUICK:-}" ] || marks_repetitions=2
+    echo "measuring the marks (100,000 of them)" >&2
+    "$core_bench/vantrel_marks_bench" --repetitions="$marks_repetitions" >"$work/marks.txt"
+}
+
+# run_strings_bench: the strings of 1 GiB of random bytes (written for the run and
+# read once so that it is in the page cache, removed after) against the bare reads
+# and strings -a -n 4, and of the 100 GiB sparse file. Leaves strings.txt in $work.
+run_strings_bench() {
+    local strings_repetitions=3
+    [ -z "${BENCH_QUICK:-}" ] || strings_repetitions=1
+    need_room 1258291 "the strings need 1.2 GiB"
+    echo "measuring the strings (1 GiB of random bytes, the 100 GiB sparse file)" >&2
+    head -c 1073741824 /dev/urandom >"$work/strings-1GiB"
+    cat "$work/strings-1GiB" >/dev/null
+    "$core_bench/vantrel_strings_bench" --random="$work/strings-1GiB" --sparse="$work/100GiB" \
+        --repetitions="$strings_repetitions" >"$work/strings.txt"
+    rm -f "$work/strings-1GiB"
+}
+
+# run_save_bench: the save of 1 GiB of random bytes (written for the run and read
+# once so that it is in the page cache, removed after) against cp, and of the
+# 100 GiB sparse file against a dense file of its data; the copies go to a
+# folder of $work, each removed after. Leaves save.txt in $work.
+run_save_bench() {
+    local save_repetitions=3
+    [ -z "${BENCH_QUICK:-}" ] || save_repetitions=1
+    need_room 2202010 "the save needs 2.1 GiB"
+    echo "measuring the save of a range (1 GiB of random bytes, the 100 GiB sparse file)" >&2
+    head -c 1073741824 /dev/urandom >"$work/save-1GiB"
+    # As many bytes as make_file writes into a large file: its first 1 MiB and last 64 KiB.
+    head -c $(((16 + 1) * 65536)) /dev/urandom >"$work/save-dense"
+    mkdir -p "$work/save-out"
+    cat "$work/save-1GiB" >/dev/null
+    "$core_bench/vantrel_save_bench" --random="$work/save-1GiB" --sparse="$work/100GiB" --dense="$work/save-dense" \
+        --out="$work/save-out" --repetitions="$save_repetitions" >"$work/save.txt"
+    rm -rf "$work/save-1GiB" "$work/save-dense" "$work/save-out"
+}
+
 labels=(1KB 100MiB 2GiB-1 100GiB)
 sizes=(1024 104857600 2147483647 107374182400)
 for i in "${!labels[@]}"; do make_file "${labels[$i]}" "${sizes[$i]}"; done
@@ -165,6 +237,13 @@ if [ -n "${COMPARE_ONLY:-}" ]; then
     run_compare_bench "$core_bench/vantrel_compare_bench"
     echo >&2
     python3 bench/report.py "$work" --compare-only
+    exit
+fi
+
+if [ -n "${COPY_ONLY:-}" ]; then
+    run_copy_bench
+    echo >&2
+    python3 bench/report.py "$work" --copy-only
     exit
 fi
 
@@ -184,6 +263,24 @@ if [ -n "${MAP_ONLY:-}" ]; then
     run_map_bench
     echo >&2
     python3 bench/report.py "$work" --map-only
+    exit
+fi
+if [ -n "${MARKS_ONLY:-}" ]; then
+    run_marks_bench
+    echo >&2
+    python3 bench/report.py "$work" --marks-only
+    exit
+fi
+if [ -n "${STRINGS_ONLY:-}" ]; then
+    run_strings_bench
+    echo >&2
+    python3 bench/report.py "$work" --strings-only
+    exit
+fi
+if [ -n "${SAVE_ONLY:-}" ]; then
+    run_save_bench
+    echo >&2
+    python3 bench/report.py "$work" --save-only
     exit
 fi
 
@@ -232,8 +329,12 @@ done
 
 run_search_bench
 run_checksum_bench
+run_copy_bench
 run_map_bench
 run_compare_bench "$core_bench/vantrel_compare_bench"
+run_marks_bench
+run_strings_bench
+run_save_bench
 
 echo >&2
 IFS=,

@@ -2,7 +2,7 @@
 # Builds the Debian package build-package/vantrel_<version>_<arch>.deb from a Release tree and checks
 # it: it holds exactly the files of packaging/installed-files.txt under /usr, its control fields are
 # ours, and its Depends (found by dpkg-shlibdeps) name the Qt 6 widgets library, the C library and the
-# checksums' libraries (zlib, libxxhash, OpenSSL's libcrypto).
+# checksums' libraries (zlib, libxxhash, OpenSSL's libcrypto) and the byte expressions' (vectorscan).
 # Exits non-zero when the build fails or any check does not hold.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -48,7 +48,7 @@ EOF
 
 # Depends: the package names alone, without versions or alternatives' bars.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
-for needed in libc6 libqt6widgets6 qt6-qpa-plugins zlib1g libxxhash0 libssl3; do
+for needed in libc6 libqt6widgets6 qt6-qpa-plugins zlib1g libxxhash0 libssl3 libvectorscan5; do
     grep -qx "$needed" <<<"$depends" || fail "Depends does not name $needed: $(field Depends)"
 done
 

@@ -14,9 +14,12 @@
 # compared with a changed copy of it (docs/screenshot-compare.png); and a mixed
 # file made of Debian's own files (a program, licence texts, zeros, a hole, the
 # program compressed) with the file map (Ctrl+M) and the histogram (Ctrl+Shift+H)
-# (docs/screenshot-map.png, at scale 2 -2x).
+# (docs/screenshot-map.png, at scale 2 -2x); and the same file opened with marks,
+# the marks' and the strings' panes beside the map (docs/screenshot-marks.png, at
+# scale 2 -2x).
 #   scripts/screenshot.sh [SHOT...]   SHOT: main, first-run, error-box, open-dialog,
-#                                     help, selection, compare, map; all when none is named
+#                                     help, selection, compare, map, marks; all when
+#                                     none is named
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/install-deps.sh build screenshot
@@ -325,8 +328,39 @@ shoot_map() {  # shoot_map SCALE OUTPUT
     wait "$pid" 2>/dev/null || true
 }
 
+# shoot_marks SCALE OUTPUT: the mixed file opened with three marks from the
+# command line (--mark), the cursor on the second (F2 twice), and the window with
+# the map, the marks' pane (Ctrl+Shift+B) and the strings' pane (Ctrl+Shift+N),
+# its list of the whole file in code page 1250.
+shoot_marks() {
+    local scale="$1" output="$2"
+    QT_SCALE_FACTOR="$scale" "$program" --mark 0x40+16=zaglavlje --mark '0x1000+0x400=kod programa' \
+        --mark "$(stat -c %s /usr/bin/ls)+256=pocetak licence" "$mixed" >>"$work/program.log" 2>&1 &
+    local pid=$!
+    local wid
+    wid="$(visible_window 'Vantrel 1.1$')"
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    xdotool key ctrl+m
+    sleep 0.3
+    xdotool key ctrl+shift+b
+    sleep 0.3
+    xdotool key ctrl+shift+n
+    sleep 0.5
+    wait_idle "$pid"
+    xdotool windowfocus --sync "$wid"
+    xdotool key F2 F2
+    sleep 1
+    wait_idle "$pid"
+    import -window "$wid" "$output"
+    echo "wrote $output"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map)
+[ ${#shots[@]} -gt 0 ] || shots=(main first-run error-box open-dialog help selection compare map marks)
 for shot in "${shots[@]}"; do
     case "$shot" in
         main)
@@ -347,6 +381,12 @@ for shot in "${shots[@]}"; do
             mixed_file "$mixed"
             shoot_map 1 docs/screenshot-map.png
             shoot_map 2 docs/screenshot-map-2x.png
+            ;;
+        marks)
+            mixed="$work/mixed.bin"
+            mixed_file "$mixed"
+            shoot_marks 1 docs/screenshot-marks.png
+            shoot_marks 2 docs/screenshot-marks-2x.png
             ;;
         *) echo "screenshot.sh: no shot '$shot'" >&2; exit 2 ;;
     esac

@@ -1,6 +1,7 @@
 #pragma once
 // The plainest reading of what a pattern matches, for checking the matcher
-// against: each unit's bytes are one of its alternatives, compared byte by byte.
+// against: each unit's bytes are one of its alternatives, compared byte by byte
+// in the bits of the unit's mask (all of them when it has none).
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,10 @@ inline bool naive_match_at(const byte_pattern& pattern, const std::uint8_t* at)
         bool any = false;
         for (const std::vector<std::uint8_t>& alternative : unit.alternatives) {
             bool same = true;
-            for (std::size_t k = 0; k < alternative.size(); ++k)
-                same = same && at[k] == alternative[k];
+            for (std::size_t k = 0; k < alternative.size(); ++k) {
+                const unsigned mask = unit.mask.empty() ? 0xFF : unit.mask[k];
+                same = same && (at[k] & mask) == (alternative[k] & mask);
+            }
             any = any || same;
         }
         if (!any)

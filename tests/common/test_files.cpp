@@ -205,6 +205,22 @@ void write_fixture_runs(const std::string& path, std::int64_t size,
     ::close(fd);
 }
 
+void write_layout(const std::string& path, const file_layout& layout)
+{
+    const int fd = create(path);
+    if (::ftruncate(fd, static_cast<off_t>(layout.size)) != 0)
+        fail("ftruncate");
+    for (const auto& [from, to] : layout.runs) {
+        std::vector<std::uint8_t> background;
+        for (std::int64_t k = from; k < to; ++k)
+            background.push_back(static_cast<std::uint8_t>(fixture_byte(k) & 0x7F));
+        write_all_at(fd, background.data(), background.size(), from);
+    }
+    for (const patch& p : layout.patches)
+        write_all_at(fd, p.content.data(), p.content.size(), p.offset);
+    ::close(fd);
+}
+
 int listen_at(const std::string& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -367,6 +383,10 @@ const system_calls::table hooked_calls{
         return through_hooks(&call_hooks::lseek, system_calls::real().lseek, fd, offset, whence);
     },
     [](int fd) { return through_hooks(&call_hooks::close, system_calls::real().close, fd); },
+    [](int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size, unsigned int flags) {
+        return through_hooks(&call_hooks::copy_file_range, system_calls::real().copy_file_range, fd_in, offset_in,
+                             fd_out, offset_out, size, flags);
+    },
 };
 
 }  // namespace
@@ -423,6 +443,11 @@ read_gate::read_gate(int let_through, std::size_t min_size)
           hooks.pread = [gate](int fd, void* buffer, std::size_t size, off_t offset) {
               gate->pass(size);
               return system_calls::real().pread(fd, buffer, size, offset);
+          };
+          hooks.copy_file_range = [gate](int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size,
+                                         unsigned int flags) {
+              gate->pass(size);
+              return system_calls::real().copy_file_range(fd_in, offset_in, fd_out, offset_out, size, flags);
           };
           return hooks;
       }())

@@ -73,6 +73,24 @@ void make_sparse_file(const std::string& path, std::int64_t size, std::int64_t o
 // elsewhere (dense: the whole file written, zeros between the runs).
 void write_fixture_runs(const std::string& path, std::int64_t size,
                         const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, bool dense = false);
+// Bytes written over a file's background at `offset`.
+struct patch {
+    std::int64_t offset;
+    std::vector<std::uint8_t> content;
+};
+
+// A file of `size` bytes, a hole except for the runs [from, to) of background
+// (fixture bytes below 0x80, so that no pattern with a byte above 0x7F appears by
+// chance) and the patches written over them.
+struct file_layout {
+    std::int64_t size;
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    std::vector<patch> patches;
+};
+
+// Writes `path` from `layout`, replacing what was there.
+void write_layout(const std::string& path, const file_layout& layout);
+
 // A descriptor on `path` for reading, closed with the holder (-1 when the file
 // cannot be opened).
 class open_file {
@@ -143,6 +161,9 @@ struct call_hooks {
     std::function<ssize_t(int fd, void* buffer, std::size_t size, off_t offset)> pread;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<int(int fd)> close;
+    std::function<ssize_t(int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size,
+                          unsigned int flags)>
+        copy_file_range;
 };
 
 // Puts `hooks` in place until destroyed; one set of hooks at a time. The hooks run
@@ -164,9 +185,10 @@ private:
 
 // Holds a job in the middle of its work, so that a test acts on a job it knows to
 // be running without waiting on the clock. In place through the system-call seam
-// while it lives, it picks each pread made off the thread that made it (the
-// window's own page reads go through) of at least `min_size` bytes; it lets the
-// first `let_through` of them pass and holds each later one until open().
+// while it lives, it picks each read (a pread, or a copy_file_range, which reads
+// in the kernel) made off the thread that made it (the window's own page reads go
+// through) of at least `min_size` bytes; it lets the first `let_through` of them
+// pass and holds each later one until open().
 // Destroying the gate opens it first, so a job still held ends and a test that
 // fails midway cannot hang. A thread that waits for a held job (a stop that joins
 // its thread) must open the gate before.

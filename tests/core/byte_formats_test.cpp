@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
+#include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vantrel {
@@ -163,8 +168,7 @@ const std::vector<form> forms = {
     // Python's repr(bytes(range(256))): it holds both quotes, so in single ones.
     {"python_bytes",
      python_bytes,
-     {R"(b'\x00')", R"(b'\x01')", R"(b'\x0f')", R"(b'\x10')", R"(b'\x7f')", R"(b'\x80')", R"(b'\xfe')",
-      R"(b'\xff')"},
+     {R"(b'\x00')", R"(b'\x01')", R"(b'\x0f')", R"(b'\x10')", R"(b'\x7f')", R"(b'\x80')", R"(b'\xfe')", R"(b'\xff')"},
      "b''",
      R"py(b'\x00\x01\x02\x03\x04\x05\x06\x07\x08\t\n\x0b\x0c\r\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17)py"
      R"py(\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f !"#$%&\'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ)py"
@@ -254,14 +258,11 @@ const std::vector<text_row> detail_rows = {
     {"base64_two_bytes", base64, {0x00, 0x01}, "AAE="},
     {"base64_three_bytes", base64, {0x00, 0x01, 0x02}, "AAEC"},
     {"base64_four_bytes", base64, {0xFF, 0xFE, 0xFD, 0xFC}, "//79/A=="},
-    {"c_array_twelve_bytes_one_line",
-     c_array,
-     bytes(12, 0xAB),
+    {"c_array_twelve_bytes_one_line", c_array, bytes(12, 0xAB),
      "unsigned char data[12] = {\n"
      "  0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab\n"
      "};\n"},
-    {"c_array_thirteen_bytes_two_lines",
-     c_array,
+    {"c_array_thirteen_bytes_two_lines", c_array,
      bytes{0xde, 0xad, 0xbe, 0xef, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
      "unsigned char data[13] = {\n"
      "  0xde, 0xad, 0xbe, 0xef, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,\n"
@@ -273,15 +274,288 @@ const std::vector<text_row> detail_rows = {
 INSTANTIATE_TEST_SUITE_P(Table, CopyFormDetails, testing::ValuesIn(detail_rows),
                          [](const testing::TestParamInfo<text_row>& info) { return info.param.name; });
 
-TEST(Base64, JoinsTheEncoderPiecesWithoutPadding)
+TEST(Base64, PadsOnlyAtTheEndOfALongInput)
 {
-    // 3 MiB + 2 bytes: more than one piece of the encoder; FF everywhere but the
-    // last two bytes, 00 01.
+    // 3 MiB + 2 bytes: FF everywhere but the last two bytes, 00 01.
     bytes in((3 << 20) + 2, 0xFF);
     in[in.size() - 2] = 0x00;
     in[in.size() - 1] = 0x01;
     EXPECT_EQ(base64(in), std::string(4 << 20, '/') + "AAE=");
 }
+
+// ---- Every form against a naive one, written into the space it asks for --------
+
+std::string naive_hex(std::span<const std::uint8_t> in, const std::string& between)
+{
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", in[i]);
+        out += (i > 0 ? between : "") + digits;
+    }
+    return out;
+}
+
+std::string naive_hex_with_spaces(std::span<const std::uint8_t> in)
+{
+    return naive_hex(in, " ");
+}
+
+std::string naive_hex_joined(std::span<const std::uint8_t> in)
+{
+    return naive_hex(in, "");
+}
+
+std::string naive_c_array(std::span<const std::uint8_t> in)
+{
+    std::string out = "unsigned char data[" + std::to_string(in.size()) + "] = {\n";
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char item[8];
+        std::snprintf(item, sizeof item, "0x%02x", in[i]);
+        out += (i % 12 == 0 ? "  " : " ") + std::string(item);
+        if (i + 1 < in.size())
+            out += (i + 1) % 12 == 0 ? ",\n" : ",";
+    }
+    return out + (in.empty() ? "};\n" : "\n};\n");
+}
+
+std::string naive_python_bytes(std::span<const std::uint8_t> in)
+{
+    const bool single = std::ranges::count(in, '\'') > 0;
+    const bool double_ = std::ranges::count(in, '"') > 0;
+    const char quote = single && !double_ ? '"' : '\'';
+    std::string out = std::string("b") + quote;
+    for (const std::uint8_t b : in) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+        if (b == quote || b == '\\')
+            out += std::string("\\") + static_cast<char>(b);
+        else if (b == '\t' || b == '\n' || b == '\r')
+            out += b == '\t' ? "\\t" : b == '\n' ? "\\n" : "\\r";
+        else if (b < 0x20 || b >= 0x7F)
+            out += escaped;
+        else
+            out += static_cast<char>(b);
+    }
+    return out + quote;
+}
+
+std::string naive_base64(std::span<const std::uint8_t> in)
+{
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); i += 3) {
+        std::uint32_t bits = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            bits = bits << 8 | (i + k < in.size() ? in[i + k] : 0);
+        const std::size_t left = std::min<std::size_t>(3, in.size() - i);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= left ? alphabet[(bits >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+// The UTF-8 of a Unicode scalar value, written out bit by bit.
+std::string encode_utf8(char32_t c)
+{
+    std::string out;
+    const auto unit = [&out](std::uint32_t bits) { out += static_cast<char>(bits); };
+    if (c < 0x80) {
+        unit(c);
+    } else if (c < 0x800) {
+        unit(0xC0 | c >> 6);
+        unit(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        unit(0xE0 | c >> 12);
+        unit(0x80 | (c >> 6 & 0x3F));
+        unit(0x80 | (c & 0x3F));
+    } else {
+        unit(0xF0 | c >> 18);
+        unit(0x80 | (c >> 12 & 0x3F));
+        unit(0x80 | (c >> 6 & 0x3F));
+        unit(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool scalar_value(char32_t c)
+{
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+std::string naive_test_page_text(std::span<const std::uint8_t> in)
+{
+    const std::array<char32_t, 256> page = test_page();
+    std::string out;
+    for (const std::uint8_t b : in)
+        out += encode_utf8(scalar_value(page[b]) ? page[b] : 0xFFFD);
+    return out;
+}
+
+// Every proper prefix (1 to 3 bytes) of the UTF-8 of every scalar value.
+const std::unordered_set<std::string>& utf8_prefixes()
+{
+    static const std::unordered_set<std::string> prefixes = [] {
+        std::unordered_set<std::string> out;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (!scalar_value(c))
+                continue;
+            const std::string whole = encode_utf8(c);
+            for (std::size_t length = 1; length < whole.size(); ++length)
+                out.insert(whole.substr(0, length));
+        }
+        return out;
+    }();
+    return prefixes;
+}
+
+// The bytes are the UTF-8 of one scalar value, in its shortest form.
+bool one_scalar(const std::string& bytes)
+{
+    const auto b = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    char32_t c = 0;
+    if (bytes.size() == 1)
+        return b(0) < 0x80;
+    if (bytes.size() == 2 && (b(0) & 0xE0) == 0xC0)
+        c = b(0) & 0x1F;
+    else if (bytes.size() == 3 && (b(0) & 0xF0) == 0xE0)
+        c = b(0) & 0x0F;
+    else if (bytes.size() == 4 && (b(0) & 0xF8) == 0xF0)
+        c = b(0) & 0x07;
+    else
+        return false;
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        if ((b(i) & 0xC0) != 0x80)
+            return false;
+        c = c << 6 | (b(i) & 0x3F);
+    }
+    return scalar_value(c) && encode_utf8(c) == bytes;
+}
+
+// Each scalar value as it is; else the longest run of bytes that begins some
+// scalar value's UTF-8 (at least one byte) as one U+FFFD.
+std::string naive_utf8_text(std::span<const std::uint8_t> in)
+{
+    const std::string text(in.begin(), in.end());
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t whole = 0;
+        for (std::size_t length = 1; length <= 4 && i + length <= text.size() && whole == 0; ++length)
+            whole = one_scalar(text.substr(i, length)) ? length : 0;
+        if (whole > 0) {
+            out += text.substr(i, whole);
+            i += whole;
+            continue;
+        }
+        std::size_t part = 1;
+        for (std::size_t length = 3; length > 1 && part == 1; --length)
+            part = i + length <= text.size() && utf8_prefixes().contains(text.substr(i, length)) ? length : 1;
+        out += fffd;
+        i += part;
+    }
+    return out;
+}
+
+std::size_t write_test_page_text(std::span<const std::uint8_t> in, const text_space& into)
+{
+    static const std::array<char32_t, 256> page = test_page();
+    return code_page_text(in, page, into);
+}
+
+// Bytes of every kind the forms treat apart, mixed: the quotes, a backslash,
+// control codes, ASCII, every byte value, UTF-8 of each length, cut sequences,
+// overlong forms and surrogates.
+bytes mixed_bytes(std::size_t count)
+{
+    std::mt19937 random(20240611);
+    const std::vector<bytes> pieces = {
+        {'\'', '"', '\\', '\t', '\n', '\r', 0x00, 0x7F},
+        {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'},
+        {0xC4, 0x8D},
+        {0xE2, 0x82, 0xAC},
+        {0xF0, 0x9F, 0x98, 0x80},
+        {0xE2, 0x82},
+        {0xF0, 0x9F, 0x98},
+        {0xC0, 0x80},
+        {0xE0, 0x80, 0x80},
+        {0xED, 0xA0, 0x80},
+        {0xF4, 0x90, 0x80, 0x80},
+        {0x80, 0xBF},
+        {0xF4, 0x8F, 0xBF, 0xBF},
+        {0xC2},
+    };
+    bytes out;
+    while (out.size() < count) {
+        if (random() % 3 == 0) {
+            out.push_back(static_cast<std::uint8_t>(random()));
+        } else {
+            const bytes& piece = pieces[random() % pieces.size()];
+            out.insert(out.end(), piece.begin(), piece.end());
+        }
+    }
+    out.resize(count);
+    return out;
+}
+
+struct writer {
+    const char* name;
+    std::size_t (*write)(std::span<const std::uint8_t>, const text_space&);
+    std::string (*naive)(std::span<const std::uint8_t>);
+};
+
+void PrintTo(const writer& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const std::vector<writer> writers = {
+    {"hex_with_spaces", hex_with_spaces, naive_hex_with_spaces},
+    {"hex_joined", hex_joined, naive_hex_joined},
+    {"c_array", c_array, naive_c_array},
+    {"python_bytes", python_bytes, naive_python_bytes},
+    {"base64", base64, naive_base64},
+    {"code_page_text", write_test_page_text, naive_test_page_text},
+    {"utf8_text", utf8_text, naive_utf8_text},
+};
+
+class FormWriters : public testing::TestWithParam<writer> {};
+
+TEST_P(FormWriters, WriteWhatTheNaiveFormWritesAndNoMoreThanTheySaid)
+{
+    // Every length up to 300 bytes: each line end of a C array, each remainder of
+    // base64, sequences cut at the end, the last byte's own path.
+    const bytes all = mixed_bytes(300);
+    constexpr char guard = '#';
+    for (std::size_t count = 0; count <= all.size(); ++count) {
+        SCOPED_TRACE(testing::Message() << count << " bytes");
+        const std::span<const std::uint8_t> in(all.data(), count);
+        std::string space;
+        std::size_t asked = 0;
+        const std::size_t length = GetParam().write(in, [&](std::size_t most) {
+            asked = most;
+            space.assign(most + 16, guard);
+            return std::span<char>(space.data(), most);
+        });
+        ASSERT_LE(length, asked);
+        EXPECT_EQ(space.substr(asked), std::string(16, guard));
+        EXPECT_EQ(space.substr(0, length), GetParam().naive(in));
+    }
+}
+
+TEST_P(FormWriters, RefuseLessSpaceThanTheyAskFor)
+{
+    const bytes in = mixed_bytes(40);
+    EXPECT_THROW((void)GetParam().write(in,
+                                        [](std::size_t most) {
+                                            static std::string space;
+                                            space.assign(most, ' ');
+                                            return std::span<char>(space.data(), most - 1);
+                                        }),
+                 std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormWriters, testing::ValuesIn(writers),
+                         [](const testing::TestParamInfo<writer>& info) { return info.param.name; });
 
 // ---- UTF-8: Unicode's decoder vectors ----------------------------------------------
 
@@ -293,11 +567,17 @@ const std::vector<text_row> utf8_rows = {
      utf8_text,
      {0x61, 0xF1, 0x80, 0x80, 0xE1, 0x80, 0xC2, 0x62, 0x80, 0x63, 0x80, 0xBF, 0x64},
      "a" + fffd + fffd + fffd + "b" + fffd + "c" + fffd + fffd + "d"},
-    {"first_of_each_length", utf8_text, {0xC2, 0x80, 0xE0, 0xA0, 0x80, 0xF0, 0x90, 0x80, 0x80},
+    {"first_of_each_length",
+     utf8_text,
+     {0xC2, 0x80, 0xE0, 0xA0, 0x80, 0xF0, 0x90, 0x80, 0x80},
      "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80"},
-    {"last_of_each_length", utf8_text, {0xDF, 0xBF, 0xEF, 0xBF, 0xBF, 0xF4, 0x8F, 0xBF, 0xBF},
+    {"last_of_each_length",
+     utf8_text,
+     {0xDF, 0xBF, 0xEF, 0xBF, 0xBF, 0xF4, 0x8F, 0xBF, 0xBF},
      "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
-    {"letters_and_an_emoji", utf8_text, {0xC4, 0x8D, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80},
+    {"letters_and_an_emoji",
+     utf8_text,
+     {0xC4, 0x8D, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80},
      "\xC4\x8D\xE2\x82\xAC\xF0\x9F\x98\x80"},
     {"just_below_the_surrogates", utf8_text, {0xED, 0x9F, 0xBF}, "\xED\x9F\xBF"},
     {"overlong_two_bytes", utf8_text, {0xC0, 0x80}, fffd + fffd},

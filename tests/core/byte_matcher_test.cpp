@@ -32,14 +32,19 @@ struct differential_row {
 };
 
 // A string the pattern matches, the `variant`th: over the variants each
-// alternative of each unit stands in its place.
+// alternative of each unit stands in its place, and the bits a mask leaves out
+// take varied values.
 bytes instance_of(const byte_pattern& pattern, std::size_t variant)
 {
     bytes out;
     std::size_t i = 0;
     for (const pattern_unit& unit : pattern.units()) {
         const bytes& alternative = unit.alternatives[(variant + i++) % unit.alternatives.size()];
-        out.insert(out.end(), alternative.begin(), alternative.end());
+        for (std::size_t k = 0; k < alternative.size(); ++k) {
+            const auto free_bits = static_cast<std::uint8_t>(unit.mask.empty() ? 0 : ~unit.mask[k]);
+            const auto varied = static_cast<std::uint8_t>(variant * 37 + i * 11 + k * 101);
+            out.push_back(static_cast<std::uint8_t>(alternative[k] | (varied & free_bits)));
+        }
     }
     return out;
 }
@@ -205,6 +210,57 @@ const std::vector<differential_row> differential_rows = {
      },
      {{0xCE, 0xA9}, {0xCF, 0x89}, {0xCE, 0x89}, {0xCF, 0xA9}, {'a'}, {'A'}},
      set_test::masked},
+    // Hex masks. "4D 5A ?? ?? 50 45": filtered on its first and last byte.
+    {"mask_signature",
+     [] {
+         return byte_pattern::masked(bytes{0x4D, 0x5A, 0, 0, 0x50, 0x45}, bytes{0xFF, 0xFF, 0, 0, 0xFF, 0xFF});
+     },
+     {{0x4D}, {0x5A}, {0x50}, {0x45}, {0x00}, {0x99}},
+     set_test::one_byte},
+    // "4? ?F 4?": every place lets sixteen bytes through.
+    {"mask_nibbles",
+     [] {
+         return byte_pattern::masked(bytes{0x40, 0x0F, 0x40}, bytes{0xF0, 0x0F, 0xF0});
+     },
+     {{0x4F}, {0x3F}, {0x5F}, {0x41}, {0x1E}, {0x4E}},
+     set_test::masked},
+    // "?? ?? 41 ??": one fixed place, both ends of the filter.
+    {"mask_one_fixed_byte",
+     [] {
+         return byte_pattern::masked(bytes{0, 0, 0x41, 0}, bytes{0, 0, 0xFF, 0});
+     },
+     {{0x42}, {0x43}, {0xC1}},
+     set_test::one_byte},
+    // "DE AD ?E B?": the fixed run anchors it; the nibbles are checked after.
+    {"mask_fixed_run_and_nibbles",
+     [] {
+         return byte_pattern::masked(bytes{0xDE, 0xAD, 0x0E, 0xB0}, bytes{0xFF, 0xFF, 0x0F, 0xF0});
+     },
+     {{0xDE}, {0xAD}, {0x0E}, {0xB0}, {0xDE, 0xAD, 0x0F}},
+     set_test::one_byte},
+    // "a" or "A", then "4?": both places take the masked test; the letter's, which
+    // lets two bytes through, comes first.
+    {"mask_and_case_pair",
+     [] {
+         return byte_pattern({pattern_unit{{{'a'}, {'A'}}}, pattern_unit{{{0x40}}, {0xF0}}});
+     },
+     {{'a'}, {'A'}, {0x40}, {0x5F}},
+     set_test::masked},
+    // "Ą" A5 or "ą" B9, then "4?": no one test holds two bytes three bits apart
+    // and sixteen, so the filter looks at the pair's place alone.
+    {"mask_beside_a_pair",
+     [] {
+         return byte_pattern({pattern_unit{{{0xA5}, {0xB9}}}, pattern_unit{{{0x40}}, {0xF0}}});
+     },
+     {{0xA5}, {0xB9}, {0x40}, {0x5F}},
+     set_test::two_bytes},
+    // A mask over a unit of two alternatives: "ab" or "bc", its second byte any.
+    {"mask_over_alternatives",
+     [] {
+         return byte_pattern({pattern_unit{{{'a', 'b'}, {'b', 'c'}}, {0xFF, 0x00}}, pattern_unit{{{'c'}}}});
+     },
+     {{'a'}, {'b'}, {'c'}, {'d'}, {'d'}},
+     set_test::two_bytes},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MatcherAgainstNaive,
@@ -214,6 +270,18 @@ INSTANTIATE_TEST_SUITE_P(Table, MatcherAgainstNaive,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == background::noisy ? "_noisy" : "_quiet");
                          });
+
+// A mask of nothing but "??" matches at every start: no place to filter on.
+TEST(MatcherOfAnyBytes, FindsTheFirstAndTheLastStart)
+{
+    const byte_pattern any = byte_pattern::masked(bytes{0, 0, 0}, bytes{0, 0, 0});
+    const byte_matcher matcher(any);
+    EXPECT_EQ(matcher.filter(), set_test::none);
+    const bytes data(300, 0x5C);
+    EXPECT_EQ(matcher.find_first(data), 0u);
+    EXPECT_EQ(matcher.find_last(data), 297u);
+    EXPECT_EQ(matcher.find_first(std::span(data).first(2)), npos);
+}
 
 // ---- A stop during set-up -----------------------------------------------------------
 

@@ -147,6 +147,27 @@ byte_pattern omega_a()
     return byte_pattern({pattern_unit{{{0xCE, 0xA9}, {0xCF, 0x89}}}, pattern_unit{{{'a'}, {'A'}}}});
 }
 
+// "4D ?? 45".
+byte_pattern mask_4d_any_45()
+{
+    return byte_pattern::masked(bytes{0x4D, 0x00, 0x45}, bytes{0xFF, 0x00, 0xFF});
+}
+
+// `count` bytes from `first` on, `step` apart.
+bytes every(unsigned first, unsigned step, unsigned count)
+{
+    bytes out;
+    for (unsigned k = 0; k < count; ++k)
+        out.push_back(static_cast<std::uint8_t>(first + k * step));
+    return out;
+}
+
+bytes joined(bytes a, const bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct matches_row {
     const char* name;
     byte_pattern (*pattern)();
@@ -208,6 +229,26 @@ const std::vector<matches_row> matches_rows = {
     // Bytes of the two forms mixed make other letters: CE 89 is "Ή", CF A9 "ϩ".
     {"units_mixed_CE_89", omega_a, {0xCE, 0x89, 'a'}, false},
     {"units_mixed_CF_A9", omega_a, {0xCF, 0xA9, 'a'}, false},
+    // Hex masks: the bits a mask leaves out may be anything.
+    {"mask_any_byte", mask_4d_any_45, {0x4D, 0x99, 0x45}, true},
+    {"mask_any_byte_other_fixed_byte", mask_4d_any_45, {0x4D, 0x99, 0x46}, false},
+    {"mask_high_nibble", [] { return byte_pattern::masked(bytes{0x40}, bytes{0xF0}); }, {0x4A}, true},
+    {"mask_high_nibble_other", [] { return byte_pattern::masked(bytes{0x40}, bytes{0xF0}); }, {0x5A}, false},
+    {"mask_low_nibble", [] { return byte_pattern::masked(bytes{0x0F}, bytes{0x0F}); }, {0xAF}, true},
+    {"mask_low_nibble_other", [] { return byte_pattern::masked(bytes{0x0F}, bytes{0x0F}); }, {0xAE}, false},
+    // A mask over a unit of two alternatives: "A" or "a" in the high nibble.
+    {"mask_over_alternatives",
+     [] {
+         return byte_pattern({pattern_unit{{{0x41}, {0x61}}, {0xF0}}});
+     },
+     {0x6C},
+     true},
+    {"mask_over_alternatives_other",
+     [] {
+         return byte_pattern({pattern_unit{{{0x41}, {0x61}}, {0xF0}}});
+     },
+     {0x5C},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternMatches, testing::ValuesIn(matches_rows),
@@ -309,6 +350,41 @@ const std::vector<shape_row> shape_rows = {
      false,
      false,
      {{0x00, 0x20}, {0x41, 0x61}}},
+    // "4D ?? ?F": the bits left out are cleared, so 12 counts as 00.
+    {"mask",
+     [] {
+         return byte_pattern::masked(bytes{0x4D, 0x12, 0x0F}, bytes{0xFF, 0x00, 0x0F});
+     },
+     3,
+     false,
+     false,
+     {{0x4D}, every(0x00, 1, 256), every(0x0F, 0x10, 16)}},
+    // "?? 0?": 05 under no bits is 00.
+    {"mask_of_zeros",
+     [] {
+         return byte_pattern::masked(bytes{0x05, 0x00}, bytes{0x00, 0xF0});
+     },
+     2,
+     false,
+     true,
+     {every(0x00, 1, 256), every(0x00, 1, 16)}},
+    // A mask of every bit is no mask.
+    {"mask_of_every_bit",
+     [] {
+         return byte_pattern::masked(bytes{0xAB, 0xCD}, bytes{0xFF, 0xFF});
+     },
+     2,
+     true,
+     false,
+     {{0xAB}, {0xCD}}},
+    {"mask_over_alternatives",
+     [] {
+         return byte_pattern({pattern_unit{{{0x41}, {0x61}}, {0xF0}}});
+     },
+     1,
+     false,
+     false,
+     {joined(every(0x40, 1, 16), every(0x60, 1, 16))}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternShape, testing::ValuesIn(shape_rows),
@@ -332,6 +408,7 @@ const std::vector<refused_row> refused_rows = {
     {"empty_alternative", {pattern_unit{{{1}, {}}}}},
     {"lengths_differ_in_a_unit", {pattern_unit{{{0xC3, 0x9F}, {'s'}}}}},
     {"longer_than_the_limit", {pattern_unit{{bytes(65536, 1)}}, pattern_unit{{{2}}}}},
+    {"mask_of_another_length", {pattern_unit{{{1, 2}}, {0xFF}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Units, PatternRefused, testing::ValuesIn(refused_rows),
@@ -341,6 +418,8 @@ TEST(PatternLimit, TheLongestPatternIsAccepted)
 {
     EXPECT_EQ(byte_pattern({pattern_unit{{bytes(65536, 1)}}}).length(), 65536u);
     EXPECT_THROW(byte_pattern::exact(bytes{}), std::invalid_argument);
+    EXPECT_THROW(byte_pattern::masked(bytes{}, bytes{}), std::invalid_argument);
+    EXPECT_THROW(byte_pattern::masked(bytes{1, 2}, bytes{0xFF}), std::invalid_argument);
 }
 
 }  // namespace

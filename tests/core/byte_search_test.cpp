@@ -33,44 +33,9 @@ constexpr code_page cp1252 = code_page::windows_1252;
 
 static_assert(read_size == 2 * MiB, "the places below are laid out for reads of 2 MiB");
 
-// The background of the written parts of the files below: fixture bytes below
-// 0x80, so that no pattern with a byte above 0x7F appears by chance.
-bytes background(std::int64_t from, std::int64_t to)
-{
-    bytes out;
-    for (std::int64_t k = from; k < to; ++k)
-        out.push_back(static_cast<std::uint8_t>(test::fixture_byte(k) & 0x7F));
-    return out;
-}
-
-struct patch {
-    std::int64_t offset;
-    bytes content;
-};
-
-// A file of `size` bytes, a hole except for the background runs [from, to) and
-// the patches written over them.
-struct file_layout {
-    std::int64_t size;
-    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
-    std::vector<patch> patches;
-};
-
-void write_layout(const std::string& path, const file_layout& layout)
-{
-    test::make_sparse_file(path, layout.size, 0, {});
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    auto write_at = [fd](std::int64_t offset, const bytes& content) {
-        ASSERT_EQ(::pwrite(fd, content.data(), content.size(), static_cast<off_t>(offset)),
-                  static_cast<ssize_t>(content.size()));
-    };
-    for (const auto& [from, to] : layout.runs)
-        write_at(from, background(from, to));
-    for (const patch& p : layout.patches)
-        write_at(p.offset, p.content);
-    ::close(fd);
-}
+using test::file_layout;
+using test::patch;
+using test::write_layout;
 
 // An open descriptor on a file written from `layout`, closed at the end.
 class search_file {
@@ -365,6 +330,25 @@ const std::vector<hole_row> hole_rows = {
     {"zeros_across_the_edge", four_zeros, {zeros_at_run_end}, fwd, run_start, 69630, 4096 + 3},
     {"zeros_across_the_edge_backward", four_zeros, {zeros_at_run_end}, back, 69631, 69631, 3 + 4096 + 3 + 1},
     {"zeros_or_spaces_in_a_hole", zeros_or_spaces, {}, fwd, 10, 10, 0},
+    // "?? 0?": any byte, then one below 10.
+    {"mask_of_zeros_in_a_hole",
+     [] {
+         return byte_pattern::masked(bytes{0x12, 0x00}, bytes{0x00, 0xF0});
+     },
+     {},
+     fwd,
+     10,
+     10,
+     0},
+    {"mask_after_the_data",
+     [] {
+         return byte_pattern::masked(bytes{0xFF, 0x00}, bytes{0xFF, 0xF0});
+     },
+     {},
+     back,
+     hole_file_size - 1,
+     69631,
+     1 + 4096 + 1 + 1},
     {"zeros_or_spaces_past_the_data", zeros_or_spaces, {}, back, run_end + 1, run_end + 1, 1},
 };
 

@@ -1,4 +1,5 @@
 #include "core/file_compare.h"
+#include "core/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,12 @@ public:
         return detail::find_difference_in_blocks({files(), start, direction}, block, std::move(stop), progress);
     }
 
+    [[nodiscard]] difference_result find_run(search_direction direction, std::int64_t start,
+                                             std::size_t block = job_read_size) const
+    {
+        return detail::find_run_in_blocks({files(), start, direction}, block, {}, {});
+    }
+
     [[nodiscard]] compare_summary summary(std::int64_t from = 0, std::int64_t to = INT64_MAX,
                                           std::size_t block = job_read_size, std::stop_token stop = {},
                                           const job_progress& progress = {}) const
@@ -250,6 +257,28 @@ public:
         return it == differences_.begin() ? -1 : *(it - 1);
     }
 
+    // The first byte of the first run of differences that begins at `start` or
+    // after it; -1 when none.
+    [[nodiscard]] std::int64_t next_run(std::int64_t start) const
+    {
+        for (const std::int64_t k : differences_) {
+            if (k >= start && !differs(k - 1))
+                return k;
+        }
+        return -1;
+    }
+
+    // The first byte of the last run that begins at `start` or before it; -1 when none.
+    [[nodiscard]] std::int64_t previous_run(std::int64_t start) const
+    {
+        std::int64_t last = -1;
+        for (const std::int64_t k : differences_) {
+            if (k <= start && !differs(k - 1))
+                last = k;
+        }
+        return last;
+    }
+
     // The summary's figures over [from, to).
     [[nodiscard]] std::string figures_over(std::int64_t from, std::int64_t to) const
     {
@@ -271,6 +300,11 @@ public:
     }
 
 private:
+    [[nodiscard]] bool differs(std::int64_t k) const
+    {
+        return k >= 0 && std::binary_search(differences_.begin(), differences_.end(), k);
+    }
+
     bytes a_;
     bytes b_;
     std::vector<std::int64_t> differences_;
@@ -463,6 +497,21 @@ TEST_P(Pairs, FindTheDifferenceTheOracleFindsFromEveryStart)
     }
 }
 
+TEST_P(Pairs, FindTheRunTheOracleFindsFromEveryStart)
+{
+    const pair_row& row = GetParam();
+    const file_pair pair(dir, row.a, row.b);
+    const oracle truth(pair.content_a(), pair.content_b());
+    for (const std::int64_t start : starts_of(row)) {
+        for (const search_direction direction : {fwd, back}) {
+            const difference_result r = pair.find_run(direction, start, row.block);
+            const std::int64_t expected = direction == fwd ? truth.next_run(start) : truth.previous_run(start);
+            EXPECT_EQ(outcome(r), expected_outcome(expected))
+                << (direction == fwd ? "forward" : "backward") << " from " << start;
+        }
+    }
+}
+
 TEST_P(Pairs, SummariesOfRangesAgreeWithTheOracle)
 {
     const pair_row& row = GetParam();
@@ -590,7 +639,9 @@ protected:
 
 TEST_P(CompareRun, ReportsProgressReadByRead)
 {
-    // 5 MiB: reads of 2, 2 and 1 MiB forward; 1, 2 and 2 MiB backward.
+    // 5 MiB. Forward: reads of 16 KiB, 16 KiB, 32 KiB and so on, each ending at a
+    // multiple of its size, up to 1 MiB; then 2, 2 and 1 MiB. Backward the same
+    // from the end: 16 KiB to 512 KiB up to 4 MiB; then 2 and 2 MiB.
     const file_pair pair(dir, dense(5 * MiB), dense(5 * MiB));
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
     const difference_result r =
@@ -600,11 +651,15 @@ TEST_P(CompareRun, ReportsProgressReadByRead)
     EXPECT_EQ(r.bytes_read_a, 5242880);
     EXPECT_EQ(r.bytes_read_b, 5242880);
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected =
-        GetParam() == fwd ? std::vector<std::pair<std::int64_t, std::int64_t>>{{2097152, 5242880},
-                                                                               {4194304, 5242880},
-                                                                               {5242880, 5242880}}
-                          : std::vector<std::pair<std::int64_t, std::int64_t>>{
-                                {1048576, 5242880}, {3145728, 5242880}, {5242880, 5242880}};
+        GetParam() == fwd
+            ? std::vector<std::pair<std::int64_t, std::int64_t>>{{16384, 5242880},   {32768, 5242880},
+                                                                 {65536, 5242880},   {131072, 5242880},
+                                                                 {262144, 5242880},  {524288, 5242880},
+                                                                 {1048576, 5242880}, {2097152, 5242880},
+                                                                 {4194304, 5242880}, {5242880, 5242880}}
+            : std::vector<std::pair<std::int64_t, std::int64_t>>{
+                  {16384, 5242880},  {32768, 5242880},   {65536, 5242880},   {131072, 5242880}, {262144, 5242880},
+                  {524288, 5242880}, {1048576, 5242880}, {3145728, 5242880}, {5242880, 5242880}};
     EXPECT_EQ(reports, expected);
 }
 
@@ -619,9 +674,32 @@ TEST_P(CompareRun, CancelledFromTheProgressStopsAfterThatRead)
             source.request_stop();
         });
     EXPECT_EQ(outcome(r), "cancelled");
-    EXPECT_EQ(r.bytes_read_a, 2097152);
-    EXPECT_EQ(r.bytes_read_b, 2097152);
+    EXPECT_EQ(r.bytes_read_a, 16384);
+    EXPECT_EQ(r.bytes_read_b, 16384);
     EXPECT_EQ(reports, 1);
+}
+
+TEST_P(CompareRun, ADifferenceNearTheStartIsFoundReadingLittle)
+{
+    // The 2,049th byte from where the scan starts differs: found in the first read
+    // of 16 KiB of each file, as the kernel counts the reads.
+    const std::int64_t at = GetParam() == fwd ? 2048 : 4 * MiB - 2049;
+    const file_pair pair(dir, dense(4 * MiB), patched(dense(4 * MiB), {flipped(at, 1)}));
+    std::int64_t read = 0;
+    int reads = 0;
+    test::call_hooks hooks;
+    hooks.pread = [&](int fd, void* buffer, std::size_t size, off_t offset) {
+        const ssize_t got = system_calls::real().pread(fd, buffer, size, offset);
+        read += got > 0 ? got : 0;
+        ++reads;
+        return got;
+    };
+    const test::scoped_hooks counting(hooks);
+    const difference_result r = pair.find(GetParam(), far_start(4 * MiB), job_read_size);
+    EXPECT_EQ(outcome(r), "found at " + std::to_string(at));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(read, 2 * 16384);
+    EXPECT_EQ(r.bytes_read_a + r.bytes_read_b, 2 * 16384);
 }
 
 TEST_P(CompareRun, CancelledBeforeItStartsReadsNothing)

@@ -60,6 +60,8 @@ const std::vector<code_row> code_rows = {
     {1003, "File too large"},
     {1004, "File is empty"},
     {1005, "File was replaced"},
+    {1006, "Cannot write over a file being viewed"},
+    {1007, "File already exists"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, IoErrorText, testing::ValuesIn(code_rows),
@@ -94,6 +96,9 @@ const std::vector<errno_row> errno_rows = {
     {"EPERM", EPERM, 5, "File access denied"},
     {"ENXIO", ENXIO, 1001, "Not a regular file"},
     {"EISDIR", EISDIR, 1002, "Is a folder"},
+    {"ENOSPC", ENOSPC, 101, "Disk full"},
+    {"EDQUOT", EDQUOT, 101, "Disk full"},
+    {"EEXIST", EEXIST, 1007, "File already exists"},
     // EIO is errno 5: a disk fault, not a refusal, so it keeps its number's text.
     {"EIO", EIO, 5, "I/O error 5"},
     {"EBUSY", EBUSY, 16, "I/O error 16"},

@@ -24,20 +24,34 @@ std::string result_of(Parse&& parse)
     }
 }
 
+// A pattern written back as hex, each byte as two upper-case digits and "?" for
+// a nibble that may be anything: "4D 5A ?? ?F".
+std::string hex_text(const byte_pattern& pattern)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const pattern_unit& unit : pattern.units()) {
+        EXPECT_EQ(unit.alternatives.size(), 1u);
+        EXPECT_EQ(unit.alternatives.front().size(), 1u);
+        const std::uint8_t value = unit.alternatives.front().front();
+        const std::uint8_t mask = unit.mask.empty() ? 0xFF : unit.mask.front();
+        if (!out.empty())
+            out += ' ';
+        out += (mask & 0xF0) == 0xF0 ? digits[value >> 4] : (mask & 0xF0) == 0 ? '?' : '!';
+        out += (mask & 0x0F) == 0x0F ? digits[value & 0xF] : (mask & 0x0F) == 0 ? '?' : '!';
+    }
+    return out;
+}
+
 std::string hex_result(const std::string& text)
 {
-    return result_of([&] {
-        std::string out;
-        for (const std::uint8_t b : parse_hex_pattern(text))
-            out += (out.empty() ? "" : " ") + std::to_string(b);
-        return out;
-    });
+    return result_of([&] { return hex_text(parse_hex_pattern(text)); });
 }
 
 struct hex_row {
     const char* name;
     std::string text;
-    std::string expected;  // the bytes in decimal, or the error
+    std::string expected;  // the pattern written back as hex, or the error
 };
 
 // Printed by its name: GoogleTest would print the row's bytes, its strings' unused
@@ -55,14 +69,30 @@ TEST_P(HexInput, GivesTheBytesOrSaysWhatIsWrong)
 }
 
 const std::vector<hex_row> hex_rows = {
-    {"spaced", "DE AD be ef", "222 173 190 239"},
-    {"joined", "DEADBEEF", "222 173 190 239"},
-    {"prefixed", "0xDE 0xAD", "222 173"},
-    {"capital_prefix_joined", "0XdeAD", "222 173"},
-    {"tabs_and_runs_of_spaces", "\t00  01\t\tff ", "0 1 255"},
-    {"every_digit", "0123456789 abcdef ABCDEF", "1 35 69 103 137 171 205 239 171 205 239"},
-    {"one_byte", "7f", "127"},
-    {"zero_prefixed_zero", "0x00", "0"},
+    {"spaced", "DE AD be ef", "DE AD BE EF"},
+    {"joined", "DEADBEEF", "DE AD BE EF"},
+    {"prefixed", "0xDE 0xAD", "DE AD"},
+    {"capital_prefix_joined", "0XdeAD", "DE AD"},
+    {"tabs_and_runs_of_spaces", "\t00  01\t\tff ", "00 01 FF"},
+    {"every_digit", "0123456789 abcdef ABCDEF", "01 23 45 67 89 AB CD EF AB CD EF"},
+    {"one_byte", "7f", "7F"},
+    {"zero_prefixed_zero", "0x00", "00"},
+    // Masks: "??" any byte, a "?" for one nibble of it.
+    {"mask_signature", "4D 5A ?? ?? 50 45", "4D 5A ?? ?? 50 45"},
+    {"mask_high_nibble", "4?", "4?"},
+    {"mask_low_nibble", "?f", "?F"},
+    {"mask_joined", "4D??5a?0", "4D ?? 5A ?0"},
+    {"mask_prefixed", "0x?? 0X1?", "?? 1?"},
+    {"mask_only", "??", "??"},
+    {"lone_question_mark", "4D ? 5A", "error: A lone \"?\" is half a byte: type \"??\" for any byte"},
+    {"three_question_marks", "???",
+     "error: Odd number of hex digits: \"???\" (each byte takes two: \"??\" is any byte, \"4?\" or \"?F\" one nibble)"},
+    {"odd_nibble_after_a_mask", "4D5A?",
+     "error: Odd number of hex digits: \"4D5A?\" (each byte takes two: \"??\" is any byte, \"4?\" or \"?F\" one "
+     "nibble)"},
+    {"question_mark_after_prefix", "0x?",
+     "error: Odd number of hex digits: \"0x?\" (each byte takes two: \"??\" is any byte, \"4?\" or \"?F\" one nibble)"},
+    {"other_wildcard", "4D *", "error: Not a hex byte: \"*\""},
     {"empty", "", "error: Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\""},
     {"blank", " \t ", "error: Nothing to find: type the bytes in hex, e.g. \"DE AD BE EF\""},
     {"not_hex", "DE GZ", "error: Not a hex byte: \"GZ\""},
@@ -127,8 +157,11 @@ TEST(HexInputLength, TheLongestPatternAndOneByteMore)
     std::string longest;
     for (int i = 0; i < 65536; ++i)
         longest += "ab";
-    EXPECT_EQ(parse_hex_pattern(longest).size(), 65536u);
+    EXPECT_EQ(parse_hex_pattern(longest).length(), 65536u);
     EXPECT_EQ(hex_result(longest + " cd"), "error: Too many bytes: 65537 (at most 65536)");
+    std::string any(2 * 65536, '?');
+    EXPECT_EQ(parse_hex_pattern(any).length(), 65536u);
+    EXPECT_EQ(hex_result(any + "??"), "error: Too many bytes: 65537 (at most 65536)");
 }
 
 struct offset_row {

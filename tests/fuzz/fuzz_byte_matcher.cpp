@@ -1,8 +1,8 @@
 // Fuzzes the in-memory matcher against a naive search: a pattern of fuzzed units
-// (each of one to four bytes, with up to four alternatives) over a fuzzed buffer,
-// looked for from the first start and from the last, at a fuzzed offset into the
-// buffer. Bytes may be drawn from a three-letter alphabet so that near matches,
-// and matches, are common.
+// (each of one to four bytes, with up to four alternatives, and a hex mask's bits
+// over them when asked) over a fuzzed buffer, looked for from the first start and
+// from the last, at a fuzzed offset into the buffer. Bytes may be drawn from a
+// three-letter alphabet so that near matches, and matches, are common.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t shape = take(data, size);
     // Bit 0: every byte (pattern and buffer) becomes one of "a", "b", "c".
     const auto byte = [&](std::uint8_t b) { return shape & 1 ? static_cast<std::uint8_t>('a' + b % 3) : b; };
+    // Bit 1: each unit has a mask, each of its bytes "??", "4?", "?F", all bits or
+    // any bits.
+    const auto mask_byte = [](std::uint8_t b) -> std::uint8_t {
+        constexpr std::uint8_t common[] = {0x00, 0xF0, 0x0F, 0xFF};
+        return b % 5 < 4 ? common[b % 5] : static_cast<std::uint8_t>(b * 37);
+    };
 
     // 1 to 32 units, each of 1 to 4 bytes with 1 to 4 alternatives.
     const std::size_t unit_count = 1 + take(data, size) % 32;
@@ -47,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bytes.push_back(byte(take(data, size)));
             unit.alternatives.push_back(std::move(bytes));
         }
+        for (std::size_t k = 0; shape & 2 && k < length; ++k)
+            unit.mask.push_back(mask_byte(take(data, size)));
         units.push_back(std::move(unit));
     }
     const byte_pattern pattern(std::move(units));

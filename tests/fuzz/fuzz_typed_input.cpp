@@ -1,9 +1,10 @@
-// Fuzzes the texts a user types: a hex pattern to find, and an offset to go to
-// with a cursor and a file size of any value. Each is checked against a plain
-// reading of the same rules: a text is accepted exactly when that reading accepts
-// it, with the same bytes or offset; an accepted pattern has 1 to 65,536 bytes
-// and an accepted offset lies inside the file. Anything else must be an
-// input_error, never a crash or another exception.
+// Fuzzes the texts a user types: a hex pattern to find (with "?" for a nibble
+// that may be anything), and an offset to go to with a cursor and a file size of
+// any value. Each is checked against a plain reading of the same rules: a text is
+// accepted exactly when that reading accepts it, with the same bytes and masks or
+// offset; an accepted pattern has 1 to 65,536 bytes and an accepted offset lies
+// inside the file. Anything else must be an input_error, never a crash or another
+// exception.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,29 @@ bool hex_prefixed(std::string_view s)
     return s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
 }
 
+// A byte of a hex pattern: its value in the bits that count, and those bits.
+struct masked_byte {
+    std::uint8_t value;
+    std::uint8_t mask;
+    friend bool operator==(const masked_byte&, const masked_byte&) = default;
+};
+
+// A hex digit's value and bits, "?" none of them; nothing for another character.
+std::optional<masked_byte> plain_nibble(char c)
+{
+    if (c == '?')
+        return masked_byte{0, 0};
+    const int v = digit_value(c, 16);
+    if (v < 0)
+        return std::nullopt;
+    return masked_byte{static_cast<std::uint8_t>(v), 0xF};
+}
+
 // The bytes of a hex pattern, or nothing when the text is not one (the length
 // limit aside).
-std::optional<std::vector<std::uint8_t>> plain_hex(std::string_view text)
+std::optional<std::vector<masked_byte>> plain_hex(std::string_view text)
 {
-    std::vector<std::uint8_t> out;
+    std::vector<masked_byte> out;
     std::size_t at = 0;
     while (at < text.size()) {
         if (blank(text[at])) {
@@ -64,16 +83,30 @@ std::optional<std::vector<std::uint8_t>> plain_hex(std::string_view text)
         if (token.empty() || token.size() % 2 != 0)
             return std::nullopt;
         for (std::size_t i = 0; i < token.size(); i += 2) {
-            const int high = digit_value(token[i], 16);
-            const int low = digit_value(token[i + 1], 16);
-            if (high < 0 || low < 0)
+            const std::optional<masked_byte> high = plain_nibble(token[i]);
+            const std::optional<masked_byte> low = plain_nibble(token[i + 1]);
+            if (!high || !low)
                 return std::nullopt;
-            out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+            out.push_back({static_cast<std::uint8_t>(high->value << 4 | low->value),
+                           static_cast<std::uint8_t>(high->mask << 4 | low->mask)});
         }
         at = end;
     }
     if (out.empty())
         return std::nullopt;
+    return out;
+}
+
+// The bytes of a parsed pattern: one unit of one byte each, its mask empty when
+// every bit counts.
+std::vector<masked_byte> parsed_bytes(const byte_pattern& pattern)
+{
+    std::vector<masked_byte> out;
+    for (const pattern_unit& unit : pattern.units()) {
+        if (unit.alternatives.size() != 1 || unit.alternatives.front().size() != 1 || unit.mask.size() > 1)
+            std::abort();
+        out.push_back({unit.alternatives.front().front(), unit.mask.empty() ? std::uint8_t{0xFF} : unit.mask.front()});
+    }
     return out;
 }
 
@@ -122,9 +155,9 @@ std::uint64_t take(const std::uint8_t*& data, std::size_t& size, std::size_t byt
 
 void check_hex(std::string_view text)
 {
-    const std::optional<std::vector<std::uint8_t>> want = plain_hex(text);
+    const std::optional<std::vector<masked_byte>> want = plain_hex(text);
     try {
-        const std::vector<std::uint8_t> got = parse_hex_pattern(text);
+        const std::vector<masked_byte> got = parsed_bytes(parse_hex_pattern(text));
         if (!want || got != *want || got.empty() || got.size() > 65536)
             std::abort();
     } catch (const input_error&) {

@@ -14,6 +14,7 @@
 #include "ui/base/error_box.h"
 #include "ui/compare/compare_controller.h"
 #include "ui/find/find_dialog.h"
+#include "ui/panes/mark_dialog.h"
 #include "ui/window/help.h"
 #include "ui/window/open_dialog.h"
 
@@ -138,6 +139,10 @@ editor_fixture::editor_fixture()
     (void)notice_box().replace([this](const QString& text) { notices_ << text; });
     (void)about_box().replace([this](QWidget*, const QString& text) { about_texts_ << text; });
     (void)select_dialog().replace([this](QWidget*, const select_request&) { return select_answer_; });
+    (void)mark_name_dialog().replace([this](QWidget*, const QString& place, const QString&) {
+        mark_places_ << place;
+        return mark_name_answer_;
+    });
     (void)checksum_dialog().replace([this](QWidget*, const checksum_target& target, const checksum_choice&) {
         checksum_asked_.push_back(target);
         return checksum_answer_;
@@ -146,6 +151,7 @@ editor_fixture::editor_fixture()
         [this](QWidget*, const checksum_report& report) { checksum_reports_.push_back(report); });
     (void)summary_dialog().replace([this](QWidget*, const comparison_report& report) { reports_.push_back(report); });
     forget_file();
+    keep_no_settings();
     window_ = std::make_unique<Teditor>();
     window_->setWindowTitle(QString::fromLatin1(editor_caption));
     window_->show();
@@ -165,6 +171,7 @@ editor_fixture::~editor_fixture()
     (void)notice_box().replace({});
     (void)about_box().replace({});
     (void)select_dialog().replace({});
+    (void)mark_name_dialog().replace({});
     (void)checksum_dialog().replace({});
     (void)checksum_results().replace({});
     (void)summary_dialog().replace({});
@@ -172,12 +179,13 @@ editor_fixture::~editor_fixture()
 
 bool editor_fixture::wait_for_search(int ms)
 {
-    return QTest::qWaitFor([this] { return !window_->searching(); }, ms);
+    return QTest::qWaitFor([this] { return !part<Tfind_controller>().searching(); }, ms);
 }
 
 bool editor_fixture::wait_for_copy(int ms)
 {
-    return QTest::qWaitFor([this] { return !window_->copying(); }, ms);
+    return QTest::qWaitFor(
+        [this] { return !part<Tcopy_controller>().running() && !part<Tchecksum_controller>().running(); }, ms);
 }
 
 void editor_fixture::compare_with(const QString& path)
@@ -189,7 +197,7 @@ void editor_fixture::compare_with(const QString& path)
 
 bool editor_fixture::wait_for_scan(int ms)
 {
-    return QTest::qWaitFor([this] { return !window_->comparison()->scanning(); }, ms);
+    return QTest::qWaitFor([this] { return !part<Tcompare_controller>().scanning(); }, ms);
 }
 
 void editor_fixture::open(const QString& path)

@@ -17,12 +17,25 @@
 #include <vector>
 
 #include "test_files.h"
+#include "ui/compare/compare_controller.h"
 #include "ui/compare/compare_dialog.h"
+#include "ui/find/find_controller.h"
 #include "ui/find/text_pattern.h"
-#include "ui/select/checksum_dialog.h"
-#include "ui/select/select_dialog.h"
+#include "ui/panes/histogram_controller.h"
+#include "ui/panes/inspector_controller.h"
+#include "ui/panes/map_controller.h"
+#include "ui/panes/marks_controller.h"
+#include "ui/panes/strings_controller.h"
+#include "ui/selection/checksum_controller.h"
+#include "ui/selection/checksum_dialog.h"
+#include "ui/selection/copy_controller.h"
+#include "ui/selection/save_controller.h"
+#include "ui/selection/select_controller.h"
+#include "ui/selection/select_dialog.h"
+#include "ui/window/open_dialog.h"
 #include "ui/window/status_bar.h"
 #include "ui/window/un_editor.h"
+#include "ui/window/version.h"
 #include "ui_un_editor.h"
 
 // Runs a helper that checks with QCOMPARE or QVERIFY, and ends the calling test
@@ -37,6 +50,26 @@
 namespace vantrel::testing {
 
 using test::fixture_byte;
+
+// The part of type `Part` the window `w` hosts (ui/base/part.h): its child.
+template <class Part>
+Part& part_of(const Teditor& w)
+{
+    Part* part = w.findChild<Part*>();
+    Q_ASSERT(part != nullptr);
+    return *part;
+}
+
+// Whether a copy or a checksum job runs in `w`, and its run (its progress dialog).
+inline bool copying(const Teditor& w)
+{
+    return part_of<Tcopy_controller>(w).running() || part_of<Tchecksum_controller>(w).running();
+}
+inline Tjob_run* copy_run(const Teditor& w)
+{
+    Tjob_run* copy = part_of<Tcopy_controller>(w).job_run();
+    return copy != nullptr ? copy : part_of<Tchecksum_controller>(w).job_run();
+}
 
 // Writes a fixture file of `size` bytes in `dir` (test::write_fixture_file: sparse
 // past the first 4 MiB, with the last 64 KiB written) and returns its path.
@@ -114,6 +147,12 @@ public:
     void set_next_file(const QString& path) { next_file_ = path; }
 
     Teditor& window() { return *window_; }
+    // The part of type `Part` the window hosts.
+    template <class Part>
+    Part& part() const
+    {
+        return part_of<Part>(*window_);
+    }
     QStringList error_texts() const;
     const std::vector<error_shown>& errors() const { return errors_; }
 
@@ -134,6 +173,11 @@ public:
     [[nodiscard]] const QStringList& about_texts() const { return about_texts_; }
     // The request the find dialog was last opened with.
     [[nodiscard]] const find_request& find_dialog_given() const { return find_given_; }
+
+    // What the name dialog of "Oznaci..." answers next (nothing: cancelled), and
+    // the places it was asked for, in order.
+    void set_mark_name_answer(std::optional<QString> answer) { mark_name_answer_ = std::move(answer); }
+    [[nodiscard]] const QStringList& mark_places() const { return mark_places_; }
 
     // What the "Izaberi..." dialog answers next (nothing: cancelled).
     void set_select_answer(std::optional<select_request> answer) { select_answer_ = std::move(answer); }
@@ -169,6 +213,8 @@ private:
     QStringList questions_;
     QStringList notices_;
     QStringList about_texts_;
+    std::optional<QString> mark_name_answer_;
+    QStringList mark_places_;
     std::optional<select_request> select_answer_;
     std::optional<checksum_choice> checksum_answer_;
     std::vector<checksum_target> checksum_asked_;

@@ -21,7 +21,7 @@
 #include "ui/grid/grid_accessible.h"
 #include "ui/panes/map_controller.h"
 #include "ui/panes/map_strip.h"
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_combo.h"
 #include "ui/window/status_bar.h"
 
 using namespace vantrel;
@@ -690,8 +690,12 @@ void tst_accessible::map_bins()
     Teditor& w = fixture.window();
     fixture.open(path);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&w] { return w.file_map()->map_stage() == Tmap_controller::stage::done; }, 20000));
-    Tmap_strip* strip = w.file_map()->strip();
+    QVERIFY(QTest::qWaitFor([&w] { return part_of<Tmap_controller>(w).map_stage() == Tmap_controller::stage::done; }, 20000));
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
+    settle();
+    // Opened by its key, the map took the focus; the table takes it back.
+    QTRY_VERIFY(strip->hasFocus());
+    w.form().tabela->setFocus();
     settle();
     recorded().clear();
 

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "core/file_pages.h"
 #include "editor_fixture.h"
+#include "ui/panes/pane_list.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -52,6 +53,8 @@ private slots:
     void program_with_no_argument_shows_its_window();
     void window_data();
     void window();
+    void window_with_marks_data();
+    void window_with_marks();
 };
 
 void tst_command_line::program_data()
@@ -68,10 +71,18 @@ void tst_command_line::program_data()
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "vantrel " VANTREL_VERSION "\n"
                                << "";
     QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << 2 << ""
-                               << "vantrel: one file at most, not 2.\nUsage: vantrel [--help] [--version] [FILE]\n";
+                               << "vantrel: one file at most, not 2.\nUsage: vantrel [--help] [--version] [--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
+    QTest::newRow("a bad --mark")
+        << QStringList{"--mark", "16", "--mark", "abc=x", "a.bin"} << 2 << ""
+        << "vantrel: --mark: Not an offset: \"abc\"\nUsage: vantrel [--help] [--version] [--mark "
+           "OFFSET[+LENGTH][=NAME]]... [FILE]\n";
+    QTest::newRow("--mark without a file")
+        << QStringList{"--mark", "16"} << 2 << ""
+        << "vantrel: --mark needs a FILE to mark.\nUsage: vantrel [--help] [--version] [--mark "
+           "OFFSET[+LENGTH][=NAME]]... [FILE]\n";
     QTest::newRow("an unknown option")
         << QStringList{"--frobnicate", "a.bin"} << 2 << ""
-        << "vantrel: Unknown option 'frobnicate'.\nUsage: vantrel [--help] [--version] [FILE]\n";
+        << "vantrel: Unknown option 'frobnicate'.\nUsage: vantrel [--help] [--version] [--mark OFFSET[+LENGTH][=NAME]]... [FILE]\n";
 }
 
 void tst_command_line::program()
@@ -178,6 +189,42 @@ void tst_command_line::window()
         VANTREL_CHECK(verify_cells(w, size, 1));
         QCOMPARE(f.panel(2), QStringLiteral("1/%1 Bytes").arg(size));
     }
+}
+
+void tst_command_line::window_with_marks_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("marks");  // as text, once open
+    QTest::addColumn<QString>("error");
+    QTest::newRow("opened") << "a.bin"
+                            << "16+4=head\n256\n1500=past the end\n"
+                            << "";
+    QTest::newRow("a missing file takes none") << "missing.bin"
+                                               << ""
+                                               << "File not found.";
+}
+
+// --mark, given again, opens the file with those marks, also one past its end.
+void tst_command_line::window_with_marks()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, marks);
+    QFETCH(QString, error);
+
+    test::write_fixture_file((QFile::encodeName(dir.path()) + "/a.bin").toStdString(), 1000);
+    const in_folder here(dir.path());
+    const command_line command =
+        read({"--mark", "0x100", "--mark", "16+4=head", "--mark", "1500=past the end", file.toStdString()});
+    QCOMPARE(command.what, command_line::action::show_window);
+    QCOMPARE(command.marks.size(), std::size_t{3});
+
+    editor_fixture f;
+    Teditor& w = f.window();
+    start_window(w, command.file, command.marks);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.error_texts(), error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(QString::fromStdString(marks_text(part_of<Tmarks_controller>(w).marks().all())), marks);
+    QCOMPARE(part_of<Tmarks_controller>(w).list()->model()->rowCount(), static_cast<int>(marks.count(u'\n')));
 }
 
 QTEST_MAIN(tst_command_line)

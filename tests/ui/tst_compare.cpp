@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QTest>
@@ -178,6 +180,7 @@ private slots:
     void summary_counts();
     void summary_cancelled();
     void summary_rows();
+    void both_files_are_named();
 };
 
 void tst_compare::next_and_previous_data()
@@ -191,20 +194,22 @@ void tst_compare::next_and_previous_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("forward, a run across a page edge marked on each page")
-        << qint64{3000} << qint64{0} << "F7 F7 F7 F7" << QStringList{"255 255+1", "256 0+2", "257 0+2", "1000 232+4"};
-    QTest::newRow("backward from the middle of a run") << qint64{3000} << qint64{1002} << "S-F7 S-F7 S-F7 S-F7"
-                                                       << QStringList{"1001 232+4", "1000 232+4", "257 0+2", "256 0+2"};
+    // F7 and Shift+F7 go from run to run, to the first byte of each.
+    QTest::newRow("forward, run by run") << qint64{3000} << qint64{0} << "F7 F7"
+                                         << QStringList{"255 255+1", "1000 232+4"};
+    QTest::newRow("backward from the middle of a run") << qint64{3000} << qint64{1002} << "S-F7 S-F7 S-F7"
+                                                       << QStringList{"1000 232+4", "255 255+1", "0 0+1"};
+    QTest::newRow("forward from the middle of a run") << qint64{3000} << qint64{256} << "F7"
+                                                      << QStringList{"1000 232+4"};
     QTest::newRow("backward to the first byte") << qint64{3000} << qint64{255} << "S-F7" << QStringList{"0 0+1"};
-    QTest::newRow("B shorter: A's bytes past its end differ")
-        << qint64{2900} << qint64{1003} << "F7 F7 S-F7 S-F7"
-        << QStringList{"2900 84+100", "2901 84+100", "2900 84+100", "1003 232+4"};
-    QTest::newRow("B longer: the cells past A's end differ")
-        << qint64{3100} << qint64{2999} << "F7 F7 S-F7" << QStringList{"3000 184+72", "3001 184+72", "3000 184+72"};
+    QTest::newRow("B shorter: A's bytes past its end are one run")
+        << qint64{2900} << qint64{1003} << "F7 S-F7" << QStringList{"2900 84+100", "1000 232+4"};
+    QTest::newRow("B longer: the cells past A's end are one run")
+        << qint64{3100} << qint64{2999} << "F7 S-F7" << QStringList{"3000 184+72", "1000 232+4"};
     QTest::newRow("backward from a cell past A's end, inside B")
-        << qint64{3100} << qint64{3020} << "S-F7" << QStringList{"3019 184+72"};
+        << qint64{3100} << qint64{3020} << "S-F7" << QStringList{"3000 184+72"};
     QTest::newRow("backward from a cell past both ends")
-        << qint64{2900} << qint64{3020} << "S-F7" << QStringList{"2999 84+100"};
+        << qint64{2900} << qint64{3020} << "S-F7" << QStringList{"2900 84+100"};
 }
 
 void tst_compare::next_and_previous()
@@ -221,7 +226,7 @@ void tst_compare::next_and_previous()
     Teditor& w = f.window();
     f.open(write_file(dir, QStringLiteral("a"), a));
     f.compare_with(write_file(dir, QStringLiteral("b"), b));
-    QVERIFY(w.comparison()->comparing());
+    QVERIFY(part_of<Tcompare_controller>(w).comparing());
     // The cells past A's end are reached by the cursor keys: Ctrl+G takes A's offsets.
     go_to(f, std::min<qint64>(from, a.size() - 1));
     for (qint64 k = a.size() - 1; k < from; ++k)
@@ -369,7 +374,7 @@ void tst_compare::inspector_shows_both_bytes()
     Teditor& w = f.window();
     f.open(write_file(dir, QStringLiteral("a"), QByteArray("Azz\x9a", 4)));
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-    const Tinspector& inspector = *w.inspector();
+    const Tinspector& inspector = *part_of<Tinspector_controller>(w).inspector();
     QCOMPARE(inspector_text(inspector, QStringLiteral("Bajt, drugi fajl")), QStringLiteral("(none)"));
 
     f.compare_with(write_file(dir, QStringLiteral("b"), QByteArray("Bz\xe8", 3)));
@@ -396,6 +401,39 @@ void tst_compare::inspector_shows_both_bytes()
     // The comparison ended: its rows go.
     w.form().Zavrsiporedjenje1->trigger();
     QCOMPARE(inspector_text(inspector, QStringLiteral("Bajt, drugi fajl")), QStringLiteral("(hidden)"));
+    QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
+}
+
+// Which file is compared with which: the picker asks for the second file as
+// such, and the title and the inspector's heads name both.
+void tst_compare::both_files_are_named()
+{
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString a = write_file(dir, QStringLiteral("a.bin"), QByteArray("AB"));
+    const QString b = write_file(dir, QStringLiteral("b.bin"), QByteArray("AC"));
+    f.open(a);
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+    QStringList asked;
+    const auto fixture_dialog = open_dialog().replace([&](Topen_dialog& dialog, QString& name) {
+        const QFileDialog* shown = dialog.dialog();
+        asked << shown->windowTitle() + QStringLiteral(" / ") + shown->labelText(QFileDialog::Accept);
+        name = asked.size() == 1 ? b : a;
+        return true;
+    });
+    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(w.windowTitle(), QStringLiteral("a.bin : b.bin - Vantrel 1.1"));
+    QStringList heads;
+    for (const QLabel* label : part_of<Tinspector_controller>(w).inspector()->findChildren<QLabel*>()) {
+        if (label->text().endsWith(QStringLiteral(".bin")))
+            heads << label->text();
+    }
+    QCOMPARE(heads, (QStringList{"a.bin", "b.bin"}));
+    // An open afterwards asks as an open again, and ends the comparison.
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    (void)open_dialog().replace(fixture_dialog);
+    QCOMPARE(asked, (QStringList{"Uporedi sa / &Uporedi", "Otvori / &Otvori"}));
+    QCOMPARE(w.windowTitle(), QStringLiteral("a.bin - Vantrel 1.1"));
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
 }
 
@@ -439,9 +477,10 @@ void tst_compare::cell_names()
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
-    QCOMPARE(grid_cell_name(view(text), 2, 3,
-                            compared.isNull() ? std::nullopt : std::optional<std::string_view>(view(compared))),
-             name);
+    // The comparison's note on a differing cell, as the grid says it.
+    const QString note =
+        compared.isNull() ? QString() : QStringLiteral("razlika, drugi fajl: ") + grid_cell_words(view(compared));
+    QCOMPARE(grid_cell_name(view(text), 2, 3, note), name);
 }
 
 void tst_compare::refused_second_file_data()
@@ -493,9 +532,9 @@ void tst_compare::refused_second_file()
         QCOMPARE(f.view_state(), before);
         QCOMPARE(differing_cells(w), differing);
         QCOMPARE(comparison_commands(w), commands);
-        QCOMPARE(w.comparison()->comparing(), comparing_before);
+        QCOMPARE(part_of<Tcompare_controller>(w).comparing(), comparing_before);
         if (comparing_before)
-            QCOMPARE(QString::fromStdString(w.comparison()->compared()->name), b_path);
+            QCOMPARE(QString::fromStdString(part_of<Tcompare_controller>(w).compared()->name), b_path);
     }
 }
 
@@ -538,20 +577,21 @@ void tst_compare::end_of_the_comparison()
     } else {
         QTest::keyClick(&w, Qt::Key_F5);
     }
-    QVERIFY(!w.comparison()->comparing());
+    QVERIFY(!part_of<Tcompare_controller>(w).comparing());
     QCOMPARE(comparison_commands(w), QStringLiteral("0000"));
     QCOMPARE(differing_cells(w), QString());
     const std::int64_t cursor = w.cursor_offset();
     QTest::keyClick(&w, Qt::Key_F7);
-    QVERIFY(!w.comparison()->scanning());
+    QVERIFY(!part_of<Tcompare_controller>(w).scanning());
     QCOMPARE(w.cursor_offset(), cursor);
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
 }
 
 void tst_compare::cancel_a_scan()
 {
-    // 32 MiB held after its first read of each file: the progress dialog comes
-    // up, and shows it.
+    // 32 MiB held once its reads, which start small and double, have grown to
+    // 2 MiB (the reads of 1 MiB, one of each file, let through): the progress
+    // dialog comes up, and shows the 2 MiB or so read.
     const QString a_path = make_dense_file(dir, QStringLiteral("slow-a"), "end");
     const QString b_path = make_dense_file(dir, QStringLiteral("slow-b"), "end");
     editor_fixture f;
@@ -559,24 +599,24 @@ void tst_compare::cancel_a_scan()
     f.open(a_path);
     f.compare_with(b_path);
     const view_snapshot before = f.view_state();
-    test::read_gate gate(2);
+    test::read_gate gate(2, 1 << 20);
     QTest::keyClick(&w, Qt::Key_F7);
-    QVERIFY(w.comparison()->scanning());
+    QVERIFY(part_of<Tcompare_controller>(w).scanning());
     QVERIFY(gate.wait_until_held());
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return w.comparison()->scan_run() && w.comparison()->scan_run()->progress_dialog() &&
-                   w.comparison()->scan_run()->progress_dialog()->isVisible();
+            return part_of<Tcompare_controller>(w).scan_run() && part_of<Tcompare_controller>(w).scan_run()->progress_dialog() &&
+                   part_of<Tcompare_controller>(w).scan_run()->progress_dialog()->isVisible();
         },
         10000));
-    QProgressDialog* progress = w.comparison()->scan_run()->progress_dialog();
+    QProgressDialog* progress = part_of<Tcompare_controller>(w).scan_run()->progress_dialog();
     QCOMPARE(progress->labelText(), QStringLiteral("Poredim..."));
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
     QTest::keyClick(progress, Qt::Key_Escape);
     gate.open();
     QVERIFY(f.wait_for_scan());
     QCOMPARE(f.view_state(), before);
-    QVERIFY(w.comparison()->comparing());
+    QVERIFY(part_of<Tcompare_controller>(w).comparing());
     QVERIFY(f.errors().empty());
     QVERIFY(f.notices().isEmpty());
     QVERIFY(f.questions().isEmpty());
@@ -613,7 +653,7 @@ void tst_compare::compared_file_fails_during_a_scan()
         // Held after its first read of each file: B changes in the middle of the scan.
         test::read_gate gate(2);
         QTest::keyClick(&w, Qt::Key_F7);
-        QVERIFY(w.comparison()->scanning());
+        QVERIFY(part_of<Tcompare_controller>(w).scanning());
         QVERIFY(gate.wait_until_held());
         if (change == u"delete") {
             QVERIFY(QFile::remove(b_path));
@@ -628,7 +668,7 @@ void tst_compare::compared_file_fails_during_a_scan()
     }
     QCOMPARE(f.error_texts(), QStringList{error});
     QCOMPARE(f.view_state(), before);
-    QVERIFY(!w.comparison()->comparing());
+    QVERIFY(!part_of<Tcompare_controller>(w).comparing());
     QCOMPARE(differing_cells(w), QString());
     QVERIFY(f.questions().isEmpty());
     QVERIFY(f.notices().isEmpty());
@@ -645,11 +685,11 @@ void tst_compare::compared_file_fails_at_a_page_change()
     QVERIFY(QFile::resize(b_path, 1000));
     // Page 2 of B is there still; page 8 is gone.
     QTest::mouseClick(w.form().sledeci, Qt::LeftButton);
-    QVERIFY(w.comparison()->comparing());
+    QVERIFY(part_of<Tcompare_controller>(w).comparing());
     go_to(f, 2000);
     QCOMPARE(podaci.current_page, 8);
     VANTREL_CHECK(verify_cells(w, a, 8));
-    QVERIFY(!w.comparison()->comparing());
+    QVERIFY(!part_of<Tcompare_controller>(w).comparing());
     QCOMPARE(differing_cells(w), QString());
     QCOMPARE(comparison_commands(w), QStringLiteral("0000"));
     // Told once the key's work is done.
@@ -673,17 +713,17 @@ void tst_compare::result_of_an_earlier_pair_is_dropped()
     {
         test::read_gate gate;
         QTest::keyClick(&w, Qt::Key_F7);
-        QVERIFY(w.comparison()->scanning());
+        QVERIFY(part_of<Tcompare_controller>(w).scanning());
         QVERIFY(gate.wait_until_held());
         // The new pair stops the scan and waits for its thread, whose held read
         // ends first.
         gate.open();
         f.compare_with(b2_path);
-        QVERIFY(!w.comparison()->scanning());
+        QVERIFY(!part_of<Tcompare_controller>(w).scanning());
         // What the scan posted before its thread ended arrives here.
         QCoreApplication::processEvents();
     }
-    QCOMPARE(QString::fromStdString(w.comparison()->compared()->name), b2_path);
+    QCOMPARE(QString::fromStdString(part_of<Tcompare_controller>(w).compared()->name), b2_path);
     QCOMPARE(f.view_state(), before);
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
     QVERIFY(f.questions().isEmpty());
@@ -769,16 +809,16 @@ void tst_compare::summary_cancelled()
     QVERIFY(gate.wait_until_held());
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return w.comparison()->scan_run() && w.comparison()->scan_run()->progress_dialog() &&
-                   w.comparison()->scan_run()->progress_dialog()->isVisible();
+            return part_of<Tcompare_controller>(w).scan_run() && part_of<Tcompare_controller>(w).scan_run()->progress_dialog() &&
+                   part_of<Tcompare_controller>(w).scan_run()->progress_dialog()->isVisible();
         },
         10000));
-    QTest::keyClick(w.comparison()->scan_run()->progress_dialog(), Qt::Key_Escape);
+    QTest::keyClick(part_of<Tcompare_controller>(w).scan_run()->progress_dialog(), Qt::Key_Escape);
     gate.open();
     QVERIFY(f.wait_for_scan());
     QVERIFY(f.reports().empty());
     QVERIFY(f.errors().empty());
-    QVERIFY(w.comparison()->comparing());
+    QVERIFY(part_of<Tcompare_controller>(w).comparing());
 }
 
 void tst_compare::summary_rows()

@@ -19,7 +19,7 @@
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/base/job_run.h"
-#include "ui/select/copy_controller.h"
+#include "ui/selection/copy_controller.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -43,10 +43,16 @@ QString clipboard_text()
     return QGuiApplication::clipboard()->text();
 }
 
-QByteArray clipboard_bytes()
+// What the clipboard holds under `type`: what another program asking for it gets.
+QByteArray clipboard_data(const QString& type)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QStringLiteral("application/octet-stream")) : QByteArray();
+    return data != nullptr ? data->data(type) : QByteArray();
+}
+
+QByteArray clipboard_bytes()
+{
+    return clipboard_data(QStringLiteral("application/octet-stream"));
 }
 
 // Something on the clipboard that no copy makes, to see that nothing was copied.
@@ -73,11 +79,11 @@ bool cancel_at_progress(Teditor& w)
 {
     if (!QTest::qWaitFor(
             [&] {
-                return w.copy_run() && w.copy_run()->progress_dialog() && w.copy_run()->progress_dialog()->isVisible();
+                return copy_run(w) && copy_run(w)->progress_dialog() && copy_run(w)->progress_dialog()->isVisible();
             },
             10000))
         return false;
-    QTest::keyClick(w.copy_run()->progress_dialog(), Qt::Key_Escape);
+    QTest::keyClick(copy_run(w)->progress_dialog(), Qt::Key_Escape);
     return true;
 }
 
@@ -148,8 +154,11 @@ void tst_copy::forms()
     QVERIFY(command != nullptr);
     QVERIFY(command->isEnabled());
     command->trigger();
-    QVERIFY(!w.copying());  // a few bytes are copied at once
+    QVERIFY(!copying(w));  // a few bytes are copied at once
     QCOMPARE(clipboard_text(), text);
+    // Programs that ask for text get its UTF-8, by either name.
+    QCOMPARE(clipboard_data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
+    QCOMPARE(clipboard_data(QStringLiteral("text/plain")), text.toUtf8());
     QCOMPARE(clipboard_bytes(), nine_bytes);
     QVERIFY(f.errors().empty());
 }
@@ -189,25 +198,41 @@ void tst_copy::size_texts_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
+    // Beside the exact count: the size only where it is exact.
+    QTest::addColumn<QString>("beside");
 
-    QTest::newRow("nothing") << qint64{0} << "0 B";
-    QTest::newRow("just under a KiB") << qint64{1023} << "1023 B";
-    QTest::newRow("a KiB") << qint64{1024} << "1 KiB";
-    QTest::newRow("a KiB and a half") << qint64{1536} << "1.5 KiB";
-    QTest::newRow("the copy limit") << qint64{16777216} << "16 MiB";
+    QTest::newRow("nothing") << qint64{0} << "0 B"
+                             << "0 B";
+    QTest::newRow("just under a KiB") << qint64{1023} << "1023 B"
+                                      << "1023 B";
+    QTest::newRow("a KiB") << qint64{1024} << "1 KiB"
+                           << "1 KiB";
+    QTest::newRow("a KiB and a half") << qint64{1536} << "1.5 KiB"
+                                      << "1.5 KiB";
+    QTest::newRow("a byte past a KiB and a half") << qint64{1537} << "1.5 KiB"
+                                                  << "vise od 1.5 KiB";
+    QTest::newRow("the copy limit") << qint64{16777216} << "16 MiB"
+                                    << "16 MiB";
     // Rounded down: never more than it is.
-    QTest::newRow("a byte past the limit") << qint64{16777217} << "16 MiB";
-    QTest::newRow("just under 17 MiB") << qint64{17825791} << "16.9 MiB";
-    QTest::newRow("100 GiB") << qint64{107374182400} << "100 GiB";
-    QTest::newRow("the largest file") << qint64{549755813632} << "511.9 GiB";
-    QTest::newRow("a TiB") << qint64{1099511627776} << "1 TiB";
+    QTest::newRow("a byte past the limit") << qint64{16777217} << "16 MiB"
+                                           << "vise od 16 MiB";
+    QTest::newRow("just under 17 MiB") << qint64{17825791} << "16.9 MiB"
+                                       << "vise od 16.9 MiB";
+    QTest::newRow("100 GiB") << qint64{107374182400} << "100 GiB"
+                             << "100 GiB";
+    QTest::newRow("the largest file") << qint64{549755813632} << "511.9 GiB"
+                                      << "vise od 511.9 GiB";
+    QTest::newRow("a TiB") << qint64{1099511627776} << "1 TiB"
+                           << "1 TiB";
 }
 
 void tst_copy::size_texts()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
+    QFETCH(QString, beside);
     QCOMPARE(size_text(bytes), text);
+    QCOMPARE(size_beside_count(bytes), beside);
 }
 
 void tst_copy::over_the_limit_refused_with_the_checksums_offered()
@@ -219,10 +244,10 @@ void tst_copy::over_the_limit_refused_with_the_checksums_offered()
     mark_clipboard();
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     const QString question = QStringLiteral(
-        "Izabrano je 16777217 bajtova (16 MiB), a kopira se najvise 16777216 bajtova (16 MiB). Izracunati "
+        "Izabrano je 16777217 bajtova (vise od 16 MiB), a kopira se najvise 16777216 bajtova (16 MiB). Izracunati "
         "kontrolne sume izabranog?");
     QCOMPARE(f.questions(), QStringList{question});
-    QVERIFY(!w.copying());
+    QVERIFY(!copying(w));
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
     QVERIFY(f.checksum_asked().empty());
 
@@ -233,7 +258,7 @@ void tst_copy::over_the_limit_refused_with_the_checksums_offered()
     QCOMPARE(f.checksum_asked().size(), std::size_t{1});
     QCOMPARE(f.checksum_asked()[0].range, (byte_range{0, 16777217}));
     QVERIFY(!f.checksum_asked()[0].whole_file);
-    QVERIFY(!w.copying());  // the dialog was cancelled
+    QVERIFY(!copying(w));  // the dialog was cancelled
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
     QVERIFY(f.errors().empty());
 }
@@ -247,7 +272,7 @@ void tst_copy::the_limit_itself_is_copied_off_the_windows_thread()
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
     mark_clipboard();
     w.form().Hexbezrazmaka1->trigger();
-    QVERIFY(w.copying());
+    QVERIFY(copying(w));
     QVERIFY(f.wait_for_copy());
     const QString text = clipboard_text();
     QCOMPARE(text.size(), qsizetype{2 * 16 * 1024 * 1024});
@@ -270,10 +295,10 @@ void tst_copy::a_cancelled_copy_copies_nothing()
     mark_clipboard();
     test::read_gate gate;
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(w.copying());
+    QVERIFY(copying(w));
     QVERIFY(gate.wait_until_held());
     QVERIFY(cancel_at_progress(w));
-    QCOMPARE(w.copy_run()->progress_dialog()->windowTitle(), QStringLiteral("Kopiraj"));
+    QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kopiraj"));
     gate.open();
     QVERIFY(f.wait_for_copy());
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
@@ -341,10 +366,10 @@ void tst_copy::a_cancelled_checksum_shows_nothing()
     f.set_checksum_answer(checksum_choice{true, true, true});
     test::read_gate gate;
     w.form().Kontrolnesume1->trigger();
-    QVERIFY(w.copying());
+    QVERIFY(copying(w));
     QVERIFY(gate.wait_until_held());
     QVERIFY(cancel_at_progress(w));
-    QCOMPARE(w.copy_run()->progress_dialog()->windowTitle(), QStringLiteral("Kontrolne sume"));
+    QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kontrolne sume"));
     gate.open();
     QVERIFY(f.wait_for_copy());
     QVERIFY(f.checksum_reports().empty());
@@ -361,13 +386,13 @@ void tst_copy::another_file_stops_the_checksum()
     {
         test::read_gate gate;
         w.form().Kontrolnesume1->trigger();
-        QVERIFY(w.copying());
+        QVERIFY(copying(w));
         QVERIFY(gate.wait_until_held());
         // The open stops the job and waits for its thread, whose held read ends
         // first.
         gate.open();
         f.open(other);
-        QVERIFY(!w.copying());
+        QVERIFY(!copying(w));
         // What the job posted before its thread ended arrives here.
         QCoreApplication::processEvents();
     }

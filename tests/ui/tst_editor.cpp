@@ -13,8 +13,8 @@
 #include "core/file_pages.h"
 #include "editor_fixture.h"
 #include "ui/base/error_box.h"
-#include "ui/selector/page_combo.h"
-#include "ui/selector/page_search.h"
+#include "ui/page_selector/page_combo.h"
+#include "ui/page_selector/page_search.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -226,7 +226,8 @@ void tst_editor::start_up()
     // The separators are plain lines, with no text beside them.
     QCOMPARE(items, (QStringList{"Otvori", "Ponovo ucitaj", "Trazi...", "Trazi dalje", "Trazi nazad", "Idi na...", "|",
                                  "Izaberi sve", "Izaberi...", "Kopiraj", "Kopiraj kao", "Kopiraj poziciju",
-                                 "Kontrolne sume...", "|", "Uporedi sa...", "Zavrsi poredjenje", "Sledeca razlika",
+                                 "Kontrolne sume...", "Sacuvaj izbor kao...", "|", "Oznaci...", "Sledeca oznaka",
+                                 "Prethodna oznaka", "Nalepi oznake", "|", "Uporedi sa...", "Zavrsi poredjenje", "Sledeca razlika",
                                  "Prethodna razlika", "Rezultat poredjenja", "|", "Izlaz"}));
     QCOMPARE(w.form().Prikaz1->title(), QStringLiteral("&Prikaz"));
     QVERIFY(!w.form().Ponovoucitaj1->isEnabled());

@@ -441,16 +441,16 @@ void tst_find::progress_and_cancel()
     test::read_gate gate(1);
     f.set_find_answer(text_request("end"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(w.searching());
+    QVERIFY(part_of<Tfind_controller>(w).searching());
     QVERIFY(gate.wait_until_held());
     // The window keeps painting while the search runs: the event loop is free.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return w.search_run() && w.search_run()->progress_dialog() &&
-                   w.search_run()->progress_dialog()->isVisible();
+            return part_of<Tfind_controller>(w).search_run() && part_of<Tfind_controller>(w).search_run()->progress_dialog() &&
+                   part_of<Tfind_controller>(w).search_run()->progress_dialog()->isVisible();
         },
         10000));
-    QProgressDialog* progress = w.search_run()->progress_dialog();
+    QProgressDialog* progress = part_of<Tfind_controller>(w).search_run()->progress_dialog();
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
     QTest::keyClick(progress, Qt::Key_Escape);
     // Asked to stop while held: it ends at its next look at the stop.
@@ -470,13 +470,13 @@ void tst_find::closing_the_window_during_a_search()
     test::read_gate gate;
     f->set_find_answer(text_request("nowhere"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(w.searching());
+    QVERIFY(part_of<Tfind_controller>(w).searching());
     QVERIFY(gate.wait_until_held());
     // The close stops the search and waits for its thread (whose held read ends
     // first); nothing runs after.
     gate.open();
     QVERIFY(w.close());
-    QVERIFY(!w.searching());
+    QVERIFY(!part_of<Tfind_controller>(w).searching());
     QVERIFY(podaci.file_name.empty());
     f.reset();
     // What the search posted before its thread ended arrives here, and finds
@@ -546,19 +546,19 @@ void tst_find::file_switched_during_a_search()
         test::read_gate gate;
         f.set_find_answer(text_request("needle"));
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(w.searching());
+        QVERIFY(part_of<Tfind_controller>(w).searching());
         QVERIFY(gate.wait_until_held());
         // The switch stops the search and waits for its thread, whose held read
         // ends first.
         gate.open();
         VANTREL_CHECK(switch_file(f, shown));
-        QVERIFY(!w.searching());
+        QVERIFY(!part_of<Tfind_controller>(w).searching());
         // What the search posted before its thread ended arrives here.
         QCoreApplication::processEvents();
     }
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
     QCOMPARE(f.view_state(), expected);
-    QVERIFY(!w.searching());
+    QVERIFY(!part_of<Tfind_controller>(w).searching());
 }
 
 void tst_find::find_dialog_itself()

@@ -49,7 +49,7 @@ void tst_first_use::a_first_use_leaves_no_file()
 
         QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
         QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(w.inspector() != nullptr && w.inspector()->isVisible());
+        QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr && part_of<Tinspector_controller>(w).inspector()->isVisible());
         QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
         f.set_find_answer(find_request{QStringLiteral("00 01"), true});
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);

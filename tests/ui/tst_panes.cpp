@@ -43,12 +43,12 @@ using map_stage = Tmap_controller::stage;
 
 [[nodiscard]] bool wait_for_map(Teditor& w, int ms = 20000)
 {
-    return QTest::qWaitFor([&w] { return w.file_map()->map_stage() == map_stage::done; }, ms);
+    return QTest::qWaitFor([&w] { return part_of<Tmap_controller>(w).map_stage() == map_stage::done; }, ms);
 }
 
 [[nodiscard]] bool wait_for_count(Teditor& w, int ms = 20000)
 {
-    return QTest::qWaitFor([&w] { return !w.histogram()->counting(); }, ms);
+    return QTest::qWaitFor([&w] { return !part_of<Thistogram_controller>(w).counting(); }, ms);
 }
 
 // The pane's button of Qt's dock widget: "float" or "close".
@@ -168,11 +168,12 @@ void tst_panes::panes_docked_and_floated()
     f.open(make_fixture_file(dir, QStringLiteral("frame"), 5000));
     auto* action = w.findChild<QAction*>(item);
     QVERIFY(action != nullptr);
-    Ttool_pane* pane = title == u"Inspektor" ? w.inspector_pane()
-                       : title == u"Mapa"    ? w.map_pane()
-                                             : w.histogram_pane();
+    Ttool_pane* pane = title == u"Inspektor" ? part_of<Tinspector_controller>(w).dock()
+                       : title == u"Mapa"    ? part_of<Tmap_controller>(w).dock()
+                                             : part_of<Thistogram_controller>(w).dock();
     const QSize alone = w.size();
     const QRect client = w.form().client->geometry();
+    const QRect viewer = w.form().grupa_editor->geometry();
     QVERIFY(!pane->isVisible());
 
     const auto press = [&] {
@@ -187,20 +188,25 @@ void tst_panes::panes_docked_and_floated()
         QVERIFY(pane->isVisible());
         QVERIFY(!pane->isFloating());
         QCOMPARE(w.dockWidgetArea(pane), area);
-        // The window's own area as it was; the window grew by the pane, beside
-        // the area or below it, and stays of one size.
-        QCOMPARE(w.form().client->geometry(), client);
-        QCOMPARE(w.form().client->size(), QSize(657, 377));
-        QVERIFY(!pane->geometry().intersects(client));
+        // The window's own area where it was, as wide, at least as tall, its
+        // viewer as it was and the status bar at its bottom; the window grew by
+        // the pane, beside the area or below it, and the user may resize it.
+        const QRect area_now = w.form().client->geometry();
+        QCOMPARE(area_now.topLeft(), client.topLeft());
+        QCOMPARE(area_now.width(), 657);
+        QVERIFY(area_now.height() >= 377);
+        QCOMPARE(w.form().grupa_editor->geometry(), viewer);
+        QCOMPARE(w.form().StatusBar->geometry().bottom(), area_now.height() - 1);
+        QVERIFY(!pane->geometry().intersects(area_now));
         QVERIFY(w.rect().contains(pane->geometry()));
         if (area == Qt::RightDockWidgetArea) {
             QVERIFY(pane->geometry().left() > client.right());
             QVERIFY(w.width() > alone.width());
         } else {
-            QVERIFY(pane->geometry().top() > client.bottom());
+            QVERIFY(pane->geometry().top() > area_now.bottom());
             QVERIFY(w.height() > alone.height());
         }
-        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(w.minimumSize() != w.maximumSize());
     };
 
     press();
@@ -220,6 +226,7 @@ void tst_panes::panes_docked_and_floated()
     QVERIFY(action->isChecked());
     QCOMPARE(w.size(), alone);
     QCOMPARE(w.form().client->geometry(), client);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
 
     // Docked again where it was.
     QTest::mouseClick(float_button, Qt::LeftButton);
@@ -249,7 +256,9 @@ void tst_panes::panes_docked_and_floated()
     QApplication::processEvents();
     QVERIFY(!pane->isVisible());
     QVERIFY(!action->isChecked());
-    QCOMPARE(w.size(), alone);
+    QTRY_COMPARE(w.size(), alone);
+    QCOMPARE(w.form().client->geometry(), client);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(f.errors().empty());
 }
 
@@ -344,16 +353,16 @@ void tst_panes::map_of_a_mixed_file()
     editor_fixture f;
     Teditor& w = f.window();
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    Tmap_strip* strip = w.file_map()->strip();
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     QVERIFY(strip->rows() >= 160);
     // Nothing to map without a file.
     QCOMPARE(strip->bins().count(), 0);
-    QCOMPARE(w.file_map()->map_stage(), map_stage::none);
+    QCOMPARE(part_of<Tmap_controller>(w).map_stage(), map_stage::none);
 
     f.open(path);
     QCOMPARE(strip->bins().count(), 160);
     QVERIFY(wait_for_map(w));
-    QCOMPARE(w.file_map()->pane()->status(), QStringLiteral("Procitano"));
+    QCOMPARE(part_of<Tmap_controller>(w).pane()->status(), QStringLiteral("Procitano"));
 
     const std::array<bin_class, 5> parts{bin_class::text, holes ? bin_class::hole : bin_class::zeros,
                                          bin_class::high_entropy, bin_class::zeros, bin_class::low_entropy};
@@ -428,8 +437,8 @@ void tst_panes::strip_under_mouse_wheel_and_keys()
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("strip"), 512000));
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    w.map_pane()->setFloating(true);
-    Tmap_strip* strip = w.file_map()->strip();
+    part_of<Tmap_controller>(w).dock()->setFloating(true);
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     strip->setFixedHeight(200);
     QApplication::processEvents();
     QCOMPARE(strip->rows(), 200);
@@ -461,7 +470,7 @@ void tst_panes::map_marks()
     const QString path = make_file_with(dir, QStringLiteral("marks"), 65536, {{40000, QByteArray("needle")}});
     f.open(path);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    Tmap_strip* strip = w.file_map()->strip();
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     QTRY_COMPARE(strip->bins().count(), 256);  // a page a bin
 
     // The page on show.
@@ -485,8 +494,8 @@ void tst_panes::map_marks()
     QCOMPARE(strip->current_bin(), 0);
 
     // The selection and the differences, as the window's other parts set them.
-    w.file_map()->set_marks(map_mark::selection, {{1000, 600}});
-    w.file_map()->set_marks(map_mark::difference, {{65535, 1}, {0, 0}, {70000, 5}});
+    part_of<Tmap_controller>(w).set_marks(map_mark::selection, {{1000, 600}});
+    part_of<Tmap_controller>(w).set_marks(map_mark::difference, {{65535, 1}, {0, 0}, {70000, 5}});
     QVERIFY(!strip->is_marked(2, map_mark::selection));
     QVERIFY(strip->is_marked(3, map_mark::selection));
     QVERIFY(strip->is_marked(6, map_mark::selection));
@@ -510,7 +519,7 @@ void tst_panes::map_marks()
     QCOMPARE(strip->marks(map_mark::page), (std::vector<byte_range>{{0, 256}}));
     // The last matches are kept, and no more.
     for (int i = 0; i < 20; ++i)
-        w.file_map()->note_match(i * 100, 2);
+        part_of<Tmap_controller>(w).note_match(i * 100, 2);
     QCOMPARE(strip->marks(map_mark::match).size(), Tmap_controller::kept_matches);
     QCOMPARE(strip->marks(map_mark::match).front(), (byte_range{400, 2}));
     QVERIFY(f.errors().empty());
@@ -527,7 +536,7 @@ void tst_panes::map_marks_the_selection_and_the_differences()
     const QString other = make_file_with(dir, QStringLiteral("compared-b"), 65536, {{300, "abc"}, {40000, "x"}});
     f.open(path);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    Tmap_strip* strip = w.file_map()->strip();
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     QTRY_COMPARE(strip->bins().count(), 256);
 
     // Shift+Down on the first page selects 17 bytes: bins 0 and 1 hold them.
@@ -535,7 +544,7 @@ void tst_panes::map_marks_the_selection_and_the_differences()
     QTest::keyClick(w.form().tabela, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(strip->marks(map_mark::selection), (std::vector<byte_range>{{0, 17}}));
     QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    Thistogram_pane* pane = w.histogram()->pane();
+    Thistogram_pane* pane = part_of<Thistogram_controller>(w).pane();
     QTest::mouseClick(pane->source_button(histogram_source::selection), Qt::LeftButton);
     QVERIFY(wait_for_count(w));
     QCOMPARE(total_of(pane->chart()->counts()), 17u);
@@ -544,7 +553,7 @@ void tst_panes::map_marks_the_selection_and_the_differences()
 
     // Compared: the one differing byte's bin, 156, and no other.
     f.compare_with(other);
-    QVERIFY(w.comparison()->comparing());
+    QVERIFY(part_of<Tcompare_controller>(w).comparing());
     QTRY_COMPARE(strip->marks(map_mark::difference), (std::vector<byte_range>{{39936, 256}}));
     QVERIFY(strip->is_marked(156, map_mark::difference));
     QVERIFY(!strip->is_marked(1, map_mark::difference));
@@ -559,8 +568,8 @@ void tst_panes::map_is_made_only_while_shown()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("shown"), 100000));
-    Tmap_strip* strip = w.file_map()->strip();
-    QVERIFY(!w.file_map()->running());
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
+    QVERIFY(!part_of<Tmap_controller>(w).running());
     QCOMPARE(strip->bins().count(), 0);
 
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
@@ -570,17 +579,17 @@ void tst_panes::map_is_made_only_while_shown()
     // Hidden and shown again: the map done stays, nothing is read again.
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
-    QVERIFY(!w.file_map()->running());
-    QCOMPARE(w.file_map()->map_stage(), map_stage::done);
+    QVERIFY(!part_of<Tmap_controller>(w).running());
+    QCOMPARE(part_of<Tmap_controller>(w).map_stage(), map_stage::done);
     QCOMPARE(strip->bins().count(), bins);
 
     // Hidden, another file opens: nothing of the map is made, and the earlier
     // file's bins are gone.
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     f.open(make_fixture_file(dir, QStringLiteral("shown-other"), 200000));
-    QVERIFY(!w.file_map()->running());
+    QVERIFY(!part_of<Tmap_controller>(w).running());
     QCOMPARE(strip->bins().count(), 0);
-    QCOMPARE(w.file_map()->map_stage(), map_stage::none);
+    QCOMPARE(part_of<Tmap_controller>(w).map_stage(), map_stage::none);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(wait_for_map(w));
     QCOMPARE(strip->bins().file_size(), 200000);
@@ -615,8 +624,8 @@ void tst_panes::refinement_stopped()
     test::read_gate gate(2, 1 << 20);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     f.open(dense);
-    QVERIFY(QTest::qWaitFor([&w] { return w.file_map()->map_stage() == map_stage::refining; }, 20000));
-    QVERIFY(w.file_map()->running());
+    QVERIFY(QTest::qWaitFor([&w] { return part_of<Tmap_controller>(w).map_stage() == map_stage::refining; }, 20000));
+    QVERIFY(part_of<Tmap_controller>(w).running());
     // The window's thread waits without turning its event loop: the bins of the
     // reads let through wait in its queue when the job is stopped.
     QVERIFY(gate.wait_until_held());
@@ -643,7 +652,7 @@ void tst_panes::refinement_stopped()
     if (by == u"open") {
         // The new file's map alone: every bin of it text, at every moment, and
         // none of the earlier one's (whose bins are all low entropy).
-        Tmap_strip* strip = w.file_map()->strip();
+        Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
         QStringList foreign;
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -651,7 +660,7 @@ void tst_panes::refinement_stopped()
                     if (strip->summary(bin) && strip->summary(bin)->kind != bin_class::text)
                         foreign << strip->bin_text(bin);
                 }
-                return w.file_map()->map_stage() == map_stage::done;
+                return part_of<Tmap_controller>(w).map_stage() == map_stage::done;
             },
             20000));
         QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(u'|')));
@@ -664,11 +673,11 @@ void tst_panes::refinement_stopped()
         QVERIFY(wait_for_map(w));
         QVERIFY(gate.reads() >= 2 + 1 + 16);
     } else if (by == u"close") {
-        QVERIFY(!w.file_map()->running());
+        QVERIFY(!part_of<Tmap_controller>(w).running());
     } else {
-        QVERIFY(!w.file_map()->running());
-        QCOMPARE(w.file_map()->map_stage(), map_stage::stopped);
-        QCOMPARE(w.file_map()->pane()->status(), QStringLiteral("Zaustavljeno"));
+        QVERIFY(!part_of<Tmap_controller>(w).running());
+        QCOMPARE(part_of<Tmap_controller>(w).map_stage(), map_stage::stopped);
+        QCOMPARE(part_of<Tmap_controller>(w).pane()->status(), QStringLiteral("Zaustavljeno"));
     }
     QVERIFY(f.errors().empty());
 }
@@ -691,10 +700,10 @@ void tst_panes::refinement_read_error_in_the_pane()
     Teditor& w = f.window();
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     f.open(dense);
-    QVERIFY(QTest::qWaitFor([&w] { return !w.file_map()->running(); }, 20000));
-    QCOMPARE(w.file_map()->map_stage(), map_stage::failed);
-    QCOMPARE(w.file_map()->pane()->status(), QStringLiteral("I/O error 5."));
-    Tmap_strip* strip = w.file_map()->strip();
+    QVERIFY(QTest::qWaitFor([&w] { return !part_of<Tmap_controller>(w).running(); }, 20000));
+    QCOMPARE(part_of<Tmap_controller>(w).map_stage(), map_stage::failed);
+    QCOMPARE(part_of<Tmap_controller>(w).pane()->status(), QStringLiteral("I/O error 5."));
+    Tmap_strip* strip = part_of<Tmap_controller>(w).strip();
     for (int bin = 0; bin < strip->bins().count(); ++bin)
         QVERIFY2(strip->sampled(bin), qPrintable(strip->bin_text(bin)));
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
@@ -745,7 +754,7 @@ void tst_panes::histogram_of_the_page()
     Teditor& w = f.window();
     f.open(path);
     QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    Thistogram_pane* pane = w.histogram()->pane();
+    Thistogram_pane* pane = part_of<Thistogram_controller>(w).pane();
     Thistogram_chart* chart = pane->chart();
     QVERIFY(pane->source_button(histogram_source::page)->isChecked());
     QCOMPARE(pane->status(), QStringLiteral("Slog 1: 256 bajtova"));
@@ -792,7 +801,7 @@ void tst_panes::histogram_of_the_file_and_the_selection()
     Teditor& w = f.window();
     f.open(path);
     QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    Thistogram_pane* pane = w.histogram()->pane();
+    Thistogram_pane* pane = part_of<Thistogram_controller>(w).pane();
     Thistogram_chart* chart = pane->chart();
 
     QTest::mouseClick(pane->source_button(histogram_source::file), Qt::LeftButton);
@@ -809,7 +818,7 @@ void tst_panes::histogram_of_the_file_and_the_selection()
     QTest::mouseClick(pane->source_button(histogram_source::selection), Qt::LeftButton);
     QCOMPARE(pane->status(), QStringLiteral("Nema izbora"));
     QVERIFY(!chart->has_counts());
-    w.histogram()->set_selection(byte_range{501, 2});
+    part_of<Thistogram_controller>(w).set_selection(byte_range{501, 2});
     QVERIFY(QTest::qWaitFor([&] { return chart->has_counts(); }, 5000));
     QVERIFY(wait_for_count(w));
     QCOMPARE(pane->status(), QStringLiteral("Izbor: 0x1F5 do 0x1F6, 2 bajta"));
@@ -819,7 +828,7 @@ void tst_panes::histogram_of_the_file_and_the_selection()
 
     // Back to the file: its counts were kept, no count runs.
     QTest::mouseClick(pane->source_button(histogram_source::file), Qt::LeftButton);
-    QVERIFY(!w.histogram()->counting());
+    QVERIFY(!part_of<Thistogram_controller>(w).counting());
     QCOMPARE(chart->counts()[0x00], 997u);
 
     // Another file: the earlier counts and the selection go.
@@ -839,7 +848,7 @@ void tst_panes::histogram_copied()
     Teditor& w = f.window();
     f.open(path);
     QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    Thistogram_chart* chart = w.histogram()->pane()->chart();
+    Thistogram_chart* chart = part_of<Thistogram_controller>(w).pane()->chart();
     QString expected = QStringLiteral("Bajt\tBroj\n0x00\t212\n");
     for (int value = 1; value < 256; ++value)
         expected += QStringLiteral("0x") + QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper() +
@@ -861,11 +870,19 @@ void tst_panes::histogram_copied()
     QApplication::sendEvent(chart, &menu_event);
     QCOMPARE(QApplication::clipboard()->text(), expected);
 
-    // The copy key, with the chart focused.
+    // The copy key, with the chart focused in the active window: the copy goes to
+    // the chart, not to the window's "Kopiraj", whose shortcut takes the key in
+    // an active window.
     QApplication::clipboard()->clear();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     chart->setFocus();
     QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), expected);
+    // With the table focused, the same key copies the cursor's byte.
+    w.form().tabela->setFocus();
+    QTest::keyClick(w.form().tabela, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("78"));
     QVERIFY(f.errors().empty());
 }
 

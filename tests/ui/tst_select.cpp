@@ -66,13 +66,13 @@ void start_at(Teditor& w, int page, grid_cell cell)
     w.form().tabela->set_col(cell.col);
 }
 
-// The page indexes of the page on show marked as selected, "250-255".
-QString selected_cells(const Teditor& w)
+// The page indexes of the page on show marked as `kind`, "250-255".
+QString cells_marked(const Teditor& w, TstringGrid::cell_mark kind)
 {
     QStringList runs;
     int from = -1;
     for (int k = 0; k <= 256; ++k) {
-        const bool marked = k < 256 && w.form().tabela->is_marked(page_cell(k), TstringGrid::cell_mark::selection);
+        const bool marked = k < 256 && w.form().tabela->is_marked(page_cell(k), kind);
         if (marked && from < 0)
             from = k;
         if (!marked && from >= 0) {
@@ -83,6 +83,18 @@ QString selected_cells(const Teditor& w)
     return runs.join(u' ');
 }
 
+// The page indexes of the page on show marked as selected, "250-255".
+QString selected_cells(const Teditor& w)
+{
+    return cells_marked(w, TstringGrid::cell_mark::selection);
+}
+
+// ... and marked as a find's match.
+QString marked_cells(const Teditor& w)
+{
+    return cells_marked(w, TstringGrid::cell_mark::match);
+}
+
 QPoint centre_of(const Teditor& w, grid_cell cell)
 {
     return w.form().tabela->cell_rect(cell).center();
@@ -91,7 +103,7 @@ QPoint centre_of(const Teditor& w, grid_cell cell)
 // The inspector's field named `name`.
 QString inspector_field(const Teditor& w, const QString& name)
 {
-    for (const QLineEdit* field : w.inspector()->findChildren<QLineEdit*>()) {
+    for (const QLineEdit* field : part_of<Tinspector_controller>(w).inspector()->findChildren<QLineEdit*>()) {
         if (field->accessibleName() == name)
             return field->text();
     }
@@ -129,6 +141,7 @@ private slots:
     void find_and_go_to_end_it();
     void another_file_ends_it();
     void find_in_the_selection();
+    void a_find_in_the_selection_ends_with_it();
 };
 
 void tst_select::shift_keys_data()
@@ -361,7 +374,7 @@ void tst_select::select_all()
     // The last page: its bytes, not the cells past the end.
     set_page(4);
     QCOMPARE(selected_cells(w), QStringLiteral("0-231"));
-    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 1000 Bytes"));
+    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 1000 bajtova"));
     // Shift and a key then end the selection at the cursor's byte.
     QTest::keyClick(w.form().tabela, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(selection_of(w), QStringLiteral("0+872"));
@@ -373,7 +386,7 @@ void tst_select::shown_on_the_page_in_the_inspector_and_the_panel()
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("shown"), 1000));
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(w.inspector() != nullptr);
+    QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr);
     QCOMPARE(inspector_field(w, "Izbor od, dekadno"), QString());
     QCOMPARE(f.panel(4), QString());
 
@@ -394,12 +407,12 @@ void tst_select::shown_on_the_page_in_the_inspector_and_the_panel()
     QCOMPARE(inspector_field(w, "Izbor do, hex"), QStringLiteral("0x103"));
     QCOMPARE(inspector_field(w, "Izbor duzina, dekadno"), QStringLiteral("10"));
     QCOMPARE(inspector_field(w, "Izbor duzina, hex"), QStringLiteral("0xA"));
-    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 10 Bytes"));
+    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 10 bajtova"));
 
     // Esc in the inspector closes it and leaves the selection; in the table it
     // clears the selection.
-    QTest::keyClick(w.inspector(), Qt::Key_Escape);
-    QVERIFY(!w.inspector()->isVisible());
+    QTest::keyClick(part_of<Tinspector_controller>(w).inspector(), Qt::Key_Escape);
+    QVERIFY(!part_of<Tinspector_controller>(w).inspector()->isVisible());
     QCOMPARE(selection_of(w), QStringLiteral("250+10"));
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClick(w.form().tabela, Qt::Key_Escape);
@@ -416,7 +429,7 @@ void tst_select::the_panel_gives_way_to_a_file_change()
     const QString path = make_fixture_file(dir, QStringLiteral("grows"), 1000);
     f.open(path);
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 1000 Bytes"));
+    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 1000 bajtova"));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::Append));
@@ -433,7 +446,7 @@ void tst_select::the_panel_gives_way_to_a_file_change()
     QCOMPARE(selection_of(w), QStringLiteral("none"));
     QCOMPARE(f.panel(4), QString());
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 1004 Bytes"));
+    QCOMPARE(f.panel(4), QStringLiteral("Izbor: 1004 bajta"));
     QVERIFY(f.errors().empty());
 }
 
@@ -571,7 +584,7 @@ void tst_select::find_in_the_selection()
     f.set_find_answer(text_request("AbC", true));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(f.notices(), QStringList{"Nista nije izabrano."});
-    QVERIFY(!w.searching());
+    QVERIFY(!part_of<Tfind_controller>(w).searching());
     QCOMPARE(cursor_of(w), QStringLiteral("1:1x1"));
     // The dialog opens again with what was asked.
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
@@ -584,9 +597,10 @@ void tst_select::find_in_the_selection()
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(f.wait_for_search());
     QCOMPARE(cursor_of(w), QStringLiteral("2:3x13"));
-    QCOMPARE(selection_of(w), QStringLiteral("none"));
-    // Again: within the same bytes, though the find took the selection away; the
-    // match at 9997 lies outside them.
+    // The selection stays, the match framed inside it.
+    QCOMPARE(selection_of(w), QStringLiteral("100+5901"));
+    QCOMPARE(marked_cells(w), QStringLiteral("44-46"));
+    // Again: within the same bytes; the match at 9997 lies outside them.
     f.set_question_answer(true);
     QTest::keyClick(&w, Qt::Key_F3);
     QVERIFY(f.wait_for_search());
@@ -600,6 +614,42 @@ void tst_select::find_in_the_selection()
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(f.wait_for_search());
     QCOMPARE(cursor_of(w), QStringLiteral("2:3x13"));
+    QVERIFY(f.errors().empty());
+}
+
+void tst_select::a_find_in_the_selection_ends_with_it()
+{
+    // "NEEDLE" at 1,500,000 of one file and at 100 (and 3,000) of another.
+    editor_fixture f;
+    Teditor& w = f.window();
+    const QString second = make_file_with(dir, QStringLiteral("second"), 4000, {{100, "NEEDLE"}, {3000, "NEEDLE"}});
+    f.open(make_file_with(dir, QStringLiteral("first"), 3000000, {{1500000, "NEEDLE"}}));
+    f.set_select_answer(select_request{QStringLiteral("1000000"), QStringLiteral("2000000"), false});
+    w.form().Izaberi1->trigger();
+    f.set_find_answer(text_request("NEEDLE", true));
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.wait_for_search());
+    QCOMPARE(w.cursor_offset(), 1500000);
+    QCOMPARE(selection_of(w), QStringLiteral("1000000+1000001"));
+
+    // Once the selection is gone, F3 searches the whole file: nothing after the
+    // match, and the question is about the file, not the selection.
+    QTest::keyClick(w.form().tabela, Qt::Key_Escape);
+    QCOMPARE(selection_of(w), QStringLiteral("none"));
+    f.set_question_answer(false);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(f.wait_for_search());
+    QCOMPARE(f.questions(), QStringList{"Nije nadjeno do kraja fajla. Traziti od pocetka?"});
+
+    // Another file: F3 searches it whole, from the cursor.
+    f.open(second);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(f.wait_for_search());
+    QCOMPARE(w.cursor_offset(), 100);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QVERIFY(f.wait_for_search());
+    QCOMPARE(w.cursor_offset(), 3000);
+    QCOMPARE(f.notices(), QStringList());
     QVERIFY(f.errors().empty());
 }
 

@@ -24,7 +24,7 @@
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_combo.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

@@ -205,7 +205,7 @@ void tst_view::view_choice()
     QStringList items;
     for (const QAction* item : w.form().Prikaz1->actions())
         items << (item->isSeparator() ? QStringLiteral("|") : item->text());
-    QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor", "Mapa", "Histogram"}));
+    QCOMPARE(items, (QStringList{"Znakovi", "Hex", "|", "Inspektor", "Mapa", "Histogram", "Oznake", "Niske"}));
     // One exclusive group: the menu draws its items as radio items.
     QVERIFY(w.form().Znakovi1->actionGroup() != nullptr);
     QCOMPARE(w.form().Hex1->actionGroup(), w.form().Znakovi1->actionGroup());
@@ -385,7 +385,7 @@ void tst_view::inspector_values()
     Teditor& w = f.window();
     f.open(path);
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(w.inspector() != nullptr && w.inspector()->isVisible());
+    QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr && part_of<Tinspector_controller>(w).inspector()->isVisible());
     go_to_offset(w, cursor);
     {
         // What the inspector reads when it follows the cursor there.
@@ -394,7 +394,7 @@ void tst_view::inspector_values()
         show_position();
         QCOMPARE(made, reads);
     }
-    CHECK_INSPECTOR(*w.inspector(), checks);
+    CHECK_INSPECTOR(*part_of<Tinspector_controller>(w).inspector(), checks);
     QVERIFY(f.errors().empty());
 }
 
@@ -413,7 +413,7 @@ void tst_view::inspector_read_error_stays_in_its_fields()
         QTest::keyClick(w.form().tabela, Qt::Key_Right);
         QTest::keyClick(w.form().tabela, Qt::Key_Left);
     }
-    CHECK_INSPECTOR(*w.inspector(), {"int32 LE=greska", "int64 LE=greska", "int64 BE=greska", "float64 LE=greska",
+    CHECK_INSPECTOR(*part_of<Tinspector_controller>(w).inspector(), {"int32 LE=greska", "int64 LE=greska", "int64 BE=greska", "float64 LE=greska",
                                      "uint8=greska", "UTF-8=greska", "Znak 1250=greska", "Znak 1252=greska"});
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
     QCOMPARE(f.panel(2), QStringLiteral("253/600 Bytes"));
@@ -421,7 +421,7 @@ void tst_view::inspector_read_error_stays_in_its_fields()
     // Readable again: the next move shows the value.
     QTest::keyClick(w.form().tabela, Qt::Key_Right);
     QTest::keyClick(w.form().tabela, Qt::Key_Left);
-    CHECK_INSPECTOR(*w.inspector(), {"int64 LE=578437695752307201"});
+    CHECK_INSPECTOR(*part_of<Tinspector_controller>(w).inspector(), {"int64 LE=578437695752307201"});
 }
 
 // The last page is read through a file opened anew; the inspector's bytes never
@@ -448,7 +448,7 @@ void tst_view::inspector_reads_once_beside_the_last_page()
         QCOMPARE(reads, 1);
         QCOMPARE(opens, 0);
     }
-    CHECK_INSPECTOR(*w.inspector(), {QStringLiteral("uint8=") + QString::number(fixture_byte(767))});
+    CHECK_INSPECTOR(*part_of<Tinspector_controller>(w).inspector(), {QStringLiteral("uint8=") + QString::number(fixture_byte(767))});
     QVERIFY(f.errors().empty());
 }
 
@@ -457,11 +457,11 @@ void tst_view::inspector_follows_the_cursor()
     editor_fixture f;
     Teditor& w = f.window();
     f.open(make_fixture_file(dir, QStringLiteral("follow"), 1000));
-    QVERIFY(!w.form().Inspektor1->isChecked());
-    QCOMPARE(w.inspector(), nullptr);
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("Inspektor1"))->isChecked());
+    QCOMPARE(part_of<Tinspector_controller>(w).inspector(), nullptr);
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-    QVERIFY(w.form().Inspektor1->isChecked());
-    Tinspector& inspector = *w.inspector();
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("Inspektor1"))->isChecked());
+    Tinspector& inspector = *part_of<Tinspector_controller>(w).inspector();
     QVERIFY(inspector.isVisible());
     const auto uint8_shown = [&inspector] { return inspector_field(inspector, QStringLiteral("uint8"))->text(); };
     QCOMPARE(uint8_shown(), QString::number(fixture_byte(0)));
@@ -488,8 +488,8 @@ void tst_view::inspector_follows_the_cursor()
     QCOMPARE(uint8_shown(), QStringLiteral("42"));
 
     // Closed, it reads nothing, even where a value would need the next page.
-    w.inspector_pane()->close();
-    QVERIFY(!w.form().Inspektor1->isChecked());
+    part_of<Tinspector_controller>(w).dock()->close();
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("Inspektor1"))->isChecked());
     QVERIFY(!inspector.isVisible());
     f.open(make_fixture_file(dir, QStringLiteral("follow"), 1000));
     go_to_offset(w, 250);
@@ -502,7 +502,7 @@ void tst_view::inspector_follows_the_cursor()
     // Opened again, it shows where the cursor is now.
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
     QVERIFY(inspector.isVisible());
-    QCOMPARE(w.inspector(), &inspector);
+    QCOMPARE(part_of<Tinspector_controller>(w).inspector(), &inspector);
     QCOMPARE(uint8_shown(), QString::number(fixture_byte(250)));
     // Ctrl+I again, and Escape in the inspector, close it.
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
@@ -511,7 +511,7 @@ void tst_view::inspector_follows_the_cursor()
     QVERIFY(inspector.isVisible());
     QTest::keyClick(&inspector, Qt::Key_Escape);
     QVERIFY(!inspector.isVisible());
-    QVERIFY(!w.form().Inspektor1->isChecked());
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("Inspektor1"))->isChecked());
     QVERIFY(f.errors().empty());
 }
 
@@ -519,11 +519,11 @@ void tst_view::inspector_pane()
 {
     editor_fixture f;
     Teditor& w = f.window();
-    w.form().Inspektor1->trigger();  // before any file: every field empty
-    Tinspector& inspector = *w.inspector();
-    QCOMPARE(w.inspector_pane()->windowTitle(), QStringLiteral("Inspektor"));
-    QCOMPARE(inspector.parentWidget(), w.inspector_pane());
-    QCOMPARE(w.inspector_pane()->widget(), &inspector);
+    w.findChild<QAction*>(QStringLiteral("Inspektor1"))->trigger();  // before any file: every field empty
+    Tinspector& inspector = *part_of<Tinspector_controller>(w).inspector();
+    QCOMPARE(part_of<Tinspector_controller>(w).dock()->windowTitle(), QStringLiteral("Inspektor"));
+    QCOMPARE(inspector.parentWidget(), part_of<Tinspector_controller>(w).dock());
+    QCOMPARE(part_of<Tinspector_controller>(w).dock()->widget(), &inspector);
 
     QStringList captions;
     for (const QLabel* label : inspector.findChildren<QLabel*>())
@@ -567,10 +567,10 @@ void tst_view::inspector_pane()
                                  "UTF-8"}));
 
     // Docked in the window, to the right of its own area; every field shows whole.
-    QVERIFY(!w.inspector_pane()->isFloating());
-    QCOMPARE(w.dockWidgetArea(w.inspector_pane()), Qt::RightDockWidgetArea);
-    QVERIFY(w.inspector_pane()->geometry().left() >= w.form().client->geometry().right());
-    QVERIFY(w.rect().contains(w.inspector_pane()->geometry()));
+    QVERIFY(!part_of<Tinspector_controller>(w).dock()->isFloating());
+    QCOMPARE(w.dockWidgetArea(part_of<Tinspector_controller>(w).dock()), Qt::RightDockWidgetArea);
+    QVERIFY(part_of<Tinspector_controller>(w).dock()->geometry().left() >= w.form().client->geometry().right());
+    QVERIFY(w.rect().contains(part_of<Tinspector_controller>(w).dock()->geometry()));
     for (const QLineEdit* field : inspector.findChildren<QLineEdit*>())
         QVERIFY2(field->isVisible() && field->width() > 0, qPrintable(field->accessibleName()));
     // The keys stay with the table.

@@ -188,15 +188,58 @@ void tst_window_texts::title_errors_and_hint_data()
         << "command-line missing"
         << "Vantrel 1.1"
         << "" << QStringList{"File not found. | Fajl \"missing\" u folderu {dir}"} << true;
+    // The file compared with the one on show: named in the title while compared,
+    // and every error about it names it, whenever it comes.
+    QTest::newRow("a comparison") << "open a.bin; compare b.bin"
+                                  << "a.bin : b.bin - Vantrel 1.1"
+                                  << "a.bin" << QStringList{} << false;
+    QTest::newRow("a FIFO to compare with")
+        << "open a.bin; fifo pipe; compare pipe"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Not a regular file. | Fajl \"pipe\" u folderu {dir}"} << false;
+    QTest::newRow("a character device to compare with")
+        << "open a.bin; compare /dev/zero"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Not a regular file. | Fajl \"zero\" u folderu /dev"} << false;
+    QTest::newRow("a folder to compare with")
+        << "open a.bin; compare sub"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Is a folder. | Fajl \"sub\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file deleted before F7")
+        << "open a.bin; compare b.bin; delete b.bin; key F7"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"File not found. | Fajl \"b.bin\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file replaced before a summary")
+        << "open a.bin; compare b.bin; replace b.bin; summary"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"File was replaced. | Fajl \"b.bin\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file cut short before a page turn")
+        << "open a.bin; compare b.bin; truncate b.bin 300; key PgDown"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{"Read beyond end of file. | Fajl \"b.bin\" u folderu {dir}"} << false;
+    QTest::newRow("the compared file deleted, then another opened")
+        << "open a.bin; compare b.bin; delete b.bin; open c.bin"
+        << "c.bin - Vantrel 1.1"
+        << "c.bin" << QStringList{} << false;
+    QTest::newRow("the compared file deleted, then another dropped")
+        << "open a.bin; compare b.bin; delete b.bin; drop c.bin"
+        << "c.bin - Vantrel 1.1"
+        << "c.bin" << QStringList{} << false;
+    QTest::newRow("the compared file deleted, then the open one reloaded")
+        << "open a.bin; compare b.bin; delete b.bin; reload"
+        << "a.bin - Vantrel 1.1"
+        << "a.bin" << QStringList{} << false;
     QTest::newRow("an error about no file") << "open a.bin; find GZ"
                                             << "a.bin - Vantrel 1.1"
                                             << "a.bin" << QStringList{"Not a hex byte: \"GZ\" | "} << false;
 }
 
 // Steps: "open NAME" through the dialog; "cancel" the dialog; "reload" by F5;
-// "delete NAME"; "truncate NAME SIZE"; "key PgDown" in the table; "drop NAME" on
-// the window; "command-line NAME" as the command line opens it; "find HEX", a
-// find of a hex text.
+// "delete NAME"; "truncate NAME SIZE"; "replace NAME" by another file renamed
+// over it; "fifo NAME" made; "key PgDown" in the table, "key F7" to the next
+// difference; "drop NAME" on the window; "command-line NAME" as the command line
+// opens it; "find HEX", a find of a hex text; "compare NAME" through "Uporedi
+// sa..."; "summary", "Rezultat poredjenja". A NAME from "/" is taken as it is.
 void tst_window_texts::title_errors_and_hint()
 {
     QFETCH(QString, steps);
@@ -206,9 +249,10 @@ void tst_window_texts::title_errors_and_hint()
     QFETCH(bool, hint);
 
     QTemporaryDir dir;
-    const auto path = [&dir](const QString& name) { return dir.filePath(name); };
+    const auto path = [&dir](const QString& name) { return name.startsWith(u'/') ? name : dir.filePath(name); };
     (void)make_fixture_file(dir, QStringLiteral("a.bin"), 1000);
     (void)make_fixture_file(dir, QStringLiteral("b.bin"), 3000);
+    (void)make_fixture_file(dir, QStringLiteral("c.bin"), 500);
     (void)make_fixture_file(dir, QStringLiteral("empty"), 0);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
 
@@ -227,8 +271,23 @@ void tst_window_texts::title_errors_and_hint()
             QVERIFY(QFile::remove(path(words.at(1))));
         } else if (verb == u"truncate") {
             QVERIFY(::truncate(QFile::encodeName(path(words.at(1))).constData(), words.at(2).toLongLong()) == 0);
+        } else if (verb == u"replace") {
+            (void)make_fixture_file(dir, QStringLiteral("other"), 3000);
+            QVERIFY(::rename(QFile::encodeName(path(QStringLiteral("other"))).constData(),
+                             QFile::encodeName(path(words.at(1))).constData()) == 0);
+        } else if (verb == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path(words.at(1))).constData(), 0600) == 0);
         } else if (verb == u"key" && words.at(1) == u"PgDown") {
             QTest::keyClick(w.form().tabela, Qt::Key_PageDown);
+            QCoreApplication::processEvents();  // an error found as the page turned comes after it
+        } else if (verb == u"key" && words.at(1) == u"F7") {
+            QTest::keyClick(&w, Qt::Key_F7);
+            QVERIFY(f.wait_for_scan());
+        } else if (verb == u"compare") {
+            f.compare_with(path(words.at(1)));
+        } else if (verb == u"summary") {
+            w.findChild<QAction*>(QStringLiteral("Rezultatporedjenja1"))->trigger();
+            QVERIFY(f.wait_for_scan());
         } else if (verb == u"drop") {
             QVERIFY(drop_urls(w, {QUrl::fromLocalFile(path(words.at(1)))}));
             QCoreApplication::processEvents();
@@ -438,12 +497,12 @@ void tst_window_texts::one_font()
         font = w.dialog_otvori()->font();
     } else if (what == u"inspector") {
         QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(w.inspector() != nullptr);
-        font = w.inspector()->font();
+        QVERIFY(part_of<Tinspector_controller>(w).inspector() != nullptr);
+        font = part_of<Tinspector_controller>(w).inspector()->font();
     } else {
         QTest::keyClick(&w, Qt::Key_F1);
-        QVERIFY(w.help()->keys_window() != nullptr);
-        font = w.help()->keys_window()->list()->font();
+        QVERIFY(w.findChild<Thelp*>()->keys_window() != nullptr);
+        font = w.findChild<Thelp*>()->keys_window()->list()->font();
     }
     QCOMPARE(font.family(), viewer_font().family());
     QCOMPARE(font.pointSize(), 8);
@@ -490,7 +549,7 @@ void tst_window_texts::keys_window_lists_the_table()
 {
     editor_fixture f;
     Teditor& w = f.window();
-    QCOMPARE(w.help()->keys_window(), nullptr);
+    QCOMPARE(w.findChild<Thelp*>()->keys_window(), nullptr);
     QCOMPARE(w.form().Pomoc1->title(), QStringLiteral("Po&moc"));
     QStringList items;
     for (const QAction* item : w.form().Pomoc1->actions())
@@ -499,7 +558,7 @@ void tst_window_texts::keys_window_lists_the_table()
     QCOMPARE(w.form().MainMenu1->actions().last(), w.form().Pomoc1->menuAction());
 
     QTest::keyClick(&w, Qt::Key_F1);
-    Tkeys_window* keys = w.help()->keys_window();
+    Tkeys_window* keys = w.findChild<Thelp*>()->keys_window();
     QVERIFY(keys != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(keys));
     QCOMPARE(keys->windowTitle(), QStringLiteral("Tasteri"));
@@ -537,7 +596,7 @@ void tst_window_texts::keys_window_lists_the_table()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F1);
-    QCOMPARE(w.help()->keys_window(), keys);
+    QCOMPARE(w.findChild<Thelp*>()->keys_window(), keys);
     QVERIFY(keys->isVisible());
     QVERIFY(f.errors().empty());
 }

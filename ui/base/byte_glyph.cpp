@@ -54,6 +54,22 @@ const byte_glyph& glyph_for(code_page page, std::uint8_t byte)
     return (page == code_page::windows_1250 ? cp1250 : cp1252)[byte];
 }
 
+const std::array<char32_t, 256>& code_page_characters(code_page page)
+{
+    using characters = std::array<char32_t, 256>;
+    static const auto table_of = [](code_page of) {
+        characters table{};
+        for (int b = 0; b < 256; ++b) {
+            const std::optional<char16_t> character = glyph_for(of, static_cast<std::uint8_t>(b)).character;
+            table[static_cast<std::size_t>(b)] = character ? *character : U'\uFFFD';
+        }
+        return table;
+    };
+    static const characters cp1250 = table_of(code_page::windows_1250);
+    static const characters cp1252 = table_of(code_page::windows_1252);
+    return page == code_page::windows_1250 ? cp1250 : cp1252;
+}
+
 QFont viewer_font()
 {
     // Asked by family only where it is there: a missing family would be replaced

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -21,6 +22,10 @@ struct byte_glyph {
 // The glyph of `byte` under `page`, from a table decoded once by Qt's code-page
 // decoder. Control codes and undefined bytes get a dimmed visible placeholder.
 [[nodiscard]] const byte_glyph& glyph_for(code_page page, std::uint8_t byte);
+
+// What `page` makes of each byte, the control codes included; U+FFFD where it
+// leaves a byte undefined: the text a copy writes and a string's text is read in.
+[[nodiscard]] const std::array<char32_t, 256>& code_page_characters(code_page page);
 
 // The family the window and its table draw in where it is installed: a narrow sans
 // whose 8-point size comes near the metrics of the 8-point "MS Sans Serif" the

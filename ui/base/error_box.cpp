@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -16,6 +15,7 @@
 
 #include "core/errors.h"
 #include "core/file_pages.h"
+#include "ui/base/file_names.h"
 
 namespace vantrel {
 namespace {
@@ -148,27 +148,36 @@ QString error_box_text(const std::string& what)
     return text;
 }
 
+QString error_text(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return error_box_text(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
+
 bool guarded(const std::function<void()>& body) noexcept
 {
-    QString text;
     QString informative;
+    std::exception_ptr error;
     try {
         body();
         return true;
-    } catch (const io_error_about& error) {
-        text = error_box_text(error.what());
-        informative = file_line(error.file());
-    } catch (const io_error& error) {
-        text = error_box_text(error.what());
+    } catch (const io_error_about& e) {
+        error = std::current_exception();
+        informative = file_line(e.file());
+    } catch (const io_error&) {
+        error = std::current_exception();
         if (!podaci.file_name.empty())
-            informative = file_line(QFile::decodeName(QByteArray::fromStdString(podaci.file_name)));
-    } catch (const std::exception& error) {
-        text = error_box_text(error.what());
+            informative = file_line(shown_name(podaci.file_name));
     } catch (...) {
-        text = QStringLiteral("Unknown error.");
+        error = std::current_exception();
     }
     try {
-        error_box()(application_title(), text, informative);
+        error_box()(application_title(), error_text(error), informative);
     } catch (...) {
         // Nothing is left to report an error of the error box to.
     }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ void about_file(const QString& file, const std::function<void()>& body);
 // The error box's text for an error's text: a "." is added when the text is not
 // empty and its last character's code is above that of ".".
 [[nodiscard]] QString error_box_text(const std::string& what);
+
+// The error box's text for any error: its what() as error_box_text makes it.
+[[nodiscard]] QString error_text(const std::exception_ptr& error);
 
 // Runs `body`; an error it throws is shown in the error box and goes no further,
 // a file error with the file it concerns as the informative line (about_file).

@@ -1,6 +1,5 @@
 #include "ui/compare/compare_controller.h"
 
-#include <QFile>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -8,29 +7,16 @@
 #include "core/errors.h"
 #include "core/file_compare.h"
 #include "ui/base/error_box.h"
-#include "ui/base/job_run.h"
+#include "ui/base/file_names.h"
+#include "ui/base/other_end.h"
 #include "ui/compare/compare_dialog.h"
+#include "ui/grid/grid_accessible.h"
+#include "ui/grid/page_cells.h"
 
 namespace vantrel {
 namespace {
 
 const job_texts scan_texts{QStringLiteral("Uporedi"), QStringLiteral("Poredim..."), QStringLiteral("dialog_poredim")};
-
-// The pair as a run on another thread reads it: descriptors of the run's own,
-// kept with its work for as long as it runs.
-struct run_pair {
-    std::shared_ptr<record_file> a;
-    std::shared_ptr<record_file> b;
-    compared_files files;
-};
-
-run_pair pair_for_run(const compared_file& b)
-{
-    run_pair pair{
-        std::make_shared<record_file>(share_page_file()), std::make_shared<record_file>(b.file.duplicate()), {}};
-    pair.files = {pair.a->descriptor(), podaci.file_size, pair.b->descriptor(), b.key.size};
-    return pair;
-}
 
 // Reads B's bytes at page `number` of the pair into `into` (its first byte at
 // page index 0) and returns how many B has there: fewer than a page where it
@@ -39,7 +25,7 @@ std::size_t read_compared_page(const compared_file& b, std::int32_t number, std:
 {
     if (number < 1)
         return 0;
-    const std::int64_t offset = (std::int64_t{number} - 1) * page_size;
+    const std::int64_t offset = page_start(number);
     const auto expected = static_cast<std::size_t>(std::clamp<std::int64_t>(b.key.size - offset, 0, page_size));
     if (expected == 0)
         return 0;
@@ -48,9 +34,18 @@ std::size_t read_compared_page(const compared_file& b, std::int32_t number, std:
     return expected;
 }
 
-QString shown_name(const std::string& name)
+// The pair as a job reads it: A is the job's file, B a descriptor of the job's
+// own on the compared file, kept with the work for as long as it runs.
+struct pair_for_job {
+    std::shared_ptr<record_file> b;
+    std::int64_t size_b = 0;
+
+    [[nodiscard]] compared_files files(const job_file& a) const { return {a.fd, a.key.size, b->descriptor(), size_b}; }
+};
+
+pair_for_job pair_of(const compared_file& b)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return {std::make_shared<record_file>(b.file.duplicate()), b.key.size};
 }
 
 }  // namespace
@@ -80,127 +75,117 @@ Tcompare_controller::~Tcompare_controller() = default;
 
 void Tcompare_controller::compare_with()
 {
-    if (podaci.file_name.empty())
+    const std::optional<file_key> a = open_file_key();
+    if (!a)
         return;
     const std::optional<std::string> name = view_.pick_file();
     if (!name)
         return;
     // All or nothing: B is opened and its bytes at the page on show read before
     // anything changes.
-    auto next = std::make_unique<compared_file>(open_compared_file(*name));
+    std::unique_ptr<compared_file> next;
     std::array<std::uint8_t, page_size> page{};
-    const std::size_t length = read_compared_page(*next, view_.page_on_show().number, page);
+    std::size_t length = 0;
+    about_file(shown_name(*name), [&] {
+        next = std::make_unique<compared_file>(open_compared_file(*name));
+        length = read_compared_page(*next, view_.page_on_show().number, page);
+    });
 
-    run_.reset();  // a scan against the earlier B has nothing left to find
+    stop_jobs();  // a scan against the earlier B has nothing left to find
     b_ = std::move(next);
+    a_key_ = *a;
     b_page_ = page;
     b_length_ = length;
-    show_marks();
-    view_.comparing_changed(true);
+    mark_page_differences();
+    emit comparing_changed(true);
+    map_changed();
 }
 
 void Tcompare_controller::end()
 {
-    run_.reset();
-    stop_marking();
+    stop_jobs();
     if (!b_)
         return;
     b_.reset();
     b_length_ = 0;
-    view_.show_differences({}, {});
-    view_.comparing_changed(false);
+    page_differences_.reset();
+    view_.mark_differences({});
+    view_.mark_map_differences({});
+    emit comparing_changed(false);
 }
 
-void Tcompare_controller::stop()
+void Tcompare_controller::stop_jobs()
 {
-    run_.reset();
-    marking_.reset();
+    scan_.stop();
+    map_scan_.stop();
+    map_differences_.clear();
 }
 
-void Tcompare_controller::stop_marking()
+void Tcompare_controller::map_changed()
 {
-    marking_.reset();
-    ++marking_generation_;
-    differing_.clear();
-}
-
-void Tcompare_controller::mark_differing(std::vector<byte_range> ranges, ranges_fn differing)
-{
-    stop_marking();
-    if (!b_ || ranges.empty())
+    map_scan_.stop();
+    map_differences_.clear();
+    view_.mark_map_differences({});
+    std::vector<byte_range> bins = b_ ? view_.map_bins() : std::vector<byte_range>{};
+    if (bins.empty() || open_file_key() != a_key_)
         return;
-    const run_pair pair = pair_for_run(*b_);
-    const std::uint64_t generation = marking_generation_;
-    // Each range found is told to the window's thread at once: a long pair shows
-    // its differing ranges as the scan comes to them.
-    const auto found = [this, generation, differing](byte_range range) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, differing, range] {
-                if (generation != marking_generation_)
-                    return;
-                differing_.push_back(range);
-                differing(differing_);
-            },
-            Qt::QueuedConnection);
-    };
-    marking_ = start_job<bool>(
-        job_texts{}, window_, *open_file_key(),
-        [pair, ranges = std::move(ranges), found](std::stop_token stop, const job_progress&) {
-            // From the start of each range on, the next difference: it lies in
-            // this range or a later one, and the ranges before it hold none.
-            for (std::size_t next = 0; next < ranges.size();) {
-                difference_request request;
-                request.files = pair.files;
-                request.start = ranges[next].first;
-                request.direction = search_direction::forward;
-                const difference_result result = find_difference(request, stop, {});
+    map_scan_.start<bool, byte_range>(
+        job_texts{}, window_,
+        [pair = pair_of(*b_), bins = std::move(bins)](const job_file& a, std::stop_token stop, const job_progress&,
+                                                      const Tjob_slot::tell_fn<byte_range>& tell) {
+            // From the start of each bin on, the next difference: it lies in this
+            // bin or a later one, and the bins before it hold none.
+            for (std::size_t next = 0; next < bins.size();) {
+                const difference_result result =
+                    find_difference({pair.files(a), bins[next].first, search_direction::forward}, stop, {});
                 if (result.end != compare_end::found)
                     return result.end == compare_end::not_found;
                 const auto holding =
-                    std::upper_bound(ranges.begin() + static_cast<std::ptrdiff_t>(next), ranges.end(), result.offset,
-                                     [](std::int64_t offset, const byte_range& range) { return offset < range.first; });
-                if (holding == ranges.begin() + static_cast<std::ptrdiff_t>(next))
-                    return true;  // before every range left: cannot be, the scan starts at the first
-                const auto at = static_cast<std::size_t>(holding - ranges.begin()) - 1;
-                if (!ranges[at].contains(result.offset))
-                    return true;  // past the ranges
-                found(ranges[at]);
+                    std::upper_bound(bins.begin() + static_cast<std::ptrdiff_t>(next), bins.end(), result.offset,
+                                     [](std::int64_t offset, const byte_range& bin) { return offset < bin.first; });
+                const auto at = static_cast<std::size_t>(holding - bins.begin()) - 1;
+                if (holding == bins.begin() || !bins[at].contains(result.offset))
+                    return true;  // past the bins
+                tell(bins[at]);
                 next = at + 1;
             }
             return true;
         },
-        [this](job_outcome<bool>) {
-            // The marks stay; a failed read shows nowhere: the map's marks are a
-            // help, and the scans the user asks for say what failed.
-            marking_.release()->deleteLater();
-        });
+        [this](std::vector<byte_range> found) {
+            map_differences_.insert(map_differences_.end(), found.begin(), found.end());
+            view_.mark_map_differences(map_differences_);
+        },
+        // The marks stay; a failed read shows nowhere: the map's marks are a help,
+        // and the scans the user asks for say what failed.
+        [](job_outcome<bool>) {});
 }
 
 void Tcompare_controller::page_shown()
 {
-    if (!b_)
+    if (!b_ || open_file_key() != a_key_)
         return;
     try {
-        check_compared();
-        b_length_ = read_compared_page(*b_, view_.page_on_show().number, b_page_);
+        about_compared([this] {
+            check_compared();
+            b_length_ = read_compared_page(*b_, view_.page_on_show().number, b_page_);
+        });
     } catch (...) {
         fail_later(std::current_exception());
         return;
     }
-    show_marks();
+    mark_page_differences();
 }
 
-void Tcompare_controller::show_marks()
+void Tcompare_controller::mark_page_differences()
 {
     const shown_page& a = view_.page_on_show();
     // A byte differs where it differs from B's, and where one file has a byte and
     // the other has ended.
     const auto a_length = static_cast<std::size_t>(std::max(a.bytes.length, 0));
-    page_differences differing;
+    page_differences_.reset();
     for (std::size_t k = 0; k < std::max(a_length, b_length_); ++k)
-        differing[k] = k >= a_length || k >= b_length_ || a.bytes.data[k] != b_page_[k];
-    view_.show_differences(differing, std::span(b_page_).first(b_length_));
+        page_differences_[k] = k >= a_length || k >= b_length_ || a.bytes.data[k] != b_page_[k];
+    view_.mark_differences(page_differences_);
 }
 
 std::optional<std::uint8_t> Tcompare_controller::compared_byte_at(int index) const
@@ -210,9 +195,18 @@ std::optional<std::uint8_t> Tcompare_controller::compared_byte_at(int index) con
     return b_page_[static_cast<std::size_t>(index)];
 }
 
+QString Tcompare_controller::cell_note(int index) const
+{
+    if (!b_ || index < 0 || index >= page_size || !page_differences_.test(static_cast<std::size_t>(index)))
+        return {};
+    const std::optional<std::uint8_t> byte = compared_byte_at(index);
+    const std::string text = byte ? std::string(1, static_cast<char>(*byte)) : std::string(end_text);
+    return QStringLiteral("razlika, drugi fajl: ") + grid_cell_words(text);
+}
+
 void Tcompare_controller::next_difference(search_direction direction)
 {
-    if (!b_ || run_ || !open_file_key())
+    if (!b_ || scan_.running() || open_file_key() != a_key_)
         return;
     const bool forward = direction == search_direction::forward;
     const std::int64_t start = view_.cursor_offset() + (forward ? 1 : -1);
@@ -225,103 +219,83 @@ void Tcompare_controller::next_difference(search_direction direction)
 
 void Tcompare_controller::start_scan(search_direction direction, std::int64_t start, bool wrapped)
 {
-    const run_pair pair = pair_for_run(*b_);
-    difference_request request;
-    request.files = pair.files;
-    request.start = start;
-    request.direction = direction;
     const file_key compared = b_->key;
-    run_ = start_job<difference_result>(
-        scan_texts, window_, *open_file_key(),
-        [request, pair](std::stop_token stop, const job_progress& progress) {
-            return find_difference(request, std::move(stop), progress);
+    scan_.start<difference_result>(
+        scan_texts, window_,
+        [pair = pair_of(*b_), start, direction](const job_file& a, std::stop_token stop, const job_progress& progress) {
+            return find_difference_run({pair.files(a), start, direction}, std::move(stop), progress);
         },
         [this, direction, start, wrapped, compared](job_outcome<difference_result> outcome) {
-            // The run is done with: it goes once its own call has returned.
-            run_.release()->deleteLater();
-            guarded([&] {
-                if (!holds(outcome, compared))
-                    return;
-                switch (outcome.result->end) {
-                case compare_end::cancelled: return;
-                case compare_end::found:
-                    if (outcome.result->offset <= last_shown())
-                        show_difference(outcome.result->offset);
-                    else
-                        not_found(direction, start, wrapped);
-                    return;
-                case compare_end::not_found: not_found(direction, start, wrapped); return;
-                }
-            });
+            const difference_result* result = result_for_pair(outcome, compared);
+            if (result == nullptr || result->end == compare_end::cancelled)
+                return;
+            if (result->end == compare_end::found && result->offset <= last_shown())
+                show_run(result->offset);
+            else
+                not_found(direction, start, wrapped);
         });
 }
 
 template <typename Result>
-bool Tcompare_controller::holds(const job_outcome<Result>& outcome, const file_key& compared)
+Result* Tcompare_controller::result_for_pair(job_outcome<Result>& outcome, const file_key& compared)
 {
-    // A result belongs to the pair it compared: A (job_run checks it) and B.
-    if (!b_ || b_->key != compared || (!outcome.result && !outcome.error))
-        return false;
+    if (!b_ || b_->key != compared)
+        return nullptr;
     if (outcome.error) {
-        end_if_compared_failed();
-        std::rethrow_exception(outcome.error);
+        if (!compared_failed())
+            std::rethrow_exception(outcome.error);  // A's
+        const QString name = shown_name(b_->name);
+        end();
+        about_file(name, [&] { std::rethrow_exception(outcome.error); });
     }
-    check_compared();
-    return true;
+    about_compared([this] { check_compared(); });
+    return &*outcome.result;
 }
 
-void Tcompare_controller::show_difference(std::int64_t offset)
+void Tcompare_controller::show_run(std::int64_t offset)
 {
-    view_.show_found(offset);
+    view_.show_at(offset);
     if (!b_)
         return;  // B failed as the page turned
+    // The run's bytes on the page it begins on; it may go on past the page.
     const shown_page& a = view_.page_on_show();
     const page_run run =
         difference_run_at(std::span(a.bytes.data).first(static_cast<std::size_t>(std::max(a.bytes.length, 0))),
-                          std::span(b_page_).first(b_length_), static_cast<std::size_t>(offset % page_size));
-    if (!run.empty())
-        view_.mark_run(static_cast<int>(run.begin), static_cast<int>(run.end - run.begin));
+                          std::span(b_page_).first(b_length_), static_cast<std::size_t>(offset - page_start(a.number)));
+    view_.mark_run(static_cast<int>(run.begin), static_cast<int>(run.end - run.begin));
 }
 
 void Tcompare_controller::not_found(search_direction direction, std::int64_t start, bool wrapped)
 {
-    // Once more from the other end, when the scan did not begin there already.
-    const bool forward = direction == search_direction::forward;
     const std::int64_t last = last_shown();
-    const bool from_end = forward ? start <= 0 : start >= last;
-    if (wrapped || from_end) {
+    switch (ask_other_end(sought::difference, direction, start, {0, last + 1}, wrapped)) {
+    case other_end::searched_all: {
         // Differences past A's pages cannot be shown: the user is told they are there.
         const bool b_goes_on = b_->key.size > last + 1;
         notice_box()(b_goes_on ? QStringLiteral("Nema razlika do kraja ovog fajla; drugi fajl je duzi.")
                                : QStringLiteral("Nema razlika."));
         return;
     }
-    const QString question = forward ? QStringLiteral("Nema vise razlika do kraja fajla. Traziti od pocetka?")
-                                     : QStringLiteral("Nema vise razlika do pocetka fajla. Traziti od kraja?");
-    if (question_box()(question))
-        start_scan(direction, forward ? 0 : last, true);
+    case other_end::stay: return;
+    case other_end::go_on: start_scan(direction, direction == search_direction::forward ? 0 : last, true); return;
+    }
 }
 
 void Tcompare_controller::summarize()
 {
-    if (!b_ || run_ || !open_file_key())
+    if (!b_ || scan_.running() || open_file_key() != a_key_)
         return;
-    const run_pair pair = pair_for_run(*b_);
-    summary_request request;
-    request.files = pair.files;
     const file_key compared = b_->key;
-    run_ = start_job<compare_summary>(
-        scan_texts, window_, *open_file_key(),
-        [request, pair](std::stop_token stop, const job_progress& progress) {
-            return summarize_comparison(request, std::move(stop), progress);
+    scan_.start<compare_summary>(
+        scan_texts, window_,
+        [pair = pair_of(*b_)](const job_file& a, std::stop_token stop, const job_progress& progress) {
+            return summarize_comparison({pair.files(a)}, std::move(stop), progress);
         },
         [this, compared](job_outcome<compare_summary> outcome) {
-            run_.release()->deleteLater();
-            guarded([&] {
-                if (!holds(outcome, compared) || outcome.result->cancelled)
-                    return;
-                summary_dialog()(window_, {shown_name(podaci.file_name), shown_name(b_->name), *outcome.result});
-            });
+            const compare_summary* result = result_for_pair(outcome, compared);
+            if (result == nullptr || result->cancelled)
+                return;
+            summary_dialog()(window_, {shown_name(podaci.file_name), shown_name(b_->name), *result});
         });
 }
 
@@ -331,28 +305,33 @@ std::int64_t Tcompare_controller::last_shown() const
     return std::min(std::max(podaci.file_size, b_->key.size), pages_end) - 1;
 }
 
-void Tcompare_controller::check_compared()
+void Tcompare_controller::check_compared() const
 {
-    try {
-        const std::optional<file_identity> now = identity_at(b_->name);
-        if (!now)
-            throw io_error::of(io_code::file_not_found);
-        if (*now != b_->key.identity)
-            throw io_error::of(io_code::replaced);
-    } catch (...) {
-        end();
-        throw;
-    }
+    const std::optional<file_identity> now = identity_at(b_->name);
+    if (!now)
+        throw io_error::of(io_code::file_not_found);
+    if (*now != b_->key.identity)
+        throw io_error::of(io_code::replaced);
 }
 
-void Tcompare_controller::end_if_compared_failed()
+bool Tcompare_controller::compared_failed() const
 {
     try {
         check_compared();
-        if (b_->file.status().size < b_->key.size)
-            end();
+        return b_->file.status().size < b_->key.size;
     } catch (...) {
-        // B's own error says less than the scan's: the scan's is shown.
+        return true;
+    }
+}
+
+void Tcompare_controller::about_compared(const std::function<void()>& body)
+{
+    try {
+        about_file(shown_name(b_->name), body);
+    } catch (const io_error_about&) {
+        // B is gone, or cannot be read as it was: the comparison is over.
+        end();
+        throw;
     }
 }
 

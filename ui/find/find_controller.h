@@ -8,30 +8,30 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "core/byte_pattern.h"
 #include "core/byte_range.h"
 #include "core/byte_search.h"
+#include "ui/base/job_run.h"
+#include "ui/base/part.h"
 #include "ui/find/text_pattern.h"
 
 class QWidget;
 
 namespace vantrel {
 
-class Tjob_run;
-
-class Tfind_controller : public QObject {
+class Tfind_controller : public QObject, public Tpart {
     Q_OBJECT
 public:
     // What the controller needs of the view it finds in: the cursor's byte
     // (counted from 0 in the file), a way to show a place found (the byte at
-    // `offset` becomes the cursor's, and `length` bytes from it are marked), and
-    // the selection a find may be limited to (nothing: none).
+    // `offset` becomes the cursor's, and `length` bytes from it are marked; the
+    // selection stays when `in_selection`, else it goes), and the selection a find
+    // may be limited to (nothing: none).
     struct view {
         std::function<std::int64_t()> cursor_offset;
-        std::function<void(std::int64_t offset, int length)> show_found;
+        std::function<void(std::int64_t offset, int length, bool in_selection)> show_found;
         std::function<std::optional<byte_range>()> selection;
     };
 
@@ -45,31 +45,34 @@ public:
     // nothing is selected.
     void find();
     // "Trazi dalje" / "Trazi nazad": the last find again, after (before) the
-    // cursor's byte, within the range the last find was limited to (a find's
-    // result takes the selection away); with no find made yet, asks for one.
+    // cursor's byte; with no find made yet, asks for one. A find limited to the
+    // selection keeps it (its match is framed inside), and goes on within the
+    // selection as it stands; with none (any more), within the whole file.
     void find_again(search_direction direction);
     // "Idi na...": asks for an offset and shows it.
     void go_to();
 
-    // Stops a running search and waits for its thread: the file it searched is
-    // no longer the one on show.
-    void stop();
+    // Stops a running search and waits for its thread.
+    void stop() { search_.stop(); }
+    // notices
+    void file_changed() override { stop(); }
 
     // The search that runs (its progress dialog), if any.
-    [[nodiscard]] bool searching() const { return search_ != nullptr; }
-    [[nodiscard]] Tjob_run* search_run() const { return search_.get(); }
+    [[nodiscard]] bool searching() const { return search_.running(); }
+    [[nodiscard]] Tjob_run* search_run() const { return search_.run(); }
 
 private:
-    void start_search(byte_pattern pattern, search_direction direction, std::int64_t start, bool wrapped);
-    void not_found(search_direction direction, std::int64_t start, bool wrapped);
+    // Searches for the last pattern from `start`, within `within` (nothing: the
+    // whole file).
+    void start_search(search_direction direction, std::int64_t start, std::optional<byte_range> within, bool wrapped);
+    void not_found(search_direction direction, std::int64_t start, std::optional<byte_range> within, bool wrapped);
     [[nodiscard]] bool can_start() const;
 
     QWidget* window_;
     view view_;
     std::optional<find_request> last_find_;
     std::optional<byte_pattern> last_pattern_;
-    std::optional<byte_range> last_within_;  // the selection the last find was limited to
-    std::unique_ptr<Tjob_run> search_;
+    Tjob_slot search_;
 };
 
 }  // namespace vantrel

@@ -101,7 +101,7 @@ byte_pattern pattern_of(const find_request& request)
     if (request.pattern.isEmpty())
         throw input_error("Nothing to find: the pattern is empty");
     if (request.hex)
-        return byte_pattern::exact(parse_hex_pattern(request.pattern.toStdString()));
+        return parse_hex_pattern(request.pattern.toStdString());
 
     const QList<uint> characters = characters_of(request.pattern);
     if (request.encoding == text_encoding::utf8) {

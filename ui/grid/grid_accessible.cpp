@@ -29,9 +29,9 @@ QString byte_words(std::uint8_t byte, const byte_glyph& glyph)
     }
 }
 
-// What a cell's text says: its byte in words and numbers, "kraj", or the text
-// itself as the table draws it.
-QString cell_words(std::string_view text)
+}  // namespace
+
+QString grid_cell_words(std::string_view text)
 {
     if (text == end_text)
         return QString::fromLatin1(end_text.data(), static_cast<qsizetype>(end_text.size()));
@@ -48,6 +48,8 @@ QString cell_words(std::string_view text)
     return said;
 }
 
+namespace {
+
 // A cell of the table.
 class Tgrid_cell_accessible : public Tpart_accessible<TstringGrid>, public QAccessibleTableCellInterface {
 public:
@@ -59,11 +61,7 @@ public:
     {
         if (t != QAccessible::Name || !widget())
             return {};
-        if (widget()->is_marked(cell_, TstringGrid::cell_mark::difference)) {
-            const std::string compared = widget()->compared_text(cell_);
-            return grid_cell_name(widget()->cell(cell_.col, cell_.row), cell_.row, cell_.col, compared);
-        }
-        return grid_cell_name(widget()->cell(cell_.col, cell_.row), cell_.row, cell_.col);
+        return grid_cell_name(widget()->cell(cell_.col, cell_.row), cell_.row, cell_.col, widget()->cell_note(cell_));
     }
 
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -205,11 +203,11 @@ private:
 
 }  // namespace
 
-QString grid_cell_name(std::string_view text, int row, int col, std::optional<std::string_view> compared)
+QString grid_cell_name(std::string_view text, int row, int col, const QString& note)
 {
-    QString said = cell_words(text);
-    if (compared)
-        said += QStringLiteral(", razlika, drugi fajl: ") + cell_words(*compared);
+    QString said = grid_cell_words(text);
+    if (!note.isEmpty())
+        said += QStringLiteral(", ") + note;
     return said + QStringLiteral(", red %1, kolona %2").arg(row).arg(col);
 }
 

@@ -16,7 +16,6 @@
 // changed (a table model reset).
 
 #include <QString>
-#include <optional>
 #include <string_view>
 
 class QAccessibleInterface;
@@ -29,12 +28,14 @@ class TstringGrid;
 // decimal and hexadecimal values, then its row and column in the grid ("red",
 // "kolona", 1 to 16). Bytes that draw as a placeholder or as blank space are
 // said in words ("kontrolni znak, 10, 0x0A, ..."); "kraj" says "kraj".
-// `compared`, given for a cell whose byte differs from the compared file's, is
-// that file's cell text there (its byte, or "kraj" where it ended): said after
-// the cell's own, before its place ("A, 65, 0x41, razlika, drugi fajl: B, 66,
+// `note`, what the cell's owner adds (TstringGrid::cell_note), is said after the
+// cell's own words, before its place ("A, 65, 0x41, razlika, drugi fajl: B, 66,
 // 0x42, red 1, kolona 1").
-[[nodiscard]] QString grid_cell_name(std::string_view text, int row, int col,
-                                     std::optional<std::string_view> compared = std::nullopt);
+[[nodiscard]] QString grid_cell_name(std::string_view text, int row, int col, const QString& note = {});
+
+// What a cell's text says, as grid_cell_name says it: its byte in words and
+// numbers ("A, 65, 0x41"), "kraj", or the text itself as the table draws it.
+[[nodiscard]] QString grid_cell_words(std::string_view text);
 
 // The grid's accessible interface, for the interface factory.
 [[nodiscard]] QAccessibleInterface* make_grid_accessible(TstringGrid* grid);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "ui/base/bookmark_colour.h"
 #include "ui/base/byte_glyph.h"
 #include "ui/base/error_box.h"
 #include "ui/grid/page_cells.h"
@@ -24,6 +25,7 @@ constexpr int drag_interval_ms = 60;
 constexpr float placeholder_alpha = 0.45f;
 constexpr float mark_alpha = 0.35f;   // how much of its colour a marked cell takes over the base
 constexpr int match_frame_width = 2;  // the frame around a match's cells
+constexpr int bookmark_frame_width = 2;  // the frame around a mark's stretch of cells
 
 // The grid's keys; everything else goes on to the parent.
 std::optional<grid_key> grid_key_for(int key, Qt::KeyboardModifiers modifiers)
@@ -249,22 +251,11 @@ void TstringGrid::set_mark(int first, int count)
     set_marks(cell_mark::match, cells);
 }
 
-void TstringGrid::set_compared_bytes(std::span<const std::uint8_t> bytes)
+QString TstringGrid::cell_note(grid_cell cell) const
 {
-    const std::size_t length = std::min<std::size_t>(bytes.size(), compared_.size());
-    if (length == compared_length_ && std::equal(bytes.begin(), bytes.begin() + length, compared_.begin()))
-        return;
-    std::copy_n(bytes.begin(), length, compared_.begin());
-    compared_length_ = length;
-    // The names of the cells that differ say the compared byte.
-    note_for_screen_reader(reader_news::cells);
-}
-
-std::string TstringGrid::compared_text(grid_cell cell) const
-{
-    if (!is_page_cell(cell) || static_cast<std::size_t>(page_index(cell)) >= compared_length_)
-        return std::string(end_text);
-    return std::string(1, static_cast<char>(compared_[static_cast<std::size_t>(page_index(cell))]));
+    if (!cell_note_ || !is_page_cell(cell))
+        return {};
+    return cell_note_(page_index(cell));
 }
 
 bool TstringGrid::is_marked(grid_cell cell, cell_mark kind) const
@@ -514,6 +505,8 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
         painter.setPen(inks.match);
         painter.drawRect(shown.adjusted(1, 1, -1, -1));
     }
+    if (is_marked(cell, cell_mark::bookmark))
+        draw_bookmark_edges(painter, inks.bookmark, cell, shown);
     const bool byte_cell = cell.col > 0 && cell.col < grid_last && cell.row > 0 && cell.row < grid_last;
     const byte_view view = show_hex_ && byte_cell ? byte_view::hex : byte_view::glyphs;
     const Tcell_texts::prepared_text* text = texts_.find(cells_.text(cell.col, cell.row), view);
@@ -533,6 +526,24 @@ void TstringGrid::draw_cell(QPainter& painter, const cell_inks& inks, grid_cell 
     }
     if (clip)
         painter.setClipping(false);
+}
+
+void TstringGrid::draw_bookmark_edges(QPainter& painter, const QPen& pen, grid_cell cell, const QRect& face) const
+{
+    // An edge is drawn where the neighbour across it is not marked: the frame
+    // goes round a stretch of marked cells, not round each of them.
+    const auto marked = [this](int col, int row) { return is_marked({col, row}, cell_mark::bookmark); };
+    painter.setPen(pen);
+    const double half = bookmark_frame_width / 2.0;
+    const QRectF edge = QRectF(face).adjusted(half, half, -half, -half);
+    if (!marked(cell.col, cell.row - 1))
+        painter.drawLine(edge.topLeft(), edge.topRight());
+    if (!marked(cell.col, cell.row + 1))
+        painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    if (!marked(cell.col - 1, cell.row))
+        painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    if (!marked(cell.col + 1, cell.row))
+        painter.drawLine(edge.topRight(), edge.bottomRight());
 }
 
 void TstringGrid::draw_cells(QPainter& painter, const QRect& client, const QRect& area) const
@@ -555,11 +566,13 @@ void TstringGrid::draw_cells(QPainter& painter, const QRect& client, const QRect
     };
     QPen match(colours.color(QPalette::Link), match_frame_width);
     match.setJoinStyle(Qt::MiterJoin);
+    QPen bookmark(bookmark_colour(), bookmark_frame_width, Qt::DashLine, Qt::FlatCap);
     const cell_inks inks{base,
                          colours.color(QPalette::Highlight),
                          over_base(colours.color(QPalette::Highlight)),
                          over_base(colours.color(QPalette::LinkVisited)),
                          match,
+                         bookmark,
                          QPen(colours.color(QPalette::Text)),
                          QPen(text_dimmed),
                          QPen(colours.color(QPalette::HighlightedText)),

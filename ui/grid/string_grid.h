@@ -67,12 +67,16 @@ public:
     //   any move of the cursor takes these away;
     // - selection: the selected bytes, in the highlight's colour lightened;
     // - difference: the bytes that differ from the compared file, in the visited
-    //   link's colour lightened (over a selection's where both hold).
+    //   link's colour lightened (over a selection's where both hold);
+    // - bookmark: the bytes of the marks the user keeps ("Oznake"), one frame
+    //   around each stretch of them in bookmark_colour, dashed, on the cells'
+    //   outer edges, so that a match's frame inside the cells still shows.
     // A kind's marks stay until they are set again or cleared.
     enum class cell_mark {
         match,
         selection,
         difference,
+        bookmark,
     };
     using page_marks = std::bitset<page_size>;
     void set_marks(cell_mark kind, const page_marks& cells);
@@ -83,14 +87,13 @@ public:
     void set_mark(int first, int count);
     void clear_mark() { clear_marks(cell_mark::match); }
 
-    // The compared file's bytes at the page's cells, from page index 0: fewer than
-    // 256 where that file ends, none while no file is compared. What a screen
-    // reader is told of a cell marked as a difference; set with the difference
-    // marks of the same page.
-    void set_compared_bytes(std::span<const std::uint8_t> bytes);
-    // The compared file's byte at a page cell as a cell text: its one byte, or
-    // end_text ("kraj") where that file has ended.
-    [[nodiscard]] std::string compared_text(grid_cell cell) const;
+    // What a screen reader is told of a page cell besides its byte, by page index,
+    // from whoever marks it (the comparison: the other file's byte); empty:
+    // nothing. notes_changed() has the cells told again.
+    using cell_note_fn = std::function<QString(int index)>;
+    void set_cell_note(cell_note_fn note) { cell_note_ = std::move(note); }
+    void notes_changed() { note_for_screen_reader(reader_news::cells); }
+    [[nodiscard]] QString cell_note(grid_cell cell) const;
 
     // The hex view: the one-byte texts of the 16 x 16 byte cells drawn as their
     // two capital hex digits instead of their characters. Only the drawing
@@ -167,12 +170,14 @@ private:
     // The colours and pens of one frame, from the palette.
     struct cell_inks {
         QColor base, highlight, selection, difference;
-        QPen match, text, text_dimmed, highlighted_text, highlighted_dimmed;
+        QPen match, bookmark, text, text_dimmed, highlighted_text, highlighted_dimmed;
     };
     // Draws the grid lines and the cells within `area`, a part of the client area.
     void draw_cells(QPainter& painter, const QRect& client, const QRect& area) const;
     void draw_cell(QPainter& painter, const cell_inks& inks, grid_cell cell, const QRect& face,
                    const QRect& client) const;
+    // The edges of a marked cell's face that border no other marked cell.
+    void draw_bookmark_edges(QPainter& painter, const QPen& pen, grid_cell cell, const QRect& face) const;
 
     // Moves the dragged cursor one cell towards the pointer outside the client area.
     void drag_step();
@@ -194,9 +199,8 @@ private:
 
     Tgrid_cells cells_;
     Tcell_texts texts_;
-    std::array<page_marks, 3> marks_{};               // by cell_mark
-    std::array<std::uint8_t, page_size> compared_{};  // set_compared_bytes
-    std::size_t compared_length_ = 0;
+    std::array<page_marks, 4> marks_{};  // by cell_mark
+    cell_note_fn cell_note_;
 
     bool show_hex_ = false;
     int wheel_rest_ = 0;     // wheel movement not yet used up by full notches

@@ -39,7 +39,8 @@ Thistogram_chart::Thistogram_chart(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("histogram"));
     setAccessibleName(QStringLiteral("Histogram"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab within its pane, as the keyboard reaches every pane.
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -149,6 +150,12 @@ void Thistogram_chart::copy() const
 
 bool Thistogram_chart::event(QEvent* event)
 {
+    // A copy goes to the part that has the focus: with the chart focused, Ctrl+C
+    // copies the counts, not the table's bytes the window's shortcut copies.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int value = value_at(help->pos());

@@ -1,7 +1,9 @@
 #include "ui/panes/histogram_controller.h"
 
+#include <QAction>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 #include <span>
 
 #include "core/file_map.h"
@@ -11,12 +13,20 @@
 #include "ui/base/job_run.h"
 #include "ui/panes/histogram_chart.h"
 #include "ui/panes/map_texts.h"
+#include "ui/panes/tool_pane.h"
 
 namespace vantrel {
 
 Thistogram_controller::Thistogram_controller(QWidget* window, view shown)
-    : QObject(window), window_(window), view_(std::move(shown)), pane_(new Thistogram_pane(window))
+    : QObject(window),
+      window_(window),
+      view_(std::move(shown)),
+      dock_(new Ttool_pane(QStringLiteral("Histogram"), QStringLiteral("panel_histogram"), window)),
+      pane_(new Thistogram_pane(dock_))
 {
+    dock_->setWidget(pane_);
+    connect(dock_, &QDockWidget::visibilityChanged, this,
+            [this](bool shown) { guarded([this, shown] { set_shown(shown); }); });
     connect(pane_, &Thistogram_pane::source_chosen, this,
             [this](histogram_source source) { guarded([this, source] { set_source(source); }); });
     selection_settled_.setSingleShot(true);
@@ -24,10 +34,7 @@ Thistogram_controller::Thistogram_controller(QWidget* window, view shown)
     connect(&selection_settled_, &QTimer::timeout, this, [this] { guarded([this] { recount(); }); });
 }
 
-Thistogram_controller::~Thistogram_controller()
-{
-    job_.reset();
-}
+Thistogram_controller::~Thistogram_controller() = default;
 
 void Thistogram_controller::set_shown(bool shown)
 {
@@ -48,9 +55,10 @@ void Thistogram_controller::set_source(histogram_source source)
     recount();
 }
 
-void Thistogram_controller::page_changed()
+void Thistogram_controller::page_shown()
 {
-    if (shown_ && pane_->source() == histogram_source::page)
+    const bool stale = std::exchange(stale_, false);
+    if (shown_ && (stale || pane_->source() == histogram_source::page))
         recount();
 }
 
@@ -73,14 +81,14 @@ void Thistogram_controller::file_changed()
     file_counts_.reset();
     selection_counts_.reset();
     selection_.reset();
-    if (shown_)
-        recount();
+    // The new file's counts are made once it is on show.
+    stale_ = true;
 }
 
 void Thistogram_controller::stop()
 {
     selection_settled_.stop();
-    job_.reset();
+    job_.stop();
 }
 
 void Thistogram_controller::recount()
@@ -95,7 +103,9 @@ void Thistogram_controller::recount()
     switch (pane_->source()) {
     case histogram_source::page: {
         stop();
-        const std::vector<std::uint8_t> bytes = view_.page_bytes ? view_.page_bytes() : std::vector<std::uint8_t>{};
+        const Tslog& page = view_.page_on_show().bytes;
+        const std::span<const std::uint8_t> bytes =
+            std::span(page.data).first(static_cast<std::size_t>(std::clamp<std::int32_t>(page.length, 0, page_size)));
         if (bytes.empty()) {
             pane_->chart()->clear();
             pane_->set_status(QString());
@@ -139,37 +149,26 @@ void Thistogram_controller::count_range(const byte_range& range, bool whole_file
     stop();
     pane_->chart()->clear();
     pane_->set_status(QStringLiteral("Brojim..."));
-    const std::optional<file_key> key = open_file_key();
-    if (!key || range.empty())
+    if (podaci.file_name.empty() || range.empty())
         return;
-    // A descriptor of the count's own, kept with the work for as long as it runs.
-    auto file = std::make_shared<record_file>(share_page_file());
-    const std::int64_t size = podaci.file_size;
-    job_ = start_job<histogram_result>(
+    job_.start<histogram_result>(
         {QStringLiteral("Histogram"), QStringLiteral("Brojim bajtove..."), QStringLiteral("dialog_histogram")}, window_,
-        *key,
-        [file, size, range](std::stop_token stop, const job_progress& progress) {
-            return histogram_of_range(file->descriptor(), size, range.first, range.length, std::move(stop), progress);
+        [range](const job_file& file, std::stop_token stop, const job_progress& progress) {
+            return histogram_of_range(file.fd, file.key.size, range.first, range.length, std::move(stop), progress);
         },
         [this, range, whole_file](job_outcome<histogram_result> outcome) {
-            // The run is done with: it goes once its own call has returned.
-            job_.release()->deleteLater();
-            guarded([&] {
-                if (outcome.error) {
-                    pane_->chart()->clear();
-                    pane_->set_status(QString());
-                    std::rethrow_exception(outcome.error);
-                }
-                if (!outcome.result)
-                    return;  // for a file no longer on show
-                if (outcome.result->cancelled) {
-                    pane_->set_status(QStringLiteral("Prekinuto"));
-                    return;
-                }
-                (whole_file ? file_counts_ : selection_counts_) = counted{range, outcome.result->counts};
-                pane_->chart()->set_counts(outcome.result->counts);
-                pane_->set_status(range_status(range, whole_file));
-            });
+            if (outcome.error) {
+                pane_->chart()->clear();
+                pane_->set_status(QString());
+            }
+            const histogram_result& result = outcome.take();
+            if (result.cancelled) {
+                pane_->set_status(QStringLiteral("Prekinuto"));
+                return;
+            }
+            (whole_file ? file_counts_ : selection_counts_) = counted{range, result.counts};
+            pane_->chart()->set_counts(result.counts);
+            pane_->set_status(range_status(range, whole_file));
         });
 }
 

@@ -17,38 +17,43 @@
 
 #include "core/byte_range.h"
 #include "core/byte_stats.h"
+#include "core/file_pages.h"
+#include "ui/base/job_run.h"
+#include "ui/base/part.h"
 #include "ui/panes/histogram_pane.h"
 
 class QWidget;
 
 namespace vantrel {
 
-class Tjob_run;
+class Ttool_pane;
 
-class Thistogram_controller : public QObject {
+class Thistogram_controller : public QObject, public Tpart {
     Q_OBJECT
 public:
-    // What the controller needs of the window: the bytes of the page on show,
-    // as the table shows them (none without a page).
+    // What the controller needs of the window: the page on show, as it was
+    // loaded to be shown.
     struct view {
-        std::function<std::vector<std::uint8_t>()> page_bytes;
+        std::function<const shown_page&()> page_on_show;
     };
 
-    // `window` is the parent of the pane's content and of the count's progress.
+    // `window` is the parent of the pane and of the count's progress.
     Thistogram_controller(QWidget* window, view shown);
     ~Thistogram_controller() override;
 
+    // The tool pane (the window docks it) and its content.
+    [[nodiscard]] Ttool_pane* dock() const { return dock_; }
     [[nodiscard]] Thistogram_pane* pane() const { return pane_; }
 
-    // The pane is shown (its counts brought up to date) or hidden (a count that
-    // runs is stopped).
-    void set_shown(bool shown);
+    // Whether the pane is shown: its counts are kept up to date, and a count that
+    // runs stops when it is hidden.
     [[nodiscard]] bool shown() const { return shown_; }
     // Counts `source` from now on, as the pane's choice does.
     void set_source(histogram_source source);
 
+    // notices
     // Another page is on show, or the page was shown again.
-    void page_changed();
+    void page_shown() override;
     // The selection is now `selection` (none: nothing selected). A count of it
     // starts once it has held for a moment, so that a selection that grows under
     // the user's drag is not counted at every step.
@@ -58,15 +63,16 @@ public:
     // Another file is on show, or the same one read again: a running count is
     // stopped and waited for, and the counts of the earlier file and the
     // selection go.
-    void file_changed();
-    // Stops a running count and waits for its thread (the window closes).
+    void file_changed() override;
+    // Stops a running count and waits for its thread.
     void stop();
 
     // A count runs; its run (progress dialog), for tests.
-    [[nodiscard]] bool counting() const { return job_ != nullptr; }
-    [[nodiscard]] Tjob_run* count_run() const { return job_.get(); }
+    [[nodiscard]] bool counting() const { return job_.running(); }
+    [[nodiscard]] Tjob_run* count_run() const { return job_.run(); }
 
 private:
+    void set_shown(bool shown);
     // Brings the chart up to date for the pane's source.
     void recount();
     void count_range(const byte_range& range, bool whole_file);
@@ -74,6 +80,7 @@ private:
 
     QWidget* window_;
     view view_;
+    Ttool_pane* dock_;
     Thistogram_pane* pane_;
     bool shown_ = false;
     std::optional<byte_range> selection_;
@@ -86,7 +93,8 @@ private:
     std::optional<counted> file_counts_;
     std::optional<counted> selection_counts_;
     QTimer selection_settled_;
-    std::unique_ptr<Tjob_run> job_;
+    bool stale_ = false;  // the counts on show are of the file shown before
+    Tjob_slot job_;
 };
 
 }  // namespace vantrel

@@ -22,7 +22,6 @@ Thistogram_pane::Thistogram_pane(QWidget* parent)
         {histogram_source::page, "Slog"}, {histogram_source::selection, "Izbor"}, {histogram_source::file, "Ceo fajl"}};
     for (const auto& [source, caption] : sources) {
         auto* button = new QRadioButton(QString::fromLatin1(caption), this);
-        button->setFocusPolicy(Qt::ClickFocus);
         choice_->addButton(button, static_cast<int>(source));
         row->addWidget(button);
     }

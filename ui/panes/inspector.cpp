@@ -114,7 +114,7 @@ QLineEdit* make_field(QWidget* parent, const QString& accessible_name)
 {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
+    field->setFocusPolicy(Qt::StrongFocus);
     field->setAccessibleName(accessible_name);
     return field;
 }
@@ -269,12 +269,15 @@ void Tinspector::add_compared_rows()
     add_row(QStringLiteral("Znak 1252"), &compared_fields::cp1252);
 }
 
-void Tinspector::show_compared(std::optional<std::uint8_t> byte)
+void Tinspector::show_compared(std::optional<std::uint8_t> byte, const QString& this_file, const QString& other_file)
 {
     if (compared_rows_.isEmpty()) {
         add_compared_rows();
         show_here(last_bytes_, last_read_failed_);
     }
+    // The columns' heads name the two files.
+    static_cast<QLabel*>(compared_rows_[1])->setText(this_file);
+    static_cast<QLabel*>(compared_rows_[2])->setText(other_file);
     const compared_fields& other = compared_[1];
     other.value->setText(byte ? byte_value_text(*byte) : missing_text(false));
     other.cp1250->setText(byte ? byte_character(code_page::windows_1250, *byte, other.cp1250->fontMetrics())

@@ -46,9 +46,10 @@ public:
     // While the window's file is compared with another: the comparison's rows,
     // the cursor's byte of this file (as show_bytes gave it) beside the other
     // file's `byte` at the same offset, each as its value and its characters
-    // under code pages 1250 and 1252; no `byte`: the other file has ended there
-    // (end_text). Shown until hide_compared.
-    void show_compared(std::optional<std::uint8_t> byte);
+    // under code pages 1250 and 1252, under heads that name the two files; no
+    // `byte`: the other file has ended there (end_text). Shown until
+    // hide_compared.
+    void show_compared(std::optional<std::uint8_t> byte, const QString& this_file, const QString& other_file);
     // No comparison: its rows hidden.
     void hide_compared();
 

@@ -1,16 +1,24 @@
 #include "ui/panes/map_controller.h"
 
+#include <QAction>
 #include <QWidget>
 #include <exception>
-#include <mutex>
 
 #include "core/file_pages.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
 #include "ui/panes/map_pane.h"
 #include "ui/panes/map_strip.h"
+#include "ui/panes/tool_pane.h"
 
 namespace vantrel {
+
+namespace {
+
+// How long the strip's size must hold before the map is made anew for it.
+constexpr int resize_settle_ms = 200;
+
+}  // namespace
 
 // A bin the job found, on its way to the window's thread.
 struct bin_update {
@@ -19,36 +27,15 @@ struct bin_update {
     bool sampled;
 };
 
-// What the job's thread hands the window's: the bins found since the window last
-// took them. At most one delivery is queued at a time, however fast bins come, so
-// that the window's queue never fills with them.
-struct map_inbox {
-    std::mutex mutex;
-    std::vector<bin_update> pending;
-    bool delivery_queued = false;
-};
-
-namespace {
-
-// How long the strip's size must hold before the map is made anew for it.
-constexpr int resize_settle_ms = 200;
-
-QString error_text(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return error_box_text(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error.");
-    }
-}
-
-}  // namespace
-
 Tmap_controller::Tmap_controller(QWidget* window, view shown)
-    : QObject(window), view_(std::move(shown)), pane_(new Tmap_pane(window))
+    : QObject(window),
+      view_(std::move(shown)),
+      dock_(new Ttool_pane(QStringLiteral("Mapa"), QStringLiteral("panel_mapa"), window)),
+      pane_(new Tmap_pane(dock_))
 {
+    dock_->setWidget(pane_);
+    connect(dock_, &QDockWidget::visibilityChanged, this,
+            [this](bool shown) { guarded([this, shown] { set_shown(shown); }); });
     strip()->set_on_go_to([this](std::int64_t offset) { go_to(offset); });
     strip()->set_on_turn([this](int pages) {
         if (view_.turn)
@@ -61,11 +48,7 @@ Tmap_controller::Tmap_controller(QWidget* window, view shown)
     connect(&resized_, &QTimer::timeout, this, [this] { guarded([this] { restart(); }); });
 }
 
-Tmap_controller::~Tmap_controller()
-{
-    // The job's thread reports to this object: it ends first.
-    job_.reset();
-}
+Tmap_controller::~Tmap_controller() = default;
 
 Tmap_strip* Tmap_controller::strip() const
 {
@@ -78,7 +61,7 @@ void Tmap_controller::set_shown(bool shown)
         return;
     shown_ = shown;
     if (!shown) {
-        if (job_) {
+        if (job_.running()) {
             stop();
             stage_ = stage::stopped;
             show_stage();
@@ -87,7 +70,7 @@ void Tmap_controller::set_shown(bool shown)
     }
     // A map of this very file at this size that is done, or still being made,
     // stays; anything else is made anew.
-    const bool kept = map_key_ && map_key_ == open_file_key() && (stage_ == stage::done || job_) &&
+    const bool kept = map_key_ && map_key_ == open_file_key() && (stage_ == stage::done || job_.running()) &&
                       map_bins(podaci.file_size, rows_).count() == strip()->bins().count();
     if (!kept)
         restart();
@@ -100,14 +83,27 @@ void Tmap_controller::file_changed()
     matches_.clear();
     for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match})
         strip()->set_marks(kind, {});
-    restart();
+    strip()->reset(map_bins(0, 0));
+    stage_ = stage::none;
+    show_stage();
+    emit bins_changed();
+}
+
+void Tmap_controller::page_shown()
+{
+    const std::int32_t page = podaci.current_page;
+    if (page <= 0 || podaci.file_size <= 0)
+        strip()->set_marks(map_mark::page, {});
+    else
+        strip()->set_marks(map_mark::page, {clipped({page_start(page), page_size}, podaci.file_size)});
+    if (shown_ && map_key_ != open_file_key())
+        restart();
 }
 
 void Tmap_controller::stop()
 {
     resized_.stop();
-    job_.reset();
-    ++generation_;
+    job_.stop();
 }
 
 void Tmap_controller::rows_changed(int rows)
@@ -151,61 +147,39 @@ void Tmap_controller::restart()
     error_.clear();
     show_stage();
 
-    auto inbox = std::make_shared<map_inbox>();
-    const std::uint64_t generation = generation_;
-    // A descriptor of the job's own, kept with the work for as long as it runs.
-    auto file = std::make_shared<record_file>(share_page_file());
-    const auto report = [this, inbox, generation](bool sampled) {
-        return [this, inbox, generation, sampled](int bin, const bin_summary& summary) {
-            const std::lock_guard lock(inbox->mutex);
-            inbox->pending.push_back({bin, summary, sampled});
-            if (!std::exchange(inbox->delivery_queued, true))
-                QMetaObject::invokeMethod(
-                    this, [this, inbox, generation] { take(inbox, generation); }, Qt::QueuedConnection);
-        };
-    };
-    job_ = start_job<map_result>(
-        {QStringLiteral("Mapa"), QString(), QStringLiteral("posao_mapa")}, pane_, *key,
-        [bins, file, sampled = report(true), whole = report(false)](std::stop_token stop,
-                                                                    const job_progress& progress) {
-            const map_result first = sample_file_map(file->descriptor(), bins, sampled, stop);
+    job_.start<map_result, bin_update>(
+        {QStringLiteral("Mapa"), QString(), QStringLiteral("posao_mapa")}, pane_,
+        [bins](const job_file& file, std::stop_token stop, const job_progress& progress,
+               const Tjob_slot::tell_fn<bin_update>& tell) {
+            const auto report = [&tell](bool sampled) {
+                return [&tell, sampled](int bin, const bin_summary& summary) { tell({bin, summary, sampled}); };
+            };
+            const map_result first = sample_file_map(file.fd, bins, report(true), stop);
             if (first.cancelled)
                 return first;
-            map_result all = refine_file_map(file->descriptor(), bins, whole, stop, progress);
+            map_result all = refine_file_map(file.fd, bins, report(false), stop, progress);
             all.bytes_read += first.bytes_read;
             return all;
         },
+        [this](std::vector<bin_update> updates) {
+            for (const bin_update& update : updates) {
+                strip()->set_bin(update.bin, update.summary, update.sampled);
+                if (!update.sampled) {
+                    stage_ = stage::refining;
+                    refined_bins_ = update.bin + 1;
+                }
+            }
+            show_stage();
+        },
         [this](job_outcome<map_result> outcome) {
-            // The run is done with: it goes once its own call has returned.
-            job_.release()->deleteLater();
             if (outcome.error) {
                 stage_ = stage::failed;
                 error_ = error_text(outcome.error);
-            } else if (outcome.result && !outcome.result->cancelled) {
+            } else if (!outcome.result->cancelled) {
                 stage_ = stage::done;
             }
             show_stage();
         });
-}
-
-void Tmap_controller::take(const std::shared_ptr<map_inbox>& inbox, std::uint64_t generation)
-{
-    std::vector<bin_update> updates;
-    {
-        const std::lock_guard lock(inbox->mutex);
-        updates.swap(inbox->pending);
-        inbox->delivery_queued = false;
-    }
-    if (generation != generation_)
-        return;  // a job of a map since dropped
-    for (const bin_update& update : updates) {
-        strip()->set_bin(update.bin, update.summary, update.sampled);
-        if (!update.sampled) {
-            stage_ = stage::refining;
-            refined_bins_ = update.bin + 1;
-        }
-    }
-    show_stage();
 }
 
 void Tmap_controller::show_stage()
@@ -222,16 +196,6 @@ void Tmap_controller::show_stage()
     case stage::stopped: pane_->set_status(QStringLiteral("Zaustavljeno")); break;
     case stage::failed: pane_->set_status(error_); break;
     }
-}
-
-void Tmap_controller::show_page(std::int32_t page)
-{
-    if (page <= 0 || podaci.file_size <= 0) {
-        strip()->set_marks(map_mark::page, {});
-        return;
-    }
-    const std::int64_t first = (std::int64_t{page} - 1) * page_size;
-    strip()->set_marks(map_mark::page, {clipped({first, page_size}, podaci.file_size)});
 }
 
 void Tmap_controller::set_marks(map_mark kind, std::vector<byte_range> ranges)
@@ -251,7 +215,7 @@ void Tmap_controller::go_to(std::int64_t offset)
 {
     if (podaci.file_name.empty() || offset < 0 || offset >= podaci.file_size || !view_.show_page)
         return;
-    const auto page = static_cast<std::int32_t>(offset / page_size + 1);
+    const std::int32_t page = page_holding(offset);
     if (page != podaci.current_page)
         view_.show_page(page);
 }

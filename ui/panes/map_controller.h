@@ -8,7 +8,8 @@
 //
 // A map belongs to the file it read: file_changed() stops and joins the job and
 // drops every bin and mark of the earlier file, and a bin the job found after
-// that never reaches the strip.
+// that never reaches the strip; the map of the file shown next begins with its
+// first page.
 
 #include <QObject>
 #include <QString>
@@ -16,25 +17,25 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/byte_range.h"
 #include "core/file_map.h"
 #include "core/record_file.h"
+#include "ui/base/job_run.h"
+#include "ui/base/part.h"
 #include "ui/panes/map_texts.h"
 
 class QWidget;
 
 namespace vantrel {
 
-class Tjob_run;
 class Tmap_pane;
 class Tmap_strip;
-struct map_inbox;
+class Ttool_pane;
 
-class Tmap_controller : public QObject {
+class Tmap_controller : public QObject, public Tpart {
     Q_OBJECT
 public:
     // What the controller needs of the window: a page to show (as the slider's
@@ -55,29 +56,28 @@ public:
         failed,    // a read failed; the pane says why
     };
 
-    // `window` is the parent of the pane's content.
+    // `window` is the parent of the pane.
     Tmap_controller(QWidget* window, view shown);
     ~Tmap_controller() override;
 
-    // The pane's content (owned by whoever docks it).
+    // The tool pane (the window docks it) and its content.
+    [[nodiscard]] Ttool_pane* dock() const { return dock_; }
     [[nodiscard]] Tmap_pane* pane() const { return pane_; }
     [[nodiscard]] Tmap_strip* strip() const;
 
-    // The pane is shown (a map of the open file is made if there is none) or
-    // hidden (a job that runs is stopped).
-    void set_shown(bool shown);
+    // Whether the pane is shown: a map of the open file is made while it is, and
+    // a job that runs stops when it is hidden.
     [[nodiscard]] bool shown() const { return shown_; }
 
-    // Another file is on show, or the same one read again: the job is stopped and
-    // waited for, the bins and the marks of the earlier file go (the page mark
-    // stays: it is set for the file now on show), and with the pane shown the
-    // new file's map begins.
-    void file_changed();
-    // Stops the job and waits for its thread (the window closes).
-    void stop();
+    // notices
+    // Another file is about to be shown, or the same one read again: the job is
+    // stopped and waited for, and the bins and the marks of the earlier file go.
+    void file_changed() override;
+    // The page on show gets the page mark; the first page of a file begins its map.
+    void page_shown() override;
 
-    // The page on show, 0 for none: its bytes get the page mark.
-    void show_page(std::int32_t page);
+    // Stops the job and waits for its thread.
+    void stop();
     // Marks the bins holding any of `ranges` with a mark of `kind` (the selection,
     // the differences of a comparison), in place of that kind's earlier marks.
     void set_marks(map_mark kind, std::vector<byte_range> ranges);
@@ -88,7 +88,7 @@ public:
 
     [[nodiscard]] stage map_stage() const { return stage_; }
     // A job runs.
-    [[nodiscard]] bool running() const { return job_ != nullptr; }
+    [[nodiscard]] bool running() const { return job_.running(); }
 
 signals:
     // The strip holds other bins now (another file, another size, none): marks
@@ -96,15 +96,16 @@ signals:
     void bins_changed();
 
 private:
+    void set_shown(bool shown);
     void rows_changed(int rows);
     // Makes the map anew for the open file at the strip's rows, if the pane is
     // shown; else leaves the strip empty.
     void restart();
-    void take(const std::shared_ptr<map_inbox>& inbox, std::uint64_t generation);
     void show_stage();
     void go_to(std::int64_t offset);
 
     view view_;
+    Ttool_pane* dock_;
     Tmap_pane* pane_;
     bool shown_ = false;
     int rows_ = 0;
@@ -112,12 +113,10 @@ private:
     int refined_bins_ = 0;
     // The file and bins of the map the strip holds; none while it holds none.
     std::optional<file_key> map_key_;
-    // Raised by every stop: updates of an earlier job are dropped.
-    std::uint64_t generation_ = 0;
     QString error_;  // what stopped the last job, when it failed
     std::deque<byte_range> matches_;
     QTimer resized_;  // a new size of the strip settles before the map is made anew
-    std::unique_ptr<Tjob_run> job_;
+    Tjob_slot job_;
 };
 
 }  // namespace vantrel

@@ -59,7 +59,8 @@ Tmap_pane::Tmap_pane(QWidget* parent) : QWidget(parent), strip_(new Tmap_strip(t
     for (const bin_class kind :
          {bin_class::text, bin_class::low_entropy, bin_class::high_entropy, bin_class::zeros, bin_class::hole})
         add_line(swatch(bin_colour(kind), frame), bin_class_word(kind));
-    for (const map_mark kind : {map_mark::page, map_mark::selection, map_mark::difference, map_mark::match})
+    for (const map_mark kind :
+         {map_mark::page, map_mark::selection, map_mark::difference, map_mark::match, map_mark::bookmark})
         add_line(swatch(map_mark_colour(palette(), kind), frame), map_mark_word(kind));
     side->addLayout(legend);
     side->addStretch(1);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/base/bookmark_colour.h"
 #include "ui/base/error_box.h"
 
 namespace vantrel {
@@ -18,14 +19,15 @@ namespace {
 constexpr int wheel_notch = 120;  // angleDelta units of one wheel notch
 
 // The columns' widths, left to right: page pointer, selection, bins,
-// differences, matches.
-constexpr std::array<int, 5> column_widths{8, 4, 24, 4, 4};
+// differences, matches, the user's marks.
+constexpr std::array<int, 6> column_widths{8, 4, 24, 4, 4, 4};
 constexpr int bins_column = 2;
-constexpr int strip_width =
-    column_widths[0] + column_widths[1] + column_widths[2] + column_widths[3] + column_widths[4];
+constexpr int strip_width = column_widths[0] + column_widths[1] + column_widths[2] + column_widths[3] +
+                            column_widths[4] + column_widths[5];
 // The column each kind of mark is drawn in.
-constexpr std::array<int, map_mark_count> mark_columns{0, 1, 3, 4};
-// A match marks at least this many rows, so that one byte found shows.
+constexpr std::array<int, map_mark_count> mark_columns{0, 1, 3, 4, 5};
+// A match or a mark of the user's marks at least this many rows, so that one
+// byte shows.
 constexpr int least_match_rows = 3;
 
 enum known_state : std::uint8_t {
@@ -61,6 +63,7 @@ QColor map_mark_colour(const QPalette& colours, map_mark kind)
     case map_mark::selection: return colours.color(QPalette::Highlight);
     case map_mark::difference: return colours.color(QPalette::LinkVisited);
     case map_mark::match: return colours.color(QPalette::Link);
+    case map_mark::bookmark: return bookmark_colour();
     }
     return {};
 }
@@ -70,8 +73,8 @@ Tmap_strip::Tmap_strip(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mapa"));
     setAccessibleName(QStringLiteral("Mapa fajla"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    // Like the slider, it takes the keys once clicked; Tab stays with the table.
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by F6 and by Tab within its pane; the table keeps Tab for itself.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -301,11 +304,11 @@ void Tmap_strip::paintEvent(QPaintEvent* event)
     painter.drawImage(QRectF(bins_area.x(), 0, bins_area.width(), image_rows_ / devicePixelRatioF()), image_);
 
     const double ratio = devicePixelRatioF();
-    for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match}) {
+    for (const map_mark kind : {map_mark::selection, map_mark::difference, map_mark::match, map_mark::bookmark}) {
         const std::vector<bool>& marked = mark_rows_[static_cast<std::size_t>(kind)];
         const QRect area = column(mark_columns[static_cast<std::size_t>(kind)]);
         const QColor ink = map_mark_colour(colours, kind);
-        const int grow = kind == map_mark::match ? (least_match_rows - 1) / 2 : 0;
+        const int grow = kind == map_mark::match || kind == map_mark::bookmark ? (least_match_rows - 1) / 2 : 0;
         // Runs of marked rows, each one rectangle.
         for (std::size_t row = 0; row < marked.size();) {
             if (!marked[row]) {

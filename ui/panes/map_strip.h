@@ -2,7 +2,7 @@
 // The file map's strip: the whole file from top to bottom, one bin per pixel row,
 // each row coloured by what the bin's bytes are (core/byte_stats.h), with marks
 // in columns beside the bins: a pointer at the page on show, the selection, the
-// differences from a compared file and the places a find showed.
+// differences from a compared file, the places a find showed and the user's marks.
 //
 // It only draws what it is given and says where the user points: a click, a drag
 // and the keys go to an offset, the wheel turns pages, each through a callback the
@@ -37,7 +37,8 @@ namespace vantrel {
 [[nodiscard]] QColor bin_colour(bin_class kind);
 // The colour of a mark, from `colours`: the page pointer in the window's text
 // colour, the selection in the highlight's, the differences in the visited
-// link's and the matches in the link's, as the table marks its cells.
+// link's and the matches in the link's, as the table marks its cells; the user's
+// marks in bookmark_colour(), as the table frames them.
 [[nodiscard]] QColor map_mark_colour(const QPalette& colours, map_mark kind);
 
 class Tmap_strip : public QWidget {

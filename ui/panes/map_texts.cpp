@@ -1,5 +1,6 @@
 #include "ui/panes/map_texts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@ QString map_mark_word(map_mark kind)
     case map_mark::selection: return QStringLiteral("izbor");
     case map_mark::difference: return QStringLiteral("razlike");
     case map_mark::match: return QStringLiteral("nadjeno");
+    case map_mark::bookmark: return QCoreApplication::translate("map_texts", "oznake");
     }
     return {};
 }

@@ -17,12 +17,13 @@ enum class map_mark {
     selection,   // the selected bytes
     difference,  // bytes that differ from a compared file
     match,       // the places a find showed
+    bookmark,    // the marks the user keeps ("Oznake")
 };
-inline constexpr int map_mark_count = 4;
+inline constexpr int map_mark_count = 5;
 
 // A class's word: "rupa", "nule", "tekst", "niska entropija", "sazeto ili sifrovano".
 [[nodiscard]] QString bin_class_word(bin_class kind);
-// A mark's word: "slog na ekranu", "izbor", "razlike", "nadjeno".
+// A mark's word: "slog na ekranu", "izbor", "razlike", "nadjeno", "oznake".
 [[nodiscard]] QString map_mark_word(map_mark kind);
 // The word of a bin not yet read: "jos nije procitan".
 [[nodiscard]] QString unread_bin_word();

@@ -1,8 +1,10 @@
 #pragma once
 // A tool pane of the viewer's window: a dock widget beside the window's own
 // area (which keeps its size and layout), that the user may float as a window of
-// its own and close. Its menu item follows it: the window checks the item when it
-// shows the pane and is told when the user closes it.
+// its own and close. Its menu item is its toggleViewAction(), which follows it.
+// All of it works from the keyboard: Tab and Shift+Tab go round its controls,
+// Escape and Ctrl+F4 close it and give the focus back to the window (escaped()),
+// Ctrl+Shift+D floats it or docks it again.
 
 #include <QDockWidget>
 #include <QString>
@@ -16,14 +18,18 @@ public:
     // setWidget.
     Ttool_pane(const QString& title, const QString& object_name, QWidget* window);
 
+    // Gives the focus to the first control of the pane that takes it from the
+    // keyboard; false when it has none.
+    bool focus_first();
+
 signals:
-    // The user closed the pane: its close button, its floating window's, or
-    // Escape inside it.
-    void closed();
+    // Closed by Escape or Ctrl+F4: the focus goes back to the window.
+    void escaped();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab go round the pane's own controls.
+    bool focusNextPrevChild(bool next) override;
 };
 
 }  // namespace vantrel

@@ -7,8 +7,8 @@
 #include "ui/grid/grid_accessible.h"
 #include "ui/panes/map_accessible.h"
 #include "ui/panes/map_strip.h"
-#include "ui/selector/page_accessible.h"
-#include "ui/selector/page_combo.h"
+#include "ui/page_selector/page_accessible.h"
+#include "ui/page_selector/page_combo.h"
 #include "ui/window/status_bar.h"
 #include "ui/grid/string_grid.h"
 

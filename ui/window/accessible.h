@@ -1,7 +1,7 @@
 #pragma once
 // What assistive technology is told of the window's own widgets: the table of
 // bytes (grid/grid_accessible.h), the page selector and its popup
-// (selector/page_accessible.h) and the status bar, whose five panels are
+// (page_selector/page_accessible.h) and the status bar, whose five panels are
 // children named by their texts. The standard controls keep Qt's own interfaces.
 // The widgets themselves send Qt the events of what changed; these interfaces
 // only answer the questions that follow.

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "ui/window/key_table.h"
-#include "ui/window/un_editor.h"
+#include "ui/window/version.h"
 
 namespace vantrel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -42,6 +43,14 @@ bool run_open_dialog(Topen_dialog& dialog, QString& file_name)
 
 }  // namespace
 
+void keep_no_settings()
+{
+    // Read when a dialog is made and written when it goes: the dialog finds none
+    // and leaves none.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
 Topen_dialog::Topen_dialog(QWidget* parent) : parent_(parent)
 {}
 
@@ -56,26 +65,16 @@ QFileDialog* Topen_dialog::dialog()
     // Made at the first "Otvori", not at start-up: the dialog is a large widget
     // tree that a start without an open never needs.
     if (dialog_ == nullptr) {
-        // The program keeps no settings, and Qt's file dialog would keep its own:
-        // the folders browsed and its view, read when it is made and written to
-        // the user's configuration when it goes. Qt's settings are sent where no
-        // file can be: the dialog finds none and leaves none.
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
         dialog_ = new QFileDialog(parent_);
         dialog_->setObjectName(QStringLiteral("dialog_otvori"));
-        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         dialog_->setFileMode(QFileDialog::AnyFile);
         dialog_->setNameFilter(QStringLiteral("Svi fajlovi (*)"));
         // In the window's language; Qt's own words in it (the columns, tooltips and
         // context menus) come from qt_words.h.
-        dialog_->setWindowTitle(QStringLiteral("Otvori"));
         dialog_->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
         dialog_->setLabelText(QFileDialog::FileName, QStringLiteral("&Ime fajla:"));
         // Qt's type label has no buddy: an "&" there would show as itself.
         dialog_->setLabelText(QFileDialog::FileType, QStringLiteral("Vrsta fajlova:"));
-        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Otvori"));
-        dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
         dialog_->setOption(QFileDialog::ReadOnly, true);
         dialog_->setSizeGripEnabled(true);
         // The detail view: each file's size, which a byte viewer's user looks for.
@@ -86,6 +85,27 @@ QFileDialog* Topen_dialog::dialog()
         icons_ = std::make_unique<Tname_icon_provider>();
         dialog_->setIconProvider(icons_.get());
         QObject::connect(dialog_, &QDialog::finished, dialog_, [this] { put_name_completer_away(); });
+    }
+    const bool save = purpose_ == pick_purpose::save;
+    dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Whether to replace a file is asked by the program, once it has checked the
+    // name (a file on show is refused without the question).
+    dialog_->setOption(QFileDialog::DontConfirmOverwrite, save);
+    // After the mode, which puts Qt's own words back on the buttons.
+    dialog_->setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
+    switch (purpose_) {
+    case pick_purpose::open:
+        dialog_->setWindowTitle(QStringLiteral("Otvori"));
+        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Otvori"));
+        break;
+    case pick_purpose::compare:
+        dialog_->setWindowTitle(QStringLiteral("Uporedi sa"));
+        dialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Uporedi"));
+        break;
+    case pick_purpose::save:
+        dialog_->setWindowTitle(QCoreApplication::translate("open_dialog", "Sacuvaj izbor kao"));
+        dialog_->setLabelText(QFileDialog::Accept, QCoreApplication::translate("open_dialog", "&Sacuvaj"));
+        break;
     }
     // Each run starts with an empty name field, in the folder the user was in
     // last: a path typed now is the whole name, not an addition to the last one.

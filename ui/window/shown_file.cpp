@@ -1,28 +1,21 @@
 #include "ui/window/shown_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include "ui/window/un_editor.h"
+#include "ui/base/file_names.h"
+#include "ui/window/version.h"
 
 namespace vantrel {
-namespace {
 
-QString readable(const std::string& name)
+QString title_with(const std::string& name, const std::string& compared)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-}  // namespace
-
-QString title_with(const std::string& name)
-{
-    return QFileInfo(readable(name)).fileName() + QStringLiteral(" - ") + QString::fromLatin1(editor_caption);
+    const QString names = compared.empty()
+                              ? shown_file_name(name)
+                              : QStringLiteral("%1 : %2").arg(shown_file_name(name), shown_file_name(compared));
+    return names + QStringLiteral(" - ") + QString::fromLatin1(editor_caption);
 }
 
 file_notice notice_for(file_change change, const std::string& name)
 {
-    const QString path = readable(name);
+    const QString path = shown_name(name);
     switch (change) {
     case file_change::none: return {QString(), false, path};
     case file_change::changed:

@@ -11,8 +11,9 @@ namespace vantrel {
 
 // The window's title while the file `name` (its bytes, as the system names it) is
 // on show: the file's own name without its folder, as the user reads it, then the
-// program's caption, "data.bin - Vantrel 1.1".
-[[nodiscard]] QString title_with(const std::string& name);
+// program's caption, "data.bin - Vantrel 1.1"; while it is compared with the file
+// `compared`, both names, "a.bin : b.bin - Vantrel 1.1".
+[[nodiscard]] QString title_with(const std::string& name, const std::string& compared = {});
 
 // What the fifth status panel shows after `change` of the file `name` on show:
 // its text, whether the warning icon stands before it, and its tooltip, which says

@@ -10,30 +10,34 @@
 #include <string>
 #include <utility>
 
-#include "ui/compare/compare_controller.h"
+#include "core/file_pages.h"
 #include "ui/grid/grid_nav.h"
 #include "ui/window/status_bar.h"
 
 class QLineEdit;
 
-namespace vantrel {
-
+namespace Ui {
 class Teditor;
+}
+
+namespace vantrel {
 
 class view_memo {
 public:
-    // The view of `w` now, with `shown`, the page on show as it was loaded.
-    view_memo(const Teditor& w, const shown_page& shown);
+    // The view the window's form `w` shows now, with `shown`, the page on show as
+    // it was loaded.
+    view_memo(const Ui::Teditor& w, const shown_page& shown);
 
     // Puts the page number, the table with its ring and cursor, the selector, the
     // slider, the panels, the "Ekran" fields and the viewer's visibility back as
     // they were. What follows the page (marks, panes, the inspector) is the
-    // window's to show again, from shown_page_bytes().
-    void restore(Teditor& w) const;
-    [[nodiscard]] const shown_page& shown_page_bytes() const { return shown_; }
+    // window's to show again, for page().
+    void restore(Ui::Teditor& w) const;
+    // The page on show as it was loaded.
+    [[nodiscard]] const shown_page& page() const { return shown_; }
 
 private:
-    static std::array<QLineEdit*, 5> fields_of(const Teditor& w);
+    static std::array<QLineEdit*, 5> fields_of(const Ui::Teditor& w);
 
     std::int32_t page_;
     shown_page shown_;
