@@ -9,6 +9,10 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 rounds="${1:-20}"
+if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: scripts/repeat-tests.sh [ROUNDS] [PRESET...]" >&2
+    exit 2
+fi
 shift || true
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default ci)
@@ -30,8 +34,9 @@ for round in $(seq 1 "$rounds"); do
         from=$SECONDS
         if ! ctest --preset "$preset" -j2 >"$log" 2>&1; then
             tail -n 60 "$log"
-            echo "repeat-tests.sh: round $round of $rounds, preset $preset: failed:" >&2
-            cat "$(binary_dir "$preset")/Testing/Temporary/LastTestsFailed.log" >&2 || true
+            echo "repeat-tests.sh: round $round of $rounds, preset $preset: these tests failed:" >&2
+            # "NUMBER:NAME" a line; the log is missing when ctest itself could not run.
+            sed 's/^[0-9]*:/  /' "$(binary_dir "$preset")/Testing/Temporary/LastTestsFailed.log" >&2 || true
             exit 1
         fi
         echo "round $round of $rounds, preset $preset: all $(grep -o 'out of [0-9]*' "$log" | grep -o '[0-9]*')" \
