@@ -120,7 +120,8 @@ void bm_page_change(benchmark::State& state, const std::string& path, bool last)
     state.counters["heap_blocks"] = per_iteration(blocks, state);
 }
 
-// The baseline of a page change: what it physically needs.
+// The baseline of a page change: what it physically needs, a read of the page and
+// the repaint of what the window shows of it (repaint_shown_page).
 // One bare pread of 256 bytes at page 2's offset, on a descriptor of our own.
 void bm_bare_read(benchmark::State& state, const std::string& path)
 {
@@ -170,6 +171,52 @@ void bm_grid_repaint(benchmark::State& state, const std::string& path)
     state.counters["blocks_one_cell"] = blocks_of(tabela->cell_rect({8, 8}));
 }
 
+// What the window must draw again when it shows another page, with nothing else
+// done: the grid's 256 cells, status panel 3 (the kilobytes), the selector's face
+// and, when the change moves the slider (on a file of a few pages its handle moves
+// a page's share of the groove), the slider with what Qt draws behind it, the
+// group box it stands in, which it does not cover.
+void repaint_shown_page(Teditor& w, bool slider_moves)
+{
+    w.form().tabela->update();
+    w.form().StatusBar->update(w.form().StatusBar->panel_rect(3));
+    w.form().combo_poz->update();
+    if (slider_moves)
+        w.form().TrackBar->update();
+    settle();
+}
+
+// Whether a change from page `from` to page `to` moves the slider (which then
+// draws itself again); leaves page `to` shown.
+bool slider_moves(Teditor& w, std::int32_t from, std::int32_t to)
+{
+    set_page(from);
+    settle();
+    const int before = w.form().TrackBar->value();
+    set_page(to);
+    settle();
+    return w.form().TrackBar->value() != before;
+}
+
+// The repaint of a page change from page 3 to page 2 without the change
+// (repaint_shown_page), page 2 shown.
+void bm_page_repaint(benchmark::State& state, const std::string& path)
+{
+    if (!open_or_skip(state, path))
+        return;
+    Teditor& w = the_window->window();
+    bool moves = false;
+    try {
+        moves = slider_moves(w, 3, 2);
+    } catch (const std::exception& e) {
+        skip_on_error(state, e);
+        return;
+    }
+    for (auto _ : state)
+        repaint_shown_page(w, moves);
+    state.counters["slider_moves"] = moves ? 1 : 0;
+}
+
 double thread_cpu_us()
 {
     timespec t{};
@@ -186,7 +233,7 @@ double median_of(std::vector<double> values)
 
 // A page change against its baseline, the two sides in turn: each round takes a
 // batch of changes (as bm_page_change), then a batch of bare reads and one of
-// repaints (as bm_bare_read and bm_grid_repaint), and the ratio of their CPU
+// repaints (as bm_bare_read and bm_page_repaint), and the ratio of their CPU
 // times per operation. Load from elsewhere on the machine comes and goes within
 // seconds, so it falls on both sides of a round alike; the report takes the
 // median of the rounds' ratios.
@@ -201,11 +248,12 @@ void bm_page_change_ratio(benchmark::State& state, const std::string& path, bool
         state.SkipWithError(("cannot open " + path).c_str());
         return;
     }
-    TstringGrid* tabela = the_window->window().form().tabela;
+    Teditor& w = the_window->window();
     const std::int32_t count = page_count(podaci);
     unsigned char buffer[page_size];
     std::vector<double> ratios, changes, baselines;
     try {
+        const bool moves = last ? slider_moves(w, count - 1, count) : slider_moves(w, 3, 2);
         for (auto _ : state) {
             for (int r = 0; r < rounds; ++r) {
                 double change_us = 0;
@@ -229,10 +277,8 @@ void bm_page_change_ratio(benchmark::State& state, const std::string& path, bool
                 set_page(2);
                 settle();
                 const double repaints_from = thread_cpu_us();
-                for (int i = 0; i < batch; ++i) {
-                    tabela->update();
-                    settle();
-                }
+                for (int i = 0; i < batch; ++i)
+                    repaint_shown_page(w, moves);
                 const double repaint_us = thread_cpu_us() - repaints_from;
                 changes.push_back(change_us / batch);
                 baselines.push_back((read_us + repaint_us) / batch);
@@ -548,6 +594,7 @@ int main(int argc, char** argv)
         add("page_change_last/" + f.label, page_change_last, f.path);
         add("bare_read/" + f.label, bm_bare_read, f.path);
         add("grid_repaint/" + f.label, bm_grid_repaint, f.path);
+        add("page_repaint/" + f.label, bm_page_repaint, f.path);
         add_ratio("page_change_ratio_before_last/" + f.label, false, f.path);
         add_ratio("page_change_ratio_last/" + f.label, true, f.path);
         add("selector_fill/" + f.label, bm_selector_fill, f.path);

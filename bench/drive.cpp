@@ -80,6 +80,7 @@ namespace {
 
 using namespace vantrel;
 using namespace vantrel::bench;
+using namespace vantrel::testing;
 
 // The copy forms by the names their figures are printed under, each with the
 // command of "Kopiraj kao" that makes it.
@@ -252,7 +253,7 @@ int copy_whole_file(bench_window& window, const std::string& form)
     const double wall = wall_seconds();
     const std::int64_t peak_added = peak_rss_growth_kib([&] {
         command->trigger();
-        if (!filled && w.copying()) {
+        if (!filled && copying(w)) {
             QTimer::singleShot(60000, &until_filled, &QEventLoop::quit);
             until_filled.exec();
         }

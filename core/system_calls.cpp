@@ -1,5 +1,7 @@
 #include "core/system_calls.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,13 +15,15 @@ int real_open(const char* path, int flags)
 
 const table real_calls{real_open, ::fstat, ::pread, ::lseek, ::close, ::copy_file_range};
 
-table in_use = real_calls;
+// Read by every thread that reaches the file (the window's and the jobs'), written
+// by a test while they run.
+std::atomic<const table*> in_use{&real_calls};
 
 }  // namespace
 
 const table& current() noexcept
 {
-    return in_use;
+    return *in_use.load(std::memory_order_acquire);
 }
 
 const table& real() noexcept
@@ -27,11 +31,9 @@ const table& real() noexcept
     return real_calls;
 }
 
-table replace(const table& calls) noexcept
+const table& replace(const table& calls) noexcept
 {
-    const table previous = in_use;
-    in_use = calls;
-    return previous;
+    return *in_use.exchange(&calls, std::memory_order_acq_rel);
 }
 
 }  // namespace vantrel::system_calls

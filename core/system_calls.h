@@ -22,14 +22,16 @@ struct table {
                                unsigned int flags);
 };
 
-// The calls in use: the real ones unless a test replaced them.
+// The calls in use: the real ones unless a test replaced them. Safe on any thread.
 [[nodiscard]] const table& current() noexcept;
 
 // The real calls.
 [[nodiscard]] const table& real() noexcept;
 
-// Puts `calls` in place and returns the table it replaced. Tests only, and only
-// while no other thread makes a call.
-table replace(const table& calls) noexcept;
+// Puts `calls` in place and returns the table it replaced. Tests only. Safe while
+// other threads make calls: each call goes through the table in place when it
+// starts, so a thread may still be inside one of the replaced table's calls when
+// this returns. `calls` must live until it is replaced in turn.
+const table& replace(const table& calls) noexcept;
 
 }  // namespace vantrel::system_calls

@@ -16,6 +16,8 @@
 # Each of those seven builds only the core's tree (preset "bench-core"): no window.
 #   COPY_ONLY=1 scripts/bench.sh     the copy through the window in every form, beside xxd and
 #                                    base64, alone (about two minutes)
+#   PAGE_ONLY=1 scripts/bench.sh     a page change against its baseline and its system calls,
+#                                    on the four sizes, alone (about two minutes)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 alone="${SEARCH_ONLY:-}${CHECKSUM_ONLY:-}${COMPARE_ONLY:-}${MAP_ONLY:-}${MARKS_ONLY:-}${STRINGS_ONLY:-}${SAVE_ONLY:-}"
@@ -294,8 +296,14 @@ fi
 
 file_flags=()
 for l in "${labels[@]}"; do file_flags+=("--file=$l:$work/$l"); done
+walk_flags=(--walk_file="$walk_file")
+filter=()
+if [ -n "${PAGE_ONLY:-}" ]; then
+    walk_flags=()
+    filter=(--benchmark_filter='^(bare_read|grid_repaint|page_repaint|page_change)')
+fi
 echo "running the benchmarks (log: the Google Benchmark console below)" >&2
-"$bench" "${file_flags[@]}" --walk_file="$walk_file" \
+"$bench" "${file_flags[@]}" "${walk_flags[@]}" "${filter[@]}" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.1 \
     --benchmark_out="$work/bench.json" --benchmark_out_format=json >&2
@@ -306,11 +314,17 @@ echo "measuring resident memory, system calls and the whole process" >&2
 changes=200
 echo "$changes" >"$work/strace-changes.txt"
 for l in "${labels[@]}"; do
-    "$drive" "$work/$l" --memory >"$work/memory-$l.txt"
+    [ -n "${PAGE_ONLY:-}" ] || "$drive" "$work/$l" --memory >"$work/memory-$l.txt"
     strace -f -C -y -o "$work/strace-$l-none.txt" "$drive" "$work/$l"
     strace -f -C -y -o "$work/strace-$l-before-last.txt" "$drive" "$work/$l" --set before-last "$changes"
     strace -f -C -y -o "$work/strace-$l-last.txt" "$drive" "$work/$l" --set last "$changes"
 done
+if [ -n "${PAGE_ONLY:-}" ]; then
+    echo >&2
+    IFS=,
+    python3 bench/report.py "$work" "${labels[*]}" 1KB 100GiB --page-only
+    exit
+fi
 /usr/bin/time -v "$drive" "$work/2GiB-1" --next 1000 2>"$work/time-v.txt"
 
 # The open dialog on folders of 1,000, 20,000 and 100,000 small files: Qt's file

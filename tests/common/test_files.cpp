@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -319,28 +323,69 @@ std::string describe(const std::optional<io_error>& e)
 
 namespace {
 
-const call_hooks* active_hooks = nullptr;
+// The hooks in place and the calls running through them, which a scope's end
+// waits for.
+struct hook_slot {
+    std::mutex mutex;
+    std::condition_variable idle;
+    const call_hooks* hooks = nullptr;
+    int calls_running = 0;
+};
+
+hook_slot& slot()
+{
+    static hook_slot the_slot;
+    return the_slot;
+}
+
+// Makes a call through the hook `pick` of the hooks in place, or the real call
+// `real` when that hook is empty or the hooks went meanwhile (the thread took the
+// hooked table just before the scope ended).
+template <class Hook, class Real, class... Args>
+auto through_hooks(const Hook call_hooks::*pick, Real real, Args... args)
+{
+    hook_slot& s = slot();
+    const call_hooks* hooks = nullptr;
+    {
+        const std::lock_guard lock(s.mutex);
+        hooks = s.hooks;
+        if (hooks != nullptr)
+            ++s.calls_running;
+    }
+    if (hooks == nullptr)
+        return real(args...);
+    struct running {
+        hook_slot& s;
+        ~running()
+        {
+            const int saved = errno;  // what the call left for its caller
+            {
+                const std::lock_guard lock(s.mutex);
+                --s.calls_running;
+            }
+            s.idle.notify_all();
+            errno = saved;
+        }
+    } const call{s};
+    const Hook& hook = hooks->*pick;
+    return hook ? hook(args...) : real(args...);
+}
 
 const system_calls::table hooked_calls{
     [](const char* path, int flags) {
-        return active_hooks->open ? active_hooks->open(path, flags) : system_calls::real().open(path, flags);
+        return through_hooks(&call_hooks::open, system_calls::real().open, path, flags);
     },
-    [](int fd, struct stat* st) {
-        return active_hooks->fstat ? active_hooks->fstat(fd, st) : system_calls::real().fstat(fd, st);
-    },
+    [](int fd, struct stat* st) { return through_hooks(&call_hooks::fstat, system_calls::real().fstat, fd, st); },
     [](int fd, void* buffer, std::size_t size, off_t offset) {
-        return active_hooks->pread ? active_hooks->pread(fd, buffer, size, offset)
-                                   : system_calls::real().pread(fd, buffer, size, offset);
+        return through_hooks(&call_hooks::pread, system_calls::real().pread, fd, buffer, size, offset);
     },
     [](int fd, off_t offset, int whence) {
-        return active_hooks->lseek ? active_hooks->lseek(fd, offset, whence)
-                                   : system_calls::real().lseek(fd, offset, whence);
+        return through_hooks(&call_hooks::lseek, system_calls::real().lseek, fd, offset, whence);
     },
-    [](int fd) { return active_hooks->close ? active_hooks->close(fd) : system_calls::real().close(fd); },
+    [](int fd) { return through_hooks(&call_hooks::close, system_calls::real().close, fd); },
     [](int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size, unsigned int flags) {
-        return active_hooks->copy_file_range
-                   ? active_hooks->copy_file_range(fd_in, offset_in, fd_out, offset_out, size, flags)
-                   : system_calls::real().copy_file_range(fd_in, offset_in, fd_out, offset_out, size, flags);
+        return through_hooks(&call_hooks::copy_file_range, system_calls::real().copy_file_range, fd_in, offset_in,
+                             fd_out, offset_out, size, flags);
     },
 };
 
@@ -348,16 +393,90 @@ const system_calls::table hooked_calls{
 
 scoped_hooks::scoped_hooks(call_hooks hooks) : hooks_(std::move(hooks))
 {
-    if (active_hooks != nullptr)
-        throw std::logic_error("scoped_hooks: another set of hooks is in place");
-    active_hooks = &hooks_;
-    previous_ = system_calls::replace(hooked_calls);
+    hook_slot& s = slot();
+    {
+        const std::lock_guard lock(s.mutex);
+        if (s.hooks != nullptr)
+            throw std::logic_error("scoped_hooks: another set of hooks is in place");
+        s.hooks = &hooks_;
+    }
+    previous_ = &system_calls::replace(hooked_calls);
 }
 
 scoped_hooks::~scoped_hooks()
 {
-    system_calls::replace(previous_);
-    active_hooks = nullptr;
+    system_calls::replace(*previous_);
+    hook_slot& s = slot();
+    std::unique_lock lock(s.mutex);
+    s.hooks = nullptr;
+    s.idle.wait(lock, [&s] { return s.calls_running == 0; });
+}
+
+struct read_gate::state {
+    int let_through;
+    std::size_t min_size;
+    std::thread::id test_thread = std::this_thread::get_id();
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    int reads = 0;
+    int held = 0;
+    bool opened = false;
+
+    // Waits while the read of `size` bytes made on this thread is to be held.
+    void pass(std::size_t size)
+    {
+        if (size < min_size || std::this_thread::get_id() == test_thread)
+            return;
+        std::unique_lock lock(mutex);
+        if (++reads <= let_through || opened)
+            return;
+        ++held;
+        changed.notify_all();
+        changed.wait(lock, [this] { return opened; });
+        --held;
+    }
+};
+
+read_gate::read_gate(int let_through, std::size_t min_size)
+    : state_(std::make_shared<state>(let_through, min_size)), hooks_([gate = state_] {
+          call_hooks hooks;
+          hooks.pread = [gate](int fd, void* buffer, std::size_t size, off_t offset) {
+              gate->pass(size);
+              return system_calls::real().pread(fd, buffer, size, offset);
+          };
+          hooks.copy_file_range = [gate](int fd_in, off_t* offset_in, int fd_out, off_t* offset_out, std::size_t size,
+                                         unsigned int flags) {
+              gate->pass(size);
+              return system_calls::real().copy_file_range(fd_in, offset_in, fd_out, offset_out, size, flags);
+          };
+          return hooks;
+      }())
+{}
+
+read_gate::~read_gate()
+{
+    open();
+}
+
+bool read_gate::wait_until_held(int ms)
+{
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return state_->held > 0; });
+}
+
+void read_gate::open()
+{
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->opened = true;
+    }
+    state_->changed.notify_all();
+}
+
+int read_gate::reads() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->reads;
 }
 
 }  // namespace vantrel::test

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <optional>
 #include <string>
@@ -165,7 +166,11 @@ struct call_hooks {
         copy_file_range;
 };
 
-// Puts `hooks` in place until destroyed; one set of hooks at a time.
+// Puts `hooks` in place until destroyed; one set of hooks at a time. The hooks run
+// on whichever thread makes the call, a job's too. Ending the scope puts the
+// earlier calls back and then waits until no call is still inside a hook, so that
+// nothing a hook uses (the test's locals) goes while a job's thread runs it; a
+// call that starts later gets the real one.
 class scoped_hooks {
 public:
     explicit scoped_hooks(call_hooks hooks);
@@ -175,7 +180,37 @@ public:
 
 private:
     call_hooks hooks_;
-    system_calls::table previous_;
+    const system_calls::table* previous_;
+};
+
+// Holds a job in the middle of its work, so that a test acts on a job it knows to
+// be running without waiting on the clock. In place through the system-call seam
+// while it lives, it picks each read (a pread, or a copy_file_range, which reads
+// in the kernel) made off the thread that made it (the window's own page reads go
+// through) of at least `min_size` bytes; it lets the first `let_through` of them
+// pass and holds each later one until open().
+// Destroying the gate opens it first, so a job still held ends and a test that
+// fails midway cannot hang. A thread that waits for a held job (a stop that joins
+// its thread) must open the gate before.
+class read_gate {
+public:
+    explicit read_gate(int let_through = 0, std::size_t min_size = 0);
+    ~read_gate();
+    read_gate(const read_gate&) = delete;
+    read_gate& operator=(const read_gate&) = delete;
+
+    // Waits until a read is held; false when none is after `ms` milliseconds
+    // (a bound for a job that never reads, not a time any test waits out).
+    [[nodiscard]] bool wait_until_held(int ms = 20000);
+    // Lets the held reads and every later one through.
+    void open();
+    // The reads picked so far, let through or held.
+    [[nodiscard]] int reads() const;
+
+private:
+    struct state;
+    std::shared_ptr<state> state_;
+    scoped_hooks hooks_;  // last: ended first, once the destructor opened the gate
 };
 
 }  // namespace vantrel::test

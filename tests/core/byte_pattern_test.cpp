@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,6 +42,13 @@ struct fold_table_row {
     const std::vector<case_pair>* high_pairs;
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const fold_table_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class FoldTable : public testing::TestWithParam<fold_table_row> {};
 
 TEST_P(FoldTable, EveryByteGoesToItsPartnerOrStays)
@@ -73,6 +81,13 @@ struct fold_literal_row {
     std::uint8_t byte;
     std::uint8_t partner;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const fold_literal_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FoldLiteral : public testing::TestWithParam<fold_literal_row> {};
 
@@ -160,6 +175,13 @@ struct matches_row {
     bool matches;
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const matches_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class PatternMatches : public testing::TestWithParam<matches_row> {};
 
 TEST_P(PatternMatches, TellsTheStringsItMatches)
@@ -240,6 +262,13 @@ struct shape_row {
     bool matches_zeros;
     std::vector<bytes> bytes_at;  // at each position
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const shape_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class PatternShape : public testing::TestWithParam<shape_row> {};
 

@@ -260,6 +260,13 @@ struct hole_row {
     std::int64_t most_bytes_read;  // where the file system reports holes
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const hole_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 constexpr auto fwd = search_direction::forward;
 constexpr auto back = search_direction::backward;
 
@@ -377,6 +384,13 @@ struct runs_row {
     std::int64_t expected;
     std::int64_t most_bytes_read;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const runs_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<runs_row> runs_rows = {
     // Runs 0 to 37, each with 3 bytes of hole on either side.
@@ -555,6 +569,13 @@ struct edge_row {
     std::int64_t expected;
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const edge_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 const std::vector<edge_row> edge_rows = {
     {"shorter_than_the_pattern", 1, fwd, 0, -1},     {"exactly_the_pattern", 2, fwd, 0, 0},
     {"exactly_the_pattern_backward", 2, back, 1, 0}, {"start_below_zero", 10, fwd, -5, 0},
@@ -594,6 +615,13 @@ struct within_row {
     byte_range within;
     std::int64_t expected;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const within_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<within_row> within_rows = {
     {"forward_from_before_the_range", fwd, 0, {20, 60}, 40},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct byte_text_row {
     const char* binary;
     const char* hex;
 };
+
+// A row printed by its texts: GoogleTest's own printer shows a struct's bytes,
+// its padding among them, which memcheck reports as read before written.
+void PrintTo(const byte_text_row& row, std::ostream* os)
+{
+    *os << row.value << " " << row.binary << " " << row.hex;
+}
 
 class ByteTextLiteral : public testing::TestWithParam<byte_text_row> {};
 
@@ -64,6 +72,13 @@ struct power_row {
     int exponent;
     int expected;
 };
+
+// A row printed by its name: GoogleTest's own printer shows a struct's bytes, its
+// padding among them, which memcheck reports as read before written.
+void PrintTo(const power_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Power : public testing::TestWithParam<power_row> {};
 

@@ -605,6 +605,11 @@ struct sparse_row {
     std::string expected;
 };
 
+void PrintTo(const sparse_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class ExpressionSparse : public testing::TestWithParam<sparse_row> {
 protected:
     test::temp_dir dir;
@@ -679,6 +684,11 @@ struct within_row {
     byte_range within;
     std::string expected;
 };
+
+void PrintTo(const within_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<within_row> within_rows = {
     {"forward_from_before_the_range", "ab", fwd, 0, {1, 9}, "found at 2, 2 bytes"},

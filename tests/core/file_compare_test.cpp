@@ -37,9 +37,20 @@ static_assert(job_block == 2 * MiB, "the places below are laid out for reads of 
 
 // ---- Files described by their written parts --------------------------------------
 
+// What a patch writes over the fixture bytes where it lies.
+enum class patch_kind {
+    flipped,            // every byte differs from the fixture byte there
+    odd_bytes_flipped,  // the bytes at odd offsets differ, the others are the fixture's
+    filled,             // every byte is `value`
+};
+
+// A patch described, not held: its bytes are made when its file is written, so a
+// table of rows costs nothing until a row runs.
 struct written {
     std::int64_t offset;
-    bytes content;
+    std::int64_t length;
+    patch_kind kind;
+    std::uint8_t value = 0;
 };
 
 // A file of `size` bytes: a hole except for the fixture bytes of `runs` and the
@@ -64,25 +75,32 @@ file_spec patched(file_spec f, const std::vector<written>& patches)
 // `length` bytes at `offset` that differ from the fixture bytes there.
 written flipped(std::int64_t offset, std::int64_t length)
 {
-    written w{offset, {}};
-    for (std::int64_t k = offset; k < offset + length; ++k)
-        w.content.push_back(static_cast<std::uint8_t>(test::fixture_byte(k) ^ 0xFF));
-    return w;
+    return {offset, length, patch_kind::flipped};
 }
 
 // `length` bytes at `offset` that differ from the fixture bytes at odd offsets
 // only.
 written every_odd_byte_flipped(std::int64_t offset, std::int64_t length)
 {
-    written w{offset, {}};
-    for (std::int64_t k = offset; k < offset + length; ++k)
-        w.content.push_back(static_cast<std::uint8_t>(test::fixture_byte(k) ^ (k % 2 == 1 ? 0xFF : 0x00)));
-    return w;
+    return {offset, length, patch_kind::odd_bytes_flipped};
 }
 
 written filled(std::int64_t offset, std::int64_t length, std::uint8_t value)
 {
-    return {offset, bytes(static_cast<std::size_t>(length), value)};
+    return {offset, length, patch_kind::filled, value};
+}
+
+bytes content_of(const written& w)
+{
+    bytes content(static_cast<std::size_t>(w.length), w.value);
+    if (w.kind == patch_kind::filled)
+        return content;
+    for (std::int64_t k = w.offset; k < w.offset + w.length; ++k) {
+        const bool flip = w.kind == patch_kind::flipped || k % 2 == 1;
+        content[static_cast<std::size_t>(k - w.offset)] =
+            static_cast<std::uint8_t>(test::fixture_byte(k) ^ (flip ? 0xFF : 0x00));
+    }
+    return content;
 }
 
 void write_spec(const std::string& path, const file_spec& spec)
@@ -101,7 +119,7 @@ void write_spec(const std::string& path, const file_spec& spec)
         write_at(from, run);
     }
     for (const written& w : spec.patches)
-        write_at(w.offset, w.content);
+        write_at(w.offset, content_of(w));
     ::close(fd);
 }
 
@@ -425,7 +443,7 @@ std::vector<std::int64_t> starts_of(const pair_row& row)
         }
         for (const written& w : f->patches) {
             edges.insert(w.offset);
-            edges.insert(w.offset + static_cast<std::int64_t>(w.content.size()));
+            edges.insert(w.offset + w.length);
         }
     }
     for (std::int64_t k = 0; k <= end; k += static_cast<std::int64_t>(row.block))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct open_error_row {
     int code;
     const char* text;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const open_error_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const std::vector<open_error_row> open_error_rows = {
     {"missing", [](test::temp_dir& d) { return d.path("missing"); }, 2, "File not found"},

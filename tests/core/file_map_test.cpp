@@ -140,6 +140,13 @@ struct sample_row {
     std::int64_t sample;
 };
 
+// Printed by its fields: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const sample_row& row, std::ostream* os)
+{
+    *os << row.size << " bytes, " << row.wanted << " bins";
+}
+
 class SamplePerBin : public testing::TestWithParam<sample_row> {};
 
 TEST_P(SamplePerBin, Is64KiBOrWhat64MiBAllowsEachBin)

@@ -583,6 +583,11 @@ struct decode_row {
     std::string expected;
 };
 
+void PrintTo(const decode_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class DecodedStrings : public testing::TestWithParam<decode_row> {};
 
 TEST_P(DecodedStrings, ShowEachCharacterOrTheReplacement)

@@ -102,6 +102,11 @@ struct expression_list_row {
     std::vector<byte_range> expected;
 };
 
+void PrintTo(const expression_list_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 // In "aaab xab aab ab": "aaab" is one match (the matches from its later starts
 // all end where it does); those of "a.." overlap.
 const std::vector<expression_list_row> expression_list_rows = {
@@ -138,6 +143,11 @@ struct limit_row {
     std::size_t listed;
     bool reached;
 };
+
+void PrintTo(const limit_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FindAllLimit : public testing::TestWithParam<limit_row> {
 protected:

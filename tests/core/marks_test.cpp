@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,13 @@ struct text_row {
     std::string text;
     std::string expected;  // as shown(), or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, the unused room of
+// its strings among them, which memcheck reports as read before written.
+void PrintTo(const text_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class MarkText : public testing::TestWithParam<text_row> {};
 
@@ -110,6 +118,13 @@ struct lines_row {
     std::string text;
     std::string expected;  // the marks as shown(), each followed by ";", or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, the unused room of
+// its strings among them, which memcheck reports as read before written.
+void PrintTo(const lines_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class MarkLines : public testing::TestWithParam<lines_row> {};
 
@@ -210,6 +225,13 @@ struct reach_row {
     std::int64_t file_size;
     mark_reach expected;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, the unused room of
+// its mark's name among them, which memcheck reports as read before written.
+void PrintTo(const reach_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class MarkReach : public testing::TestWithParam<reach_row> {};
 

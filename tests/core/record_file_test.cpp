@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <future>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ struct code_row {
     int code;
     const char* text;
 };
+
+// A row printed by its fields: GoogleTest's own printer shows a struct's bytes,
+// its padding among them, which memcheck reports as read before written.
+void PrintTo(const code_row& row, std::ostream* os)
+{
+    *os << row.code << " " << row.text;
+}
 
 class IoErrorText : public testing::TestWithParam<code_row> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct round_row {
     extended value;
     std::int64_t expected;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const round_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class RoundEven : public testing::TestWithParam<round_row> {};
 

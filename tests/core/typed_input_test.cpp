@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ struct hex_row {
     std::string text;
     std::string expected;  // the pattern written back as hex, or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its strings' unused
+// room among them, which memcheck reports as read before written.
+void PrintTo(const hex_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class HexInput : public testing::TestWithParam<hex_row> {};
 
@@ -114,6 +122,13 @@ struct length_row {
     std::string expected;  // "accepted", or the error
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its strings' unused
+// room among them, which memcheck reports as read before written.
+void PrintTo(const length_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class PatternLength : public testing::TestWithParam<length_row> {};
 
 TEST_P(PatternLength, IsAcceptedUpToTheLimit)
@@ -156,6 +171,13 @@ struct offset_row {
     std::int64_t file_size;
     std::string expected;  // the offset, or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its strings' unused
+// room among them, which memcheck reports as read before written.
+void PrintTo(const offset_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class OffsetInput : public testing::TestWithParam<offset_row> {};
 
@@ -274,6 +296,13 @@ struct range_row {
     std::int64_t file_size;
     std::string expected;  // "first+length", or the error
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const range_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class RangeInput : public testing::TestWithParam<range_row> {};
 

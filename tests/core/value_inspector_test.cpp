@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ struct width_row {
     value_kind kind;
     std::size_t width;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const width_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ValueWidth : public testing::TestWithParam<width_row> {};
 
@@ -67,6 +75,13 @@ struct value_row {
     std::optional<std::string> little;
     std::optional<std::string> big;
 };
+
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const value_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ValueText : public testing::TestWithParam<value_row> {};
 
@@ -294,6 +309,13 @@ struct utf8_row {
     std::int32_t length;
 };
 
+// Printed by its name: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const utf8_row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class DecodeUtf8 : public testing::TestWithParam<utf8_row> {};
 
 TEST_P(DecodeUtf8, FollowsRfc3629)
@@ -360,6 +382,13 @@ struct code_point_row {
     char32_t code_point;
     const char* text;
 };
+
+// Printed by its fields: GoogleTest would print the row's bytes, its padding among them,
+// which memcheck reports as read before written.
+void PrintTo(const code_point_row& row, std::ostream* os)
+{
+    *os << "U+" << std::hex << std::uppercase << static_cast<std::uint32_t>(row.code_point) << std::dec;
+}
 
 class CodePointText : public testing::TestWithParam<code_point_row> {};
 

@@ -13,9 +13,6 @@
 #include <QProgressDialog>
 #include <QTest>
 
-#include <chrono>
-#include <thread>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,18 +114,6 @@ naive_counts count_naive(const QByteArray& a, const QByteArray& b)
         before = differs;
     }
     return counts;
-}
-
-// Hooks that slow every read down, so that a scan runs long enough to be
-// cancelled or to meet a change of its files.
-test::call_hooks slow_reads()
-{
-    test::call_hooks hooks;
-    hooks.pread = [](int fd, void* buffer, std::size_t size, off_t offset) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    return hooks;
 }
 
 void go_to(editor_fixture& f, qint64 offset)
@@ -604,7 +589,9 @@ void tst_compare::end_of_the_comparison()
 
 void tst_compare::cancel_a_scan()
 {
-    // 32 MiB read slowly: long enough for the progress dialog to come up.
+    // 32 MiB held once its reads, which start small and double, have grown to
+    // 2 MiB (the reads of 1 MiB, one of each file, let through): the progress
+    // dialog comes up, and shows the 2 MiB or so read.
     const QString a_path = make_dense_file(dir, QStringLiteral("slow-a"), "end");
     const QString b_path = make_dense_file(dir, QStringLiteral("slow-b"), "end");
     editor_fixture f;
@@ -612,9 +599,10 @@ void tst_compare::cancel_a_scan()
     f.open(a_path);
     f.compare_with(b_path);
     const view_snapshot before = f.view_state();
-    const test::scoped_hooks slow(slow_reads());
+    test::read_gate gate(2, 1 << 20);
     QTest::keyClick(&w, Qt::Key_F7);
     QVERIFY(part_of<Tcompare_controller>(w).scanning());
+    QVERIFY(gate.wait_until_held());
     QVERIFY(QTest::qWaitFor(
         [&] {
             return part_of<Tcompare_controller>(w).scan_run() && part_of<Tcompare_controller>(w).scan_run()->progress_dialog() &&
@@ -625,6 +613,7 @@ void tst_compare::cancel_a_scan()
     QCOMPARE(progress->labelText(), QStringLiteral("Poredim..."));
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
     QTest::keyClick(progress, Qt::Key_Escape);
+    gate.open();
     QVERIFY(f.wait_for_scan());
     QCOMPARE(f.view_state(), before);
     QVERIFY(part_of<Tcompare_controller>(w).comparing());
@@ -661,10 +650,11 @@ void tst_compare::compared_file_fails_during_a_scan()
     go_to(f, 1000);
     const view_snapshot before = f.view_state();
     {
-        const test::scoped_hooks slow(slow_reads());
+        // Held after its first read of each file: B changes in the middle of the scan.
+        test::read_gate gate(2);
         QTest::keyClick(&w, Qt::Key_F7);
         QVERIFY(part_of<Tcompare_controller>(w).scanning());
-        QTest::qWait(300);
+        QVERIFY(gate.wait_until_held());
         if (change == u"delete") {
             QVERIFY(QFile::remove(b_path));
         } else if (change == u"shrink") {
@@ -673,6 +663,7 @@ void tst_compare::compared_file_fails_during_a_scan()
             const QString other = write_file(dir, QStringLiteral("scan-other"), "other");
             QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(b_path).constData()) == 0);
         }
+        gate.open();
         QVERIFY(f.wait_for_scan(30000));
     }
     QCOMPARE(f.error_texts(), QStringList{error});
@@ -720,13 +711,17 @@ void tst_compare::result_of_an_earlier_pair_is_dropped()
     f.compare_with(b1_path);
     const view_snapshot before = f.view_state();
     {
-        const test::scoped_hooks slow(slow_reads());
+        test::read_gate gate;
         QTest::keyClick(&w, Qt::Key_F7);
         QVERIFY(part_of<Tcompare_controller>(w).scanning());
-        QTest::qWait(50);
+        QVERIFY(gate.wait_until_held());
+        // The new pair stops the scan and waits for its thread, whose held read
+        // ends first.
+        gate.open();
         f.compare_with(b2_path);
         QVERIFY(!part_of<Tcompare_controller>(w).scanning());
-        QTest::qWait(500);
+        // What the scan posted before its thread ended arrives here.
+        QCoreApplication::processEvents();
     }
     QCOMPARE(QString::fromStdString(part_of<Tcompare_controller>(w).compared()->name), b2_path);
     QCOMPARE(f.view_state(), before);
@@ -809,8 +804,9 @@ void tst_compare::summary_cancelled()
     Teditor& w = f.window();
     f.open(a_path);
     f.compare_with(b_path);
-    const test::scoped_hooks slow(slow_reads());
+    test::read_gate gate;
     w.form().Rezultatporedjenja1->trigger();
+    QVERIFY(gate.wait_until_held());
     QVERIFY(QTest::qWaitFor(
         [&] {
             return part_of<Tcompare_controller>(w).scan_run() && part_of<Tcompare_controller>(w).scan_run()->progress_dialog() &&
@@ -818,6 +814,7 @@ void tst_compare::summary_cancelled()
         },
         10000));
     QTest::keyClick(part_of<Tcompare_controller>(w).scan_run()->progress_dialog(), Qt::Key_Escape);
+    gate.open();
     QVERIFY(f.wait_for_scan());
     QVERIFY(f.reports().empty());
     QVERIFY(f.errors().empty());

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include <unistd.h>
 
@@ -63,17 +61,6 @@ QByteArray clipboard_bytes()
 void mark_clipboard()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-}
-
-// Hooks that slow every read down, so that a job runs long enough to be cancelled.
-test::call_hooks slow_reads()
-{
-    test::call_hooks hooks;
-    hooks.pread = [](int fd, void* buffer, std::size_t size, off_t offset) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    return hooks;
 }
 
 // Writes `size` bytes of data (no hole) in `dir` and returns its path.
@@ -313,15 +300,17 @@ void tst_copy::a_cancelled_copy_copies_nothing()
     f.open(make_written_file(dir, QStringLiteral("slow copy"), 12 * 1024 * 1024));
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
     mark_clipboard();
-    const test::scoped_hooks slow(slow_reads());
+    test::read_gate gate;
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(copying(w));
+    QVERIFY(gate.wait_until_held());
     QVERIFY(cancel_at_progress(w));
     QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kopiraj"));
     // Named for a screen reader.
     QCOMPARE(copy_run(w)->progress_dialog()->accessibleName(), QStringLiteral("Kopiraj"));
     QCOMPARE(copy_run(w)->progress_dialog()->findChild<QProgressBar*>()->accessibleName(),
              QStringLiteral("Kopiram..."));
+    gate.open();
     QVERIFY(f.wait_for_copy());
     QCOMPARE(clipboard_text(), QStringLiteral("before"));
     QVERIFY(!f.panel(4).startsWith(QStringLiteral("Kopirano")));
@@ -387,11 +376,13 @@ void tst_copy::a_cancelled_checksum_shows_nothing()
     Teditor& w = f.window();
     f.open(make_written_file(dir, QStringLiteral("slow sums"), 12 * 1024 * 1024));
     f.set_checksum_answer(checksum_choice{true, true, true});
-    const test::scoped_hooks slow(slow_reads());
+    test::read_gate gate;
     w.form().Kontrolnesume1->trigger();
     QVERIFY(copying(w));
+    QVERIFY(gate.wait_until_held());
     QVERIFY(cancel_at_progress(w));
     QCOMPARE(copy_run(w)->progress_dialog()->windowTitle(), QStringLiteral("Kontrolne sume"));
+    gate.open();
     QVERIFY(f.wait_for_copy());
     QVERIFY(f.checksum_reports().empty());
     QVERIFY(f.errors().empty());
@@ -403,14 +394,20 @@ void tst_copy::another_file_stops_the_checksum()
     Teditor& w = f.window();
     f.open(make_written_file(dir, QStringLiteral("switched"), 12 * 1024 * 1024));
     f.set_checksum_answer(checksum_choice{true, false, false});
+    const QString other = make_fixture_file(dir, QStringLiteral("other"), 1000);
     {
-        const test::scoped_hooks slow(slow_reads());
+        test::read_gate gate;
         w.form().Kontrolnesume1->trigger();
         QVERIFY(copying(w));
+        QVERIFY(gate.wait_until_held());
+        // The open stops the job and waits for its thread, whose held read ends
+        // first.
+        gate.open();
+        f.open(other);
+        QVERIFY(!copying(w));
+        // What the job posted before its thread ended arrives here.
+        QCoreApplication::processEvents();
     }
-    f.open(make_fixture_file(dir, QStringLiteral("other"), 1000));
-    QVERIFY(!copying(w));
-    QTest::qWait(50);  // a late result would arrive here
     QVERIFY(f.checksum_reports().empty());
     QVERIFY(f.errors().empty());
 }

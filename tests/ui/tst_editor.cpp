@@ -152,6 +152,17 @@ void go_to(Teditor& w, int page, int col, int row)
     w.form().tabela->set_row(row);
 }
 
+// Types `digits` into the selector as a new search, as after a pause: its first
+// key comes with no time left in which keys add to the search before.
+void type_anew(QComboBox* combo, const char* digits)
+{
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
+    QTest::keyClick(combo, digits[0]);
+    QApplication::setKeyboardInputInterval(interval);
+    QTest::keyClicks(combo, QString::fromLatin1(digits + 1));
+}
+
 }  // namespace
 
 class tst_editor : public QObject {
@@ -569,16 +580,13 @@ void tst_editor::selector_keys_and_popup()
     QCOMPARE(podaci.current_page, 2);
     QTest::keyClicks(combo, "3");
     QCOMPARE(podaci.current_page, 3);
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(combo, "3");  // a new search looks after the current item
+    type_anew(combo, "3");  // a new search looks after the current item
     QCOMPARE(podaci.current_page, 30);
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(combo, "40");
+    type_anew(combo, "40");
     QCOMPARE(podaci.current_page, 40);
     QCOMPARE(combo->currentIndex(), 39);
     VANTREL_CHECK(verify_cells(w, 10000, 40));
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(combo, "9");  // nothing matches past the count
+    type_anew(combo, "9");  // nothing matches past the count
     QCOMPARE(podaci.current_page, 9);
 
     // The popup shows ten rows and picks with the keys.

@@ -7,9 +7,6 @@
 #include <QStringEncoder>
 #include <QTest>
 
-#include <chrono>
-#include <thread>
-
 #include "core/errors.h"
 #include "core/file_pages.h"
 #include "editor_fixture.h"
@@ -85,18 +82,6 @@ QString error_of(const find_request& request)
 QString cursor_of(const Teditor& w)
 {
     return QStringLiteral("%1:%2x%3").arg(podaci.current_page).arg(w.form().tabela->row()).arg(w.form().tabela->col());
-}
-
-// Hooks that slow every read down, so that a search runs long enough to be
-// cancelled or to have its window closed.
-test::call_hooks slow_reads()
-{
-    test::call_hooks hooks;
-    hooks.pread = [](int fd, void* buffer, std::size_t size, off_t offset) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    return hooks;
 }
 
 }  // namespace
@@ -514,16 +499,17 @@ void tst_find::read_error_leaves_the_view()
 
 void tst_find::progress_and_cancel()
 {
-    // 32 MiB read slowly: long enough for the progress dialog to come up.
+    // 32 MiB held after its first read: the progress dialog comes up, and shows it.
     const QString path = make_dense_file(dir, QStringLiteral("slow"), "end");
     editor_fixture f;
     Teditor& w = f.window();
     f.open(path);
     const view_snapshot before = f.view_state();
-    const test::scoped_hooks slow(slow_reads());
+    test::read_gate gate(1);
     f.set_find_answer(text_request("end"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(part_of<Tfind_controller>(w).searching());
+    QVERIFY(gate.wait_until_held());
     // The window keeps painting while the search runs: the event loop is free.
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -535,6 +521,8 @@ void tst_find::progress_and_cancel()
     QProgressDialog* progress = part_of<Tfind_controller>(w).search_run()->progress_dialog();
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
     QTest::keyClick(progress, Qt::Key_Escape);
+    // Asked to stop while held: it ends at its next look at the stop.
+    gate.open();
     QVERIFY(f.wait_for_search());
     QCOMPARE(f.view_state(), before);
     QVERIFY(f.errors().empty());
@@ -547,17 +535,21 @@ void tst_find::closing_the_window_during_a_search()
     auto f = std::make_unique<editor_fixture>();
     Teditor& w = f->window();
     f->open(path);
-    const test::scoped_hooks slow(slow_reads());
+    test::read_gate gate;
     f->set_find_answer(text_request("nowhere"));
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(part_of<Tfind_controller>(w).searching());
-    QTest::qWait(50);
-    // The close stops the search and waits for its thread; nothing runs after.
+    QVERIFY(gate.wait_until_held());
+    // The close stops the search and waits for its thread (whose held read ends
+    // first); nothing runs after.
+    gate.open();
     QVERIFY(w.close());
     QVERIFY(!part_of<Tfind_controller>(w).searching());
     QVERIFY(podaci.file_name.empty());
     f.reset();
-    QTest::qWait(50);  // a late result would arrive here, and find nothing alive
+    // What the search posted before its thread ended arrives here, and finds
+    // nothing alive.
+    QCoreApplication::processEvents();
 }
 
 void tst_find::file_switched_during_a_search_data()
@@ -619,15 +611,18 @@ void tst_find::file_switched_during_a_search()
     const QString shown = searched();
     f.open(shown);
     {
-        const test::scoped_hooks slow(slow_reads());
+        test::read_gate gate;
         f.set_find_answer(text_request("needle"));
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(part_of<Tfind_controller>(w).searching());
-        QTest::qWait(50);
+        QVERIFY(gate.wait_until_held());
+        // The switch stops the search and waits for its thread, whose held read
+        // ends first.
+        gate.open();
         VANTREL_CHECK(switch_file(f, shown));
         QVERIFY(!part_of<Tfind_controller>(w).searching());
-        // Long enough for the search to have ended on its own (17 slow reads).
-        QTest::qWait(2500);
+        // What the search posted before its thread ended arrives here.
+        QCoreApplication::processEvents();
     }
     QVERIFY2(f.errors().empty(), qPrintable(f.error_texts().join(u'|')));
     QCOMPARE(f.view_state(), expected);

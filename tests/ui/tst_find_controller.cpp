@@ -5,12 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "core/file_pages.h"
 #include "editor_fixture.h"
+#include "test_files.h"
 #include "ui/base/error_box.h"
 #include "ui/base/job_run.h"
 #include "ui/find/find_controller.h"
@@ -185,22 +184,15 @@ void tst_find_controller::drops_a_result_for_another_file()
 {
     find_bench b(dir);
     // The search is held at its first read until another file is open.
-    std::atomic<bool> switched = false;
-    test::call_hooks hooks;
-    hooks.pread = [&switched, window_thread = std::this_thread::get_id()](int fd, void* buffer, std::size_t size,
-                                                                          off_t offset) {
-        while (!switched && std::this_thread::get_id() != window_thread)
-            std::this_thread::yield();
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    const test::scoped_hooks held(std::move(hooks));
+    test::read_gate gate;
     b.answer = abc();
     b.controller.find();
     QVERIFY(b.controller.searching());
+    QVERIFY(gate.wait_until_held());
     // A file of the same size, but another file: the match at 100 is not in it.
     const QString other = make_fixture_file(dir, QStringLiteral("other"), 1000);
     open_file(QFile::encodeName(other).toStdString());
-    switched = true;
+    gate.open();
     QVERIFY(QTest::qWaitFor([&] { return !b.controller.searching(); }, 10000));
     QVERIFY(b.shown.empty());
     QVERIFY(b.errors.isEmpty() && b.notices.isEmpty() && b.questions.isEmpty());

@@ -194,7 +194,6 @@ void tst_keyboard::every_pane_from_the_keyboard()
 void tst_keyboard::histogram_controls_by_tab()
 {
     editor_fixture f;
-    Teditor& w = f.window();
     QTemporaryDir dir;
     VANTREL_CHECK(open_with_the_focus(f, dir));
     press(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);

@@ -170,18 +170,22 @@ void tst_open_dialog::a_typed_name_leaves_no_popup_and_the_next_run_starts_empty
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     name->setFocus();
-    // Typed as a person types: the folder loads and the completer's popup comes
-    // up while the name is being typed.
-    QTest::keyClicks(name, folder + QStringLiteral("/file-1"), Qt::NoModifier, 20);
+    // Typed as a person types, the event loop turning between the keys: the folder
+    // loads and the completer's popup comes up while the name is being typed.
+    for (const QChar key : folder + QStringLiteral("/file-1")) {
+        QTest::keyClicks(name, QString(key));
+        QCoreApplication::processEvents();
+    }
     // The popup, when up, has the keyboard.
     QWidget* keyboard = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget() : name;
     QTest::keyClick(keyboard, confirm ? Qt::Key_Return : Qt::Key_Escape);
     if (!confirm && dialog->isVisible())
         QTest::keyClick(name, Qt::Key_Escape);  // the first Escape closed the popup
     QVERIFY(!dialog->isVisible());
-    // Wait for the folder's load to end, and a little more for what it starts.
+    // Wait for the folder's load to end: the completer shows its popup as the
+    // signal comes, and what the load posted runs next.
     QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000));
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QVERIFY(!name->completer()->popup()->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 

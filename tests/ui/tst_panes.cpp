@@ -14,10 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,22 +100,6 @@ void play_on_strip(Tmap_strip* strip, const QString& events)
             QFAIL(qPrintable(QStringLiteral("unknown event ") + what));
         }
     }
-}
-
-// Hooks that count the large reads (a map's refinement reads 2 MiB at a time)
-// and slow each one down, so that a refinement is still running when the test
-// acts. Safe on the job's thread and the window's at once.
-test::call_hooks slow_large_reads(std::atomic<int>& large_reads)
-{
-    test::call_hooks hooks;
-    hooks.pread = [&large_reads](int fd, void* buffer, std::size_t size, off_t offset) {
-        if (size >= (1u << 20)) {
-            ++large_reads;
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    return hooks;
 }
 
 }  // namespace
@@ -643,8 +624,8 @@ void tst_panes::refinement_stopped_data()
     QTest::newRow("hiding the pane") << "hide";
 }
 
-// 32 MiB read in 16 slowed reads: the refinement is stopped in its middle, its
-// thread waited for, and nothing it found afterwards reaches the map.
+// 32 MiB read in 16 reads, held at the third: the refinement is stopped in its
+// middle, its thread waited for, and nothing it found afterwards reaches the map.
 void tst_panes::refinement_stopped()
 {
     QFETCH(QString, by);
@@ -655,18 +636,20 @@ void tst_panes::refinement_stopped()
         text += "Some text, line by line.\n";
     const QString small = make_file_with(dir, QStringLiteral("small-text"), text.size(), {{0, text}});
 
-    // Set before any job runs and taken away after the window has gone.
-    std::atomic<int> large_reads{0};
-    const test::scoped_hooks slow(slow_large_reads(large_reads));
     editor_fixture f;
     Teditor& w = f.window();
+    // The reads of the map's refinement, 2 MiB each (its sample's are smaller),
+    // from before its first job; the gate ends before the window.
+    test::read_gate gate(2, 1 << 20);
     QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     f.open(dense);
     QVERIFY(QTest::qWaitFor([&w] { return part_of<Tmap_controller>(w).map_stage() == map_stage::refining; }, 20000));
     QVERIFY(part_of<Tmap_controller>(w).running());
-    // The window's thread busy for a moment: the bins the job finds meanwhile
-    // wait in its queue when the job is stopped.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The window's thread waits without turning its event loop: the bins of the
+    // reads let through wait in its queue when the job is stopped.
+    QVERIFY(gate.wait_until_held());
+    // Each stop below waits for the job's thread, whose held read ends first.
+    gate.open();
 
     if (by == u"open") {
         f.open(small);
@@ -677,12 +660,13 @@ void tst_panes::refinement_stopped()
     } else {
         QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
     }
-    // The job is stopped and its thread waited for: no read after this.
-    const int reads_at_stop = large_reads;
+    // The job is stopped and its thread waited for: no read after this, and what
+    // it posted before arrives now.
+    const int reads_at_stop = gate.reads();
     QVERIFY(reads_at_stop < 16);
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     if (by != u"reload")
-        QCOMPARE(large_reads.load(), reads_at_stop);
+        QCOMPARE(gate.reads(), reads_at_stop);
 
     if (by == u"open") {
         // The new file's map alone: every bin of it text, at every moment, and
@@ -703,10 +687,10 @@ void tst_panes::refinement_stopped()
         for (int bin = 0; bin < strip->bins().count(); ++bin)
             QVERIFY2(strip->summary(bin)->kind == bin_class::text, qPrintable(strip->bin_text(bin)));
     } else if (by == u"reload") {
-        // The same file's map made anew and read whole: 16 reads more (one of
-        // which may have been counted already when the new job began).
+        // The same file's map made anew and read whole: 16 reads more than the
+        // stopped job's, which made at least the two let through and the held one.
         QVERIFY(wait_for_map(w));
-        QVERIFY(large_reads.load() >= reads_at_stop + 15);
+        QVERIFY(gate.reads() >= 2 + 1 + 16);
     } else if (by == u"close") {
         QVERIFY(!part_of<Tmap_controller>(w).running());
     } else {

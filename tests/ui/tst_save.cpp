@@ -5,16 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <condition_variable>
-#include <mutex>
 
 #include <sys/stat.h>
 
 #include "core/file_pages.h"
-#include "core/system_calls.h"
 #include "editor_fixture.h"
 #include "test_files.h"
 #include "ui/base/error_box.h"
@@ -184,46 +179,20 @@ void tst_save::a_stop_leaves_nothing()
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("stopped"));
 
-    // The copy's second piece, by either way the core copies, waits until let go.
-    std::mutex mutex;
-    std::condition_variable changed;
-    int pieces = 0;
-    bool released = false;
-    const auto wait_at_second = [&] {
-        std::unique_lock lock(mutex);
-        if (++pieces >= 2)
-            changed.wait(lock, [&] { return released; });
-    };
-    const auto release = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            released = true;
-        }
-        changed.notify_all();
-    };
-    test::call_hooks hooks;
-    hooks.copy_file_range = [&](int in, off_t* in_offset, int out_fd, off_t* out_offset, std::size_t size,
-                                unsigned int flags) {
-        wait_at_second();
-        return system_calls::real().copy_file_range(in, in_offset, out_fd, out_offset, size, flags);
-    };
-    hooks.pread = [&](int fd, void* buffer, std::size_t size, off_t offset) {
-        if (size >= (1u << 20))
-            wait_at_second();
-        return system_calls::real().pread(fd, buffer, size, offset);
-    };
-    const test::scoped_hooks held(hooks);
     editor_fixture f;
-    const auto let_go = qScopeGuard(release);
+    // The copy's second piece, by either way the core copies, waits until let go;
+    // the gate ends before the window, whose end waits for the job.
+    test::read_gate gate(1, 1 << 20);
     f.open(source);
     save_as(f, target);
     QVERIFY(f.part<Tsave_controller>().running());
+    QVERIFY(gate.wait_until_held());
     QTRY_VERIFY(f.part<Tsave_controller>().job_run()->progress_dialog() != nullptr &&
                 f.part<Tsave_controller>().job_run()->progress_dialog()->isVisible());
     QProgressDialog* progress = f.part<Tsave_controller>().job_run()->progress_dialog();
     QCOMPARE(progress->labelText(), QStringLiteral("Cuvam..."));
     QTest::keyClick(progress, Qt::Key_Escape);
-    release();
+    gate.open();
     QVERIFY(wait_for_save(f));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -7,18 +7,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <random>
 #include <tuple>
 
 #include "core/file_pages.h"
-#include "core/system_calls.h"
 #include "editor_fixture.h"
 #include "test_files.h"
 #include "ui/panes/pane_list.h"
@@ -100,47 +96,6 @@ QString strings_text(const std::vector<found_string>& strings)
                      string_kind_name(s.kind));
     return lines.join(u'\n');
 }
-
-// Holds every large read (a job's) after the first until released.
-class read_gate {
-public:
-    [[nodiscard]] test::call_hooks hooks()
-    {
-        test::call_hooks hooks;
-        hooks.pread = [this](int fd, void* buffer, std::size_t size, off_t offset) {
-            if (size >= (1u << 20)) {
-                std::unique_lock lock(mutex_);
-                if (++large_reads_ >= 2) {
-                    held_ = true;
-                    changed_.wait(lock, [this] { return released_; });
-                }
-            }
-            return system_calls::real().pread(fd, buffer, size, offset);
-        };
-        return hooks;
-    }
-    // A read waits at the gate (or went through after it was released).
-    [[nodiscard]] bool held()
-    {
-        const std::lock_guard lock(mutex_);
-        return held_;
-    }
-    void release()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int large_reads_ = 0;
-    bool held_ = false;
-    bool released_ = false;
-};
 
 Tstrings_controller& strings_part(editor_fixture& f)
 {
@@ -315,19 +270,18 @@ void tst_strings::a_file_switch_during_a_listing()
     const QByteArray content = mixed_content();
     const QString second = make_file_with(dir, QStringLiteral("second"), content.size(), {{0, content}});
 
-    // The listing's second large read waits until the test lets it go.
-    read_gate gate;
-    const test::scoped_hooks held(gate.hooks());
     editor_fixture f;
-    // Let go before the window goes, whatever happens: its end waits for the job.
-    const auto let_go = qScopeGuard([&gate] { gate.release(); });
+    // The listing's second large read waits until the test lets it go; the gate
+    // ends before the window, whose end waits for the job.
+    test::read_gate gate(1, 1 << 20);
     show_pane(f);
     tick_kinds(f, {string_kind::ascii});
     f.open(first);
     // The first read's strings listed, the second read held.
-    QTRY_VERIFY(strings_part(f).model()->rowCount() > 0 && gate.held());
+    QVERIFY(gate.wait_until_held());
+    QTRY_VERIFY(strings_part(f).model()->rowCount() > 0);
     QVERIFY(strings_part(f).listing());
-    gate.release();
+    gate.open();
     f.open(second);
 
     const std::vector<found_string> expected = naive_strings(content, 0, content.size(), {string_kind::ascii}, 4);
